@@ -1,0 +1,147 @@
+#pragma once
+
+// The small interfaces through which the core reaches the outside world.
+// The windows, the command line and the tests each give their own.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rubricanto {
+
+// A directory that cannot be opened or read. Its text describes the failure.
+class ErroreDirectory : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be created, opened or written. Its text describes the
+// failure (the file's name and the system's reason).
+class ErroreFile : public std::runtime_error {
+public:
+    explicit ErroreFile(const std::string& testo, int codice = 0)
+        : std::runtime_error(testo), m_codice(codice) {}
+    int Codice() const { return m_codice; }
+
+private:
+    int m_codice;
+};
+
+struct DatiFile {
+    std::uint64_t dimensione = 0;
+    std::int64_t modifica = 0;  // seconds since the epoch (UTC)
+};
+
+// The result of reading the end of a file.
+struct CodaFile {
+    enum class Esito { Letta, TroppoCorto, Errore };
+    Esito esito = Esito::Errore;
+    std::string byte;    // the bytes read when Letta
+    std::string errore;  // the failure's description when Errore (names the file)
+};
+
+// Directory listing and file facts.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Lists `directory` (a path ending with '/'): the names of the regular
+    // files and of the subdirectories the walk may see, hidden and system
+    // entries left out, symbolic links to files counted as files, links to
+    // directories and dangling links left out. Order is not significant.
+    // Throws ErroreDirectory when the directory cannot be opened or read.
+    virtual void Elenca(const std::string& directory, std::vector<std::string>& file,
+                        std::vector<std::string>& sottodirectory) = 0;
+
+    // Size and last-write time of `directory` + `nome`; false when they
+    // cannot be read.
+    virtual bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) = 0;
+
+    // Reads the last `quanti` bytes of a file.
+    virtual CodaFile LeggiCoda(const std::string& percorso, std::size_t quanti) = 0;
+
+    virtual bool EsisteDirectory(const std::string& percorso) = 0;
+};
+
+struct DataOra {
+    int anno = 1970;
+    int mese = 1;
+    int giorno = 1;
+    int ora = 0;
+    int minuti = 0;
+    int secondi = 0;
+};
+
+class Orologio {
+public:
+    virtual ~Orologio() = default;
+    virtual std::int64_t Adesso() const = 0;                  // seconds since the epoch
+    virtual DataOra OraLocale(std::int64_t istante) const = 0;  // local broken-down time
+};
+
+// The user's locale: separators used when printing numbers and dates.
+class Locale {
+public:
+    virtual ~Locale() = default;
+    virtual std::string SeparatoreMigliaia() const = 0;
+    virtual std::string SeparatoreData() const = 0;
+    virtual std::string SeparatoreOra() const = 0;
+};
+
+// Case-insensitive, locale-aware ordering of texts.
+class Collazione {
+public:
+    virtual ~Collazione() = default;
+
+    // Puts in `chiave` at most `massimo` bytes of the binary sort key of
+    // `testo`; comparing two keys byte by byte (a proper prefix is smaller)
+    // orders the texts as Confronta does. Returns true when the key is
+    // complete, false when it was cut at `massimo` bytes.
+    virtual bool Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const = 0;
+
+    // Three-way comparison; 0 means equal apart from letter case.
+    virtual int Confronta(std::string_view a, std::string_view b) const = 0;
+
+    // Simple case folding of one character, used by wildcard matching.
+    virtual char32_t Ripiega(char32_t c) const;
+};
+
+// Messages the core shows to the user (a plain box with one OK button in
+// the wizard). The call returns once the user has read the message.
+class Messaggi {
+public:
+    virtual ~Messaggi() = default;
+    virtual void Mostra(const std::string& testo) = 0;
+};
+
+// What the directory walk tells and asks while it runs.
+class Avanzamento {
+public:
+    virtual ~Avanzamento() = default;
+    // Lets pending user-interface events run.
+    virtual void Eventi() = 0;
+    // Sets the caption that shows the progress ("Estrazione dati in corso..."
+    // and then the folder being recorded).
+    virtual void Didascalia(const std::string& testo) = 0;
+    // Puts back the caption that was shown before the walk.
+    virtual void RipristinaDidascalia() = 0;
+    // The stop flag: once set, the walk enters no further directory.
+    virtual bool Interrotto() const = 0;
+    // One more file was recorded (for progress counters; optional).
+    virtual void FileRegistrato() {}
+};
+
+// Everything the engine needs from the outside, in one place.
+struct Ambiente {
+    FileSystem& fs;
+    Orologio& orologio;
+    Locale& locale;
+    Collazione& collazione;
+    Messaggi& messaggi;
+    Avanzamento& avanzamento;
+};
+
+}  // namespace rubricanto

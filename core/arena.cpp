@@ -1,0 +1,34 @@
+#include "core/arena.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rubricanto {
+
+char* Arena::Riserva(std::size_t n) {
+    if (m_blocchi.empty() || m_blocchi.back().capacita - m_blocchi.back().usati < n) {
+        Blocco nuovo;
+        nuovo.capacita = std::max(m_blocco, n);
+        nuovo.dati = std::make_unique<char[]>(nuovo.capacita);
+        m_blocchi.push_back(std::move(nuovo));
+    }
+    Blocco& b = m_blocchi.back();
+    char* p = b.dati.get() + b.usati;
+    b.usati += n;
+    m_occupati += n;
+    return p;
+}
+
+std::string_view Arena::Copia(std::string_view testo) {
+    if (testo.empty()) return {};
+    char* p = Riserva(testo.size());
+    std::memcpy(p, testo.data(), testo.size());
+    return {p, testo.size()};
+}
+
+void Arena::Svuota() {
+    m_blocchi.clear();
+    m_occupati = 0;
+}
+
+}  // namespace rubricanto

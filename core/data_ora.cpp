@@ -1,0 +1,106 @@
+#include "core/data_ora.h"
+
+#include "core/testo.h"
+
+#include <cstdio>
+
+namespace rubricanto {
+
+namespace {
+
+void DueCifre(std::string& out, int n) {
+    out += static_cast<char>('0' + (n / 10) % 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+void Anno(std::string& out, int anno) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d", anno);
+    out += buffer;
+}
+
+}  // namespace
+
+std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia) {
+    char cifre[24];
+    const int n = std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(byte));
+    std::string testo;
+    testo.reserve(static_cast<std::size_t>(n) + 8);
+    std::size_t caratteri = 0;
+    const std::size_t lunghezzaSeparatore = LunghezzaCaratteri(separatoreMigliaia);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) {
+            testo += separatoreMigliaia;
+            caratteri += lunghezzaSeparatore;
+        }
+        testo += cifre[i];
+        ++caratteri;
+    }
+    if (caratteri < 8) testo.insert(0, 8 - caratteri, ' ');
+    return testo;
+}
+
+std::string FormattaDataFile(const DataOra& d, const std::string& separatoreData) {
+    std::string r;
+    r.reserve(20);
+    DueCifre(r, d.giorno);
+    r += separatoreData;
+    DueCifre(r, d.mese);
+    r += separatoreData;
+    Anno(r, d.anno);
+    r += ' ';
+    DueCifre(r, d.ora);
+    r += ':';
+    DueCifre(r, d.minuti);
+    r += ':';
+    DueCifre(r, d.secondi);
+    return r;
+}
+
+std::string FormattaDataCreazione(const DataOra& d, const Locale& locale) {
+    const std::string sd = locale.SeparatoreData();
+    const std::string so = locale.SeparatoreOra();
+    std::string r;
+    DueCifre(r, d.giorno);
+    r += sd;
+    DueCifre(r, d.mese);
+    r += sd;
+    Anno(r, d.anno);
+    r += ' ';
+    DueCifre(r, d.ora);
+    r += so;
+    DueCifre(r, d.minuti);
+    r += so;
+    DueCifre(r, d.secondi);
+    return r;
+}
+
+DataOra ScomponiIstante(std::int64_t istante, std::int64_t scostamento) {
+    const std::int64_t t = istante + scostamento;
+    std::int64_t giorni = t / 86400;
+    std::int64_t resto = t % 86400;
+    if (resto < 0) {
+        resto += 86400;
+        --giorni;
+    }
+    // Civil date from a day count (proleptic Gregorian calendar).
+    const std::int64_t z = giorni + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t giorno = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t mese = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t anno = yoe + era * 400 + (mese <= 2 ? 1 : 0);
+    DataOra d;
+    d.anno = static_cast<int>(anno);
+    d.mese = static_cast<int>(mese);
+    d.giorno = static_cast<int>(giorno);
+    d.ora = static_cast<int>(resto / 3600);
+    d.minuti = static_cast<int>((resto / 60) % 60);
+    d.secondi = static_cast<int>(resto % 60);
+    return d;
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,112 @@
+#pragma once
+
+// Raw file records: one VoceFile per found file, ten fields each.
+
+#include "core/arena.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rubricanto {
+
+class Collazione;
+
+inline constexpr int NUMERO_CAMPI = 10;
+
+// The ten field names, positions 1 to 10 of a record (index 0 here is 1).
+inline constexpr std::array<std::string_view, NUMERO_CAMPI> NOMI_CAMPI = {
+    "Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
+    "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
+
+enum Campo : int {
+    CampoNome = 1,
+    CampoDimensione = 2,
+    CampoData = 3,
+    CampoPercorso = 4,
+    CampoVolume = 5,
+    CampoTitolo = 6,
+    CampoArtista = 7,
+    CampoAlbum = 8,
+    CampoAnno = 9,
+    CampoCommento = 10,
+};
+
+// One raw record. Fields keep their true values even when they hold ';':
+// the joined form (each field followed by ';') is only what ordering
+// compares and what a plain line of the record looks like.
+struct VoceFile {
+    std::array<std::string, NUMERO_CAMPI> campi;
+
+    // Field k, 1 to 10.
+    const std::string& Campo(int k) const { return campi[static_cast<std::size_t>(k - 1)]; }
+    std::string& Campo(int k) { return campi[static_cast<std::size_t>(k - 1)]; }
+    std::string Riga() const;
+};
+
+// A record as stored: views into the list's own storage.
+class VistaVoce {
+public:
+    VistaVoce() = default;
+    explicit VistaVoce(const char* dati) : m_dati(dati) {}
+
+    // Field k, 1 to 10; empty outside that range.
+    std::string_view Campo(int k) const;
+    std::string Riga() const;
+    void Campi(std::array<std::string_view, NUMERO_CAMPI>& out) const;
+    VoceFile Copia() const;
+
+private:
+    const char* m_dati = nullptr;
+};
+
+// The ordered list of raw records, with a sorted mode.
+//
+// Sorted mode keeps the records in ascending order of their joined line,
+// compared case-insensitively by the user's locale (ties broken by the
+// exact bytes), and drops a new record whose line is identical to one
+// already present. Records added in sorted mode are gathered and merged in
+// one pass the next time the list is read, so adding n records costs
+// O(n log n), not O(n^2).
+class ElencoFile {
+public:
+    ElencoFile() = default;
+    ElencoFile(const ElencoFile&) = delete;
+    ElencoFile& operator=(const ElencoFile&) = delete;
+
+    void Aggiungi(const VoceFile& voce);
+    void Aggiungi(const std::array<std::string_view, NUMERO_CAMPI>& campi);
+
+    // Sorted mode on sorts what is present; off leaves the order as it is.
+    void ImpostaOrdinato(bool ordinato, const Collazione* collazione);
+    bool Ordinato() const { return m_ordinato; }
+
+    std::size_t Conta() const;
+    bool Vuoto() const { return Conta() == 0; }
+    VistaVoce operator[](std::size_t i) const;
+    void Svuota();
+
+    // Merges the records added in sorted mode; readers call it by themselves.
+    void Consolida() const;
+
+    // Memory held by the records' text.
+    std::size_t ByteOccupati() const { return m_arena.Occupati(); }
+
+private:
+    void OrdinaPresenti() const;
+
+    mutable Arena m_arena;
+    mutable std::vector<const char*> m_voci;
+    mutable std::vector<const char*> m_inAttesa;
+    bool m_ordinato = false;
+    const Collazione* m_collazione = nullptr;
+};
+
+// The full path of the file behind record i: its path followed by its
+// name; "" when i is not an index of the list.
+std::string PercorsoCompletoFile(const ElencoFile& elenco, std::int64_t i);
+
+}  // namespace rubricanto

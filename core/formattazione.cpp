@@ -1,0 +1,172 @@
+#include "core/formattazione.h"
+
+#include "core/testo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace rubricanto {
+
+namespace {
+
+// Widths beyond this many characters are taken as this many: a column
+// wider than any real value would only make lines that memory cannot hold.
+constexpr long long kLarghezzaMassima = 10000;
+
+// A width text as a number: optional blanks around, an optional sign,
+// decimal digits, within the range of a signed 32-bit integer.
+bool LeggiNumero(std::string_view testo, long long& valore) {
+    testo = Trim(testo);
+    if (!testo.empty() && testo.front() == '+') testo.remove_prefix(1);
+    if (testo.empty()) return false;
+    std::int32_t n = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), n);
+    if (errore != std::errc() || fine != testo.data() + testo.size()) return false;
+    valore = n;
+    return true;
+}
+
+}  // namespace
+
+void TabellaColonne::Azzera() {
+    NomiCampi[0].clear();
+    for (int k = 1; k <= NUMERO_CAMPI; ++k)
+        NomiCampi[static_cast<std::size_t>(k)] = std::string(NOMI_CAMPI[static_cast<std::size_t>(k - 1)]);
+    for (auto& s : CampiScelti) s.clear();
+    for (auto& s : Larghezze) s.clear();
+}
+
+int TabellaColonne::NumeroScelti() const {
+    int n = 0;
+    while (n < NUMERO_CAMPI && !Trim(CampiScelti[static_cast<std::size_t>(n + 1)]).empty()) ++n;
+    return n;
+}
+
+std::string SeparatoreLista(const Impostazioni& impostazioni) {
+    const std::string valore = impostazioni.Leggi(chiavi::FASE4_SEPARATORE);
+    const std::string_view pulito = Trim(valore);
+    if (pulito == TAB_MARCATORE) return "\t";
+    if (pulito.empty()) return {};
+    return valore;
+}
+
+void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella) {
+    const std::string contenuti = impostazioni.Leggi(chiavi::FASE3_CONTENUTI);
+    std::string_view resto = contenuti;
+    int k = 0;
+    for (auto pos = resto.find(';'); pos != std::string_view::npos && k < NUMERO_CAMPI; pos = resto.find(';')) {
+        ++k;
+        tabella.CampiScelti[static_cast<std::size_t>(k)] = std::string(Trim(resto.substr(0, pos)));
+        resto.remove_prefix(pos + 1);
+    }
+}
+
+void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella) {
+    const std::string lunghezze = impostazioni.Leggi(chiavi::FASE3_LUNGHEZZA);
+    std::string_view resto = lunghezze;
+    int k = 0;
+    for (auto pos = resto.find(';'); pos != std::string_view::npos && k < NUMERO_CAMPI; pos = resto.find(';')) {
+        ++k;
+        const std::string_view voce = Trim(resto.substr(0, pos));
+        resto.remove_prefix(pos + 1);
+        const auto aperta = voce.find('(');
+        const auto chiusa = voce.find(')');
+        const std::size_t inizio = aperta == std::string_view::npos ? 0 : aperta + 1;
+        std::string_view numero;
+        if (chiusa != std::string_view::npos && chiusa >= inizio) numero = voce.substr(inizio, chiusa - inizio);
+        long long valore = 0;
+        tabella.Larghezze[static_cast<std::size_t>(k)] = LeggiNumero(numero, valore) ? std::string(numero) : "10";
+    }
+}
+
+void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
+                   Messaggi& messaggi, bool& interrotto) {
+    const Impostazioni& imp = archivio.impostazioni;
+    const std::string& s = separatoreLista;
+
+    CaricaCampiScelti(imp, tabella);
+    const bool fissa = Trim(imp.Leggi(chiavi::FASE3_LUNGHEZZA)) != VARIABILE;
+    if (fissa) CaricaLarghezze(imp, tabella);
+    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
+
+    // The chosen fields: raw-record position (0 when the name is unknown)
+    // and, in fixed mode, the width (-1: the field is left out).
+    struct Colonna {
+        int campo = 0;
+        long long larghezza = -1;
+    };
+    std::vector<Colonna> colonne;
+    for (int i = 1; i <= NUMERO_CAMPI; ++i) {
+        const std::string& nome = tabella.CampiScelti[static_cast<std::size_t>(i)];
+        if (Trim(nome).empty()) continue;
+        Colonna c;
+        for (int k = 1; k <= NUMERO_CAMPI; ++k)
+            if (tabella.NomiCampi[static_cast<std::size_t>(k)] == nome) c.campo = k;
+        if (fissa) {
+            const std::string& l = tabella.Larghezze[static_cast<std::size_t>(i)];
+            long long v = 0;
+            if (!l.empty() && LeggiNumero(l, v)) c.larghezza = std::clamp(v, 0LL, kLarghezzaMassima);
+        }
+        colonne.push_back(c);
+    }
+    const int scelti = tabella.NumeroScelti();
+
+    ListaCreata& lista = archivio.listaCreata;
+    if (intestazione) {
+        std::string riga;
+        for (int i = 1; i <= scelti; ++i) {
+            riga += tabella.CampiScelti[static_cast<std::size_t>(i)];
+            riga += s;
+        }
+        lista.Aggiungi(riga);
+    }
+
+    const ElencoFile& elenco = archivio.elencoFile;
+    const std::size_t conta = elenco.Conta();
+    std::array<std::string_view, NUMERO_CAMPI> campi;
+    std::string riga;
+    std::string pulito;
+    for (std::size_t r = 0; r < conta; ++r) {
+        elenco[r].Campi(campi);
+        riga.clear();
+        for (const Colonna& c : colonne) {
+            std::string_view valore = c.campo > 0 ? campi[static_cast<std::size_t>(c.campo - 1)] : std::string_view();
+            if (HaControlli(valore)) {
+                pulito = SenzaControlli(valore);
+                valore = pulito;
+            }
+            if (!fissa) {
+                riga += valore;
+                riga += s;
+                continue;
+            }
+            if (c.larghezza < 0) continue;
+            const auto w = static_cast<std::size_t>(c.larghezza);
+            const std::size_t l = LunghezzaCaratteri(valore);
+            if (l > w) {
+                riga += PrimiCaratteri(valore, w);
+            } else {
+                riga.append(w - l, ' ');
+                riga += valore;
+            }
+        }
+        lista.Aggiungi(riga);
+    }
+
+    if (intestazione) {
+        std::string piede = "TOT = " + std::to_string(conta);
+        for (int i = 0; i < scelti; ++i) piede += s;
+        // At least one separator, as the first chosen field always adds one.
+        if (scelti == 0) piede += s;
+        lista.Aggiungi(piede);
+    }
+
+    if (conta == 0) {
+        messaggi.Mostra(std::string(TESTO_NESSUN_ELEMENTO));
+        interrotto = true;
+    }
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,42 @@
+#pragma once
+
+// Turns raw records into the lines of the created list.
+
+#include "core/ambiente.h"
+#include "core/archivio.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace rubricanto {
+
+inline constexpr std::string_view TESTO_NESSUN_ELEMENTO = "ATTENZIONE! Nessun elemento trovato!";
+
+// The column table held by the step 5 window. Entries 1 to 10 (index 0 unused).
+struct TabellaColonne {
+    std::array<std::string, 11> NomiCampi;
+    std::array<std::string, 11> CampiScelti;
+    std::array<std::string, 11> Larghezze;
+
+    // Sets NomiCampi to the ten field names and empties the other two.
+    void Azzera();
+    // The chosen fields, from entry 1 up to the first that is empty after trimming.
+    int NumeroScelti() const;
+};
+
+// The separator of the list lines from FASE4_SEPARATORE: a tab for "#9",
+// empty for none, otherwise the stored value.
+std::string SeparatoreLista(const Impostazioni& impostazioni);
+
+void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella);
+void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
+
+// Appends header, one line per record and footer to ListaCreata. When
+// ElencoFile is empty it shows "ATTENZIONE! Nessun elemento trovato!" and
+// sets `interrotto`. Control characters inside values become blanks, so a
+// record always gives exactly one line.
+void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
+                   Messaggi& messaggi, bool& interrotto);
+
+}  // namespace rubricanto

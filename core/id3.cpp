@@ -1,0 +1,48 @@
+#include "core/id3.h"
+
+#include "core/testi.h"
+#include "core/testo.h"
+
+namespace rubricanto {
+
+namespace {
+
+constexpr std::size_t kBlocco = 128;
+
+// The bytes of a slot up to its first zero byte, read as Windows-1252.
+std::string Slot(std::string_view blocco, std::size_t inizio, std::size_t lunghezza) {
+    std::string_view s = blocco.substr(inizio, lunghezza);
+    if (const auto zero = s.find('\0'); zero != std::string_view::npos) s = s.substr(0, zero);
+    return Windows1252InUtf8(s);
+}
+
+}  // namespace
+
+bool LeggiBloccoID3(std::string_view blocco, TagID3& tag) {
+    tag = TagID3{};
+    if (blocco.size() != kBlocco || blocco.substr(0, 3) != "TAG") return false;
+    tag.titolo = Slot(blocco, 3, 30);
+    tag.artista = Slot(blocco, 33, 30);
+    tag.album = Slot(blocco, 63, 30);
+    tag.anno = Slot(blocco, 93, 4);
+    tag.commento = Slot(blocco, 97, 30);
+    return true;
+}
+
+bool LeggiID3(const std::string& percorso, FileSystem& fs, Messaggi& messaggi, TagID3& tag) {
+    tag = TagID3{};
+    const CodaFile coda = fs.LeggiCoda(percorso, kBlocco);
+    switch (coda.esito) {
+        case CodaFile::Esito::Letta:
+            LeggiBloccoID3(coda.byte, tag);
+            return true;
+        case CodaFile::Esito::TroppoCorto:
+            return true;
+        case CodaFile::Esito::Errore:
+            break;
+    }
+    messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + coda.errore);
+    return false;
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,29 @@
+#pragma once
+
+// ID3v1 tag reader.
+
+#include "core/ambiente.h"
+
+#include <string>
+#include <string_view>
+
+namespace rubricanto {
+
+struct TagID3 {
+    std::string titolo;
+    std::string artista;
+    std::string album;
+    std::string anno;
+    std::string commento;
+};
+
+// Reads a 128-byte block; false (and empty texts) when it is not a tag.
+// The slots are read as Windows-1252 and returned as UTF-8.
+bool LeggiBloccoID3(std::string_view blocco, TagID3& tag);
+
+// Reads the tag of a file. A file that cannot be opened or read shows
+// "Impossibile leggere l'ID3 del file: \r\n" and the reason; the texts
+// then stay empty. Returns false only in that case.
+bool LeggiID3(const std::string& percorso, FileSystem& fs, Messaggi& messaggi, TagID3& tag);
+
+}  // namespace rubricanto

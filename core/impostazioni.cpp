@@ -1,0 +1,43 @@
+#include "core/impostazioni.h"
+
+#include "core/testo.h"
+
+#include <algorithm>
+
+namespace rubricanto {
+
+std::string_view chiavi::Canonica(std::string_view nome) {
+    for (std::string_view chiave : tutte)
+        if (UgualeSenzaMaiuscole(chiave, nome)) return chiave;
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>>::const_iterator Impostazioni::Trova(
+    std::string_view nome) const {
+    return std::find_if(m_righe.begin(), m_righe.end(),
+                        [nome](const auto& riga) { return UgualeSenzaMaiuscole(riga.first, nome); });
+}
+
+std::string Impostazioni::Leggi(std::string_view nome) const {
+    const auto it = Trova(nome);
+    return it == m_righe.end() ? std::string() : it->second;
+}
+
+bool Impostazioni::Presente(std::string_view nome) const { return Trova(nome) != m_righe.end(); }
+
+void Impostazioni::Scrivi(std::string_view nome, std::string_view valore) {
+    const auto it = Trova(nome);
+    if (valore.empty()) {
+        if (it != m_righe.end()) m_righe.erase(it);
+        return;
+    }
+    if (it != m_righe.end()) {
+        auto& riga = m_righe[static_cast<std::size_t>(it - m_righe.begin())];
+        riga.first = std::string(nome);
+        riga.second = std::string(valore);
+    } else {
+        m_righe.emplace_back(std::string(nome), std::string(valore));
+    }
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,74 @@
+#pragma once
+
+// The wizard's settings store: NAME=value lines kept for one run.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rubricanto {
+
+namespace chiavi {
+inline constexpr std::string_view FASE0 = "FASE0";
+inline constexpr std::string_view FASE0_DATACREAZIONE = "FASE0_DATACREAZIONE";
+inline constexpr std::string_view FASE1 = "FASE1";
+inline constexpr std::string_view FASE1_DIRECTORY = "FASE1_DIRECTORY";
+inline constexpr std::string_view FASE1_VOLUME = "FASE1_VOLUME";
+inline constexpr std::string_view FASE1_SOTTODIRECTORY = "FASE1_SOTTODIRECTORY";
+inline constexpr std::string_view FASE2 = "FASE2";
+inline constexpr std::string_view FASE2_TIPOFILE = "FASE2_TIPOFILE";
+inline constexpr std::string_view FASE2_ORDINAMENTO = "FASE2_ORDINAMENTO";
+inline constexpr std::string_view FASE2_CREAELENCO = "FASE2_CREAELENCO";
+inline constexpr std::string_view FASE3 = "FASE3";
+inline constexpr std::string_view FASE3_CONTENUTI = "FASE3_CONTENUTI";
+inline constexpr std::string_view FASE3_LUNGHEZZA = "FASE3_LUNGHEZZA";
+inline constexpr std::string_view FASE4 = "FASE4";
+inline constexpr std::string_view FASE4_TIPOLISTA = "FASE4_TIPOLISTA";
+inline constexpr std::string_view FASE4_CANCELLALISTA = "FASE4_CANCELLALISTA";
+inline constexpr std::string_view FASE4_INTESTAZIONE = "FASE4_INTESTAZIONE";
+inline constexpr std::string_view FASE4_SEPARATORE = "FASE4_SEPARATORE";
+
+// All eighteen keys, in the order of the wizard's steps.
+inline constexpr std::array<std::string_view, 18> tutte = {
+    FASE0, FASE0_DATACREAZIONE, FASE1, FASE1_DIRECTORY, FASE1_VOLUME, FASE1_SOTTODIRECTORY,
+    FASE2, FASE2_TIPOFILE, FASE2_ORDINAMENTO, FASE2_CREAELENCO, FASE3, FASE3_CONTENUTI,
+    FASE3_LUNGHEZZA, FASE4, FASE4_TIPOLISTA, FASE4_CANCELLALISTA, FASE4_INTESTAZIONE,
+    FASE4_SEPARATORE};
+
+// The canonical spelling of a key name (case ignored), or empty when the
+// name is not one of the eighteen.
+std::string_view Canonica(std::string_view nome);
+}  // namespace chiavi
+
+// Well-known values.
+inline constexpr std::string_view VERO = "TRUE";
+inline constexpr std::string_view FALSO = "FALSE";
+inline constexpr std::string_view ALFABETICO = "Alfabetico";
+inline constexpr std::string_view PROVENIENZA = "Provenienza";
+inline constexpr std::string_view VARIABILE = "Variabile";
+inline constexpr std::string_view TAB_MARCATORE = "#9";
+
+class Impostazioni {
+public:
+    // The value of a key, or the empty text when the key is absent.
+    // Names compare without regard to ASCII letter case.
+    std::string Leggi(std::string_view nome) const;
+
+    // A non-empty value replaces the key's line in place or adds one at the
+    // end; the empty value removes the key.
+    void Scrivi(std::string_view nome, std::string_view valore);
+
+    bool Presente(std::string_view nome) const;
+
+    // The store's lines in order, as NAME=value pairs.
+    const std::vector<std::pair<std::string, std::string>>& Righe() const { return m_righe; }
+
+private:
+    std::vector<std::pair<std::string, std::string>>::const_iterator Trova(std::string_view nome) const;
+
+    std::vector<std::pair<std::string, std::string>> m_righe;
+};
+
+}  // namespace rubricanto

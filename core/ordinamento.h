@@ -1,0 +1,30 @@
+#pragma once
+
+// Fast ordering of many texts by the locale's collation: each text gets a
+// short prefix of its sort key once, and only texts whose prefixes tie are
+// compared in full.
+
+#include "core/ambiente.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rubricanto {
+
+// Collation first, then the exact bytes: a total order in which only
+// identical texts are equal.
+int ConfrontaTesti(std::string_view a, std::string_view b, const Collazione& collazione);
+
+// Gives text i; may use `buffer` to build it.
+using FornitoreTesto = std::function<std::string_view(std::size_t i, std::string& buffer)>;
+
+// The indices 0..n-1 in ascending order of their texts (ties: lower index
+// first).
+std::vector<std::uint32_t> OrdineCollazione(std::size_t n, const FornitoreTesto& testo,
+                                            const Collazione& collazione);
+
+}  // namespace rubricanto

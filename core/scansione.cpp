@@ -1,0 +1,200 @@
+#include "core/scansione.h"
+
+#include "core/data_ora.h"
+#include "core/id3.h"
+#include "core/ordinamento.h"
+#include "core/testo.h"
+
+namespace rubricanto {
+
+namespace {
+
+struct Passo {
+    char32_t codice;
+    std::size_t dopo;
+};
+
+Passo Leggi(std::string_view testo, std::size_t pos) {
+    const auto b = static_cast<unsigned char>(testo[pos]);
+    if (b < 0x80) return {b, pos + 1};
+    const Carattere c = LeggiCarattere(testo, pos);
+    return {c.codice, pos};
+}
+
+bool Corrisponde(std::string_view nome, std::string_view maschera, const Collazione& collazione) {
+    std::size_t n = 0;
+    std::size_t m = 0;
+    std::size_t stellaM = std::string_view::npos;
+    std::size_t stellaN = 0;
+    while (n < nome.size()) {
+        if (m < maschera.size()) {
+            const Passo pm = Leggi(maschera, m);
+            if (pm.codice == '*') {
+                stellaM = m = pm.dopo;
+                stellaN = n;
+                continue;
+            }
+            const Passo pn = Leggi(nome, n);
+            if (pm.codice == '?' || pm.codice == pn.codice ||
+                collazione.Ripiega(pm.codice) == collazione.Ripiega(pn.codice)) {
+                m = pm.dopo;
+                n = pn.dopo;
+                continue;
+            }
+        }
+        if (stellaM == std::string_view::npos) return false;
+        stellaN = Leggi(nome, stellaN).dopo;
+        n = stellaN;
+        m = stellaM;
+    }
+    while (m < maschera.size() && maschera[m] == '*') ++m;
+    return m == maschera.size();
+}
+
+class RipristinoDidascalia {
+public:
+    explicit RipristinoDidascalia(Avanzamento& a) : m_a(a) {}
+    ~RipristinoDidascalia() { m_a.RipristinaDidascalia(); }
+    RipristinoDidascalia(const RipristinoDidascalia&) = delete;
+    RipristinoDidascalia& operator=(const RipristinoDidascalia&) = delete;
+
+private:
+    Avanzamento& m_a;
+};
+
+}  // namespace
+
+char32_t Collazione::Ripiega(char32_t c) const { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+bool CorrispondeMaschera(std::string_view nome, std::string_view maschera, const Collazione& collazione) {
+    if (Corrisponde(nome, maschera, collazione)) return true;
+    // As on the system this program was born on, a pattern that ends with
+    // ".*" also takes names without an extension ("*.*" takes every file).
+    if (maschera.size() >= 2 && maschera.substr(maschera.size() - 2) == ".*")
+        return Corrisponde(nome, maschera.substr(0, maschera.size() - 2), collazione);
+    return false;
+}
+
+void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione) {
+    if (testi.size() < 2) return;
+    const auto ordine = OrdineCollazione(
+        testi.size(), [&testi](std::size_t i, std::string&) { return std::string_view(testi[i]); }, collazione);
+    std::vector<std::string> ordinati;
+    ordinati.reserve(testi.size());
+    for (auto i : ordine) ordinati.push_back(std::move(testi[i]));
+    testi.swap(ordinati);
+}
+
+std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
+                                    const Collazione& collazione) {
+    std::vector<std::string> risultato;
+    std::string_view resto = maschere;
+    for (auto pos = resto.find(';'); pos != std::string_view::npos; pos = resto.find(';')) {
+        const std::string_view maschera = resto.substr(0, pos);
+        resto.remove_prefix(pos + 1);
+        if (maschera.empty()) continue;
+        for (const auto& nome : file)
+            if (CorrispondeMaschera(nome, maschera, collazione)) risultato.push_back(nome);
+    }
+    // The piece after the last ';' is not a pattern.
+    OrdinaTesti(risultato, collazione);
+    return risultato;
+}
+
+void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
+                                std::vector<std::string>& sottodirectory) {
+    file.clear();
+    sottodirectory.clear();
+    m_grezzi.clear();
+    m_ambiente.fs.Elenca(percorso, m_grezzi, sottodirectory);
+    file = FiltraFile(m_grezzi, m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE), m_ambiente.collazione);
+    OrdinaTesti(sottodirectory, m_ambiente.collazione);
+}
+
+void Scansione::EstraiDati() {
+    Impostazioni& imp = m_archivio.impostazioni;
+    Avanzamento& avanzamento = m_ambiente.avanzamento;
+
+    avanzamento.Didascalia(std::string(TESTO_ESTRAZIONE));
+    RipristinoDidascalia ripristino(avanzamento);
+
+    m_maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
+    m_leggiTag = MaiuscoloAscii(m_maschere) == "*.MP3;";
+    m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
+    m_separatoreData = m_ambiente.locale.SeparatoreData();
+
+    const std::string partenza = imp.Leggi(chiavi::FASE1_DIRECTORY);
+    std::vector<std::string> file;
+    std::vector<std::string> sottodirectory;
+    ElencaDirectory(ConBarra(partenza), file, sottodirectory);
+
+    if (imp.Leggi(chiavi::FASE4_CANCELLALISTA) == VERO) {
+        m_archivio.elencoFile.Svuota();
+        m_archivio.listaCreata.Svuota();
+    }
+    m_archivio.elencoFile.ImpostaOrdinato(imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO,
+                                          &m_ambiente.collazione);
+
+    if (imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO)
+        ScandisciDirectory(file, &sottodirectory, partenza);
+    else
+        ScandisciDirectory(file, nullptr, partenza);
+}
+
+std::string Scansione::ConBarra(const std::string& percorso) {
+    if (!percorso.empty() && percorso.back() == '/') return percorso;
+    return percorso + '/';
+}
+
+void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
+                                   const std::vector<std::string>* sottodirectory, const std::string& percorso) {
+    Avanzamento& avanzamento = m_ambiente.avanzamento;
+    if (avanzamento.Interrotto()) return;
+
+    for (const auto& nome : file) {
+        avanzamento.Eventi();
+        avanzamento.Didascalia(percorso);
+        AggiungiVoceFile(percorso, nome, m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME));
+    }
+    if (sottodirectory == nullptr) return;
+
+    std::vector<std::string> fileFiglia;
+    std::vector<std::string> sottoFiglia;
+    for (const auto& nome : *sottodirectory) {
+        avanzamento.Eventi();
+        // Once stopped, no further directory is entered (or even listed).
+        if (avanzamento.Interrotto()) return;
+        std::string figlia = percorso;
+        if (figlia.empty() || figlia.back() != '/') figlia += '/';
+        figlia += nome;
+        // Paths keep the letter case the file system gives them.
+        ElencaDirectory(ConBarra(figlia), fileFiglia, sottoFiglia);
+        ScandisciDirectory(fileFiglia, &sottoFiglia, figlia);
+    }
+}
+
+void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume) {
+    const std::string directory = ConBarra(percorso);
+
+    DatiFile dati;
+    const bool letti = m_ambiente.fs.Dati(directory, nome, dati);
+    std::string data;
+    if (letti) {
+        DataOra d = m_ambiente.orologio.OraLocale(dati.modifica);
+        d.secondi -= d.secondi % 2;  // two-second steps, as the records always had
+        data = FormattaDataFile(d, m_separatoreData);
+    } else {
+        data = FormattaDataFile(m_ambiente.orologio.OraLocale(m_ambiente.orologio.Adesso()), m_separatoreData);
+    }
+    const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
+
+    TagID3 tag;
+    if (m_leggiTag) LeggiID3(directory + nome, m_ambiente.fs, m_ambiente.messaggi, tag);
+
+    const std::array<std::string_view, NUMERO_CAMPI> campi = {
+        nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};
+    m_archivio.elencoFile.Aggiungi(campi);
+    m_ambiente.avanzamento.FileRegistrato();
+}
+
+}  // namespace rubricanto

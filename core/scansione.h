@@ -1,0 +1,59 @@
+#pragma once
+
+// The directory walk that fills ElencoFile.
+
+#include "core/ambiente.h"
+#include "core/archivio.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rubricanto {
+
+inline constexpr std::string_view TESTO_ESTRAZIONE = "Estrazione dati in corso...";
+
+// Case-insensitive wildcard match ('*' any run, '?' any one character).
+bool CorrispondeMaschera(std::string_view nome, std::string_view maschera, const Collazione& collazione);
+
+// Sorts texts case-insensitively by the locale, ties by their bytes.
+void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione);
+
+// The file names of a listing that match the mask list ("*.mp3;*.wav;"):
+// one entry per match of every pattern, sorted.
+std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
+                                    const Collazione& collazione);
+
+class Scansione {
+public:
+    Scansione(Archivio& archivio, Ambiente& ambiente) : m_archivio(archivio), m_ambiente(ambiente) {}
+
+    // The driver: reads the settings, walks, fills ElencoFile (and empties
+    // both lists first when FASE4_CANCELLALISTA says so). Throws
+    // ErroreDirectory when a directory cannot be opened; the records added
+    // so far stay.
+    void EstraiDati();
+
+    // Walks one directory: its files (already filtered and sorted), then
+    // each subdirectory in order. `sottodirectory` null: files only.
+    void ScandisciDirectory(const std::vector<std::string>& file,
+                            const std::vector<std::string>* sottodirectory, const std::string& percorso);
+
+    // Builds the record of one file and adds it to ElencoFile.
+    void AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume);
+
+private:
+    static std::string ConBarra(const std::string& percorso);
+    void ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
+                         std::vector<std::string>& sottodirectory);
+
+    Archivio& m_archivio;
+    Ambiente& m_ambiente;
+    bool m_leggiTag = false;
+    std::string m_maschere;
+    std::string m_separatoreMigliaia;
+    std::string m_separatoreData;
+    std::vector<std::string> m_grezzi;
+};
+
+}  // namespace rubricanto

@@ -1,0 +1,353 @@
+#include "core/scrittori.h"
+
+#include "core/testo.h"
+
+#include <algorithm>
+
+namespace rubricanto {
+
+// ---- Plain text and append ---------------------------------------------------
+
+void ScriviTesto(const ListaCreata& lista, Uscita& uscita) {
+    std::string blocco;
+    blocco.reserve(1u << 16);
+    for (std::size_t i = 0; i < lista.Conta(); ++i) {
+        blocco += lista[i];
+        blocco += FINE_RIGA;
+        if (blocco.size() >= (1u << 16)) {
+            uscita.Scrivi(blocco);
+            blocco.clear();
+        }
+    }
+    if (!blocco.empty()) uscita.Scrivi(blocco);
+}
+
+namespace {
+
+// Writes at a position of a file, advancing it.
+class UscitaInPosizione : public Uscita {
+public:
+    UscitaInPosizione(FileEsistente& file, std::uint64_t posizione) : m_file(file), m_posizione(posizione) {}
+    void Scrivi(std::string_view byte) override {
+        m_file.ScriviA(m_posizione, byte);
+        m_posizione += byte.size();
+    }
+    std::uint64_t Posizione() const { return m_posizione; }
+
+private:
+    FileEsistente& m_file;
+    std::uint64_t m_posizione;
+};
+
+}  // namespace
+
+void AggiungiLista(const ListaCreata& lista, FileEsistente& file) {
+    const std::uint64_t dimensione = file.Dimensione();
+    const std::uint64_t inizioCoda = dimensione > 128 ? dimensione - 128 : 0;
+    const std::string coda = file.Leggi(inizioCoda, static_cast<std::size_t>(dimensione - inizioCoda));
+    std::uint64_t posizione = dimensione;
+    if (const auto eof = coda.find('\x1A'); eof != std::string::npos) posizione = inizioCoda + eof;
+
+    // The bytes from the end-of-file mark on are overwritten by the new
+    // text; keep them to put the file back if writing fails.
+    const std::string tolti = coda.substr(static_cast<std::size_t>(posizione - inizioCoda));
+    UscitaInPosizione uscita(file, posizione);
+    try {
+        ScriviTesto(lista, uscita);
+        uscita.Scrivi(FINE_RIGA);
+        if (uscita.Posizione() < dimensione) file.Tronca(uscita.Posizione());
+    } catch (...) {
+        try {
+            file.Tronca(dimensione);
+            if (!tolti.empty()) file.ScriviA(posizione, tolti);
+        } catch (...) {
+            // The first failure is the one worth reporting.
+        }
+        throw;
+    }
+}
+
+// ---- HTML ---------------------------------------------------------------------
+
+std::string TestaHtml() {
+    return "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+           "<!--BODY { background: #000040; }\r\n"
+           ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; "
+           "font-family: \"font2, Arial\"; font-size: 30px; "
+           "line-height: 35px; text-align: left; color: #E1E1E1; }\r\n"
+           ".para2 { margin-top: 15px; margin-left: 15px; margin-right: 50px; "
+           "font-family: \"font1, Arial Black\"; font-size: 50px; "
+           "line-height: 40px; text-align: left; color: #004080; }\r\n"
+           ".link_apri { color: #FFBF00 }\r\n"
+           "--></style><title>Rubricanto Generated FileList</title></head>";
+}
+
+std::string InizioCorpoHtml() {
+    return "<body BGCOLOR=\"#000080\" topmargin=\"0\" leftmargin=\"0\" text=\"#FFFFFF\">\r\n"
+           "<!--TOOLBAR_START--><!--TOOLBAR_EXEMPT-->\r\n"
+           "<div align=\"center\">\r\n"
+           "<div CLASS=\"para2\" align=\"center\"><p>RUBRICANTO</p></div>\r\n"
+           "<div CLASS=\"para1\" align=\"center\"><p>filelist</p></div>\r\n"
+           "</div>\r\n"
+           "<hr align=\"left\" width=\"90%\" noshade size=\"1\" color=\"#FFBF00\">\r\n"
+           "<blockquote>\r\n"
+           "<font face=\"Arial\" color=\"#FFFFFF\">\r\n";
+}
+
+std::string FineHtml() {
+    return "</font>\r\n"
+           "</blockquote>\r\n"
+           "<hr align=\"left\" width=\"90%\" noshade size=\"1\" color=\"#FFBF00\">\r\n"
+           "</body></html>";
+}
+
+std::string TestoHtml(std::string_view testo) {
+    const std::string valido = Utf8Sicuro(testo);
+    std::string r;
+    r.reserve(valido.size() + 16);
+    for (char c : valido) {
+        switch (c) {
+            case '&': r += "&amp;"; break;
+            case '<': r += "&lt;"; break;
+            case '>': r += "&gt;"; break;
+            case '"': r += "&quot;"; break;
+            default: r += c;
+        }
+    }
+    return r;
+}
+
+std::string DestinazioneHtml(std::string_view percorso) {
+    // "//x" would read as a host name; on this system it is the same as "/x".
+    while (percorso.size() > 1 && percorso[0] == '/' && percorso[1] == '/') percorso.remove_prefix(1);
+    static constexpr char kCifre[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(percorso.size() + 16);
+    for (char ch : percorso) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool libero = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            std::string_view("-._~/!$'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+        if (libero) {
+            r += static_cast<char>(c);
+        } else {
+            r += '%';
+            r += kCifre[c >> 4];
+            r += kCifre[c & 0x0F];
+        }
+    }
+    return r;
+}
+
+namespace {
+
+void RigaHtml(std::string& out, std::string_view riga, bool haVoce, const std::string& destinazione,
+              bool separata, bool colonnaLink, bool linkCampo, const OpzioniHtml& opzioni) {
+    out += "<tr>\r\n";
+    if (colonnaLink) {
+        if (haVoce) {
+            out += "<td><small><a CLASS=\"link_apri\" href=\"";
+            out += destinazione;
+            out += "\">[APRI]</a></small></td>\r\n";
+        } else if (!separata) {
+            out += "<td>&nbsp;</td>\r\n";
+        }
+    }
+    if (!separata) {
+        out += "<td><small>";
+        out += TestoHtml(riga);
+        out += "</small></td>\r\n";
+    } else if (!opzioni.separatoreCampi.empty()) {
+        const std::string& sep = opzioni.separatoreCampi;
+        std::string_view resto = riga;
+        int k = 0;
+        for (auto pos = resto.find(sep); pos != std::string_view::npos; pos = resto.find(sep)) {
+            ++k;
+            const std::string_view cella = resto.substr(0, pos);
+            resto.remove_prefix(pos + sep.size());
+            out += "<td><small>";
+            if (linkCampo && haVoce && k == opzioni.campoLink) {
+                out += "<a CLASS=\"link_apri\" href=\"";
+                out += destinazione;
+                out += "\">";
+                out += TestoHtml(cella);
+                out += "</a>";
+            } else {
+                out += TestoHtml(cella);
+            }
+            out += "</small></td>\r\n";
+        }
+    }
+    out += "</tr>\r\n";
+}
+
+}  // namespace
+
+void ScriviHtml(const Archivio& archivio, const OpzioniHtml& opzioni, Uscita& uscita) {
+    const Impostazioni& imp = archivio.impostazioni;
+    const bool separata = !Trim(imp.Leggi(chiavi::FASE4_SEPARATORE)).empty();
+    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
+    const bool colonnaLink = opzioni.conLink && (opzioni.linkApri || !separata);
+    const bool linkCampo = opzioni.conLink && !opzioni.linkApri && separata;
+
+    std::string out;
+    out += TestaHtml();
+    out += FINE_RIGA;
+    out += InizioCorpoHtml();
+    out += FINE_RIGA;
+    out += "<div align=\"center\"><center><table border=\"0\" width=\"75%\">";
+
+    const ListaCreata& lista = archivio.listaCreata;
+    const std::size_t n = lista.Conta();
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool esterna = intestazione && (i == 0 || i == n - 1);
+        std::int64_t record = static_cast<std::int64_t>(i);
+        if (intestazione) record -= 1;
+        std::string destinazione;
+        if (!esterna && (colonnaLink || linkCampo))
+            destinazione = DestinazioneHtml(PercorsoCompletoFile(archivio.elencoFile, record));
+        RigaHtml(out, lista[i], !esterna, destinazione, separata, colonnaLink, linkCampo, opzioni);
+        if (out.size() >= (1u << 16)) {
+            uscita.Scrivi(out);
+            out.clear();
+        }
+    }
+    out += "</table></center></div>";
+    out += FINE_RIGA;
+    out += FineHtml();
+    out += FINE_RIGA;
+    uscita.Scrivi(out);
+}
+
+// ---- XML ----------------------------------------------------------------------
+
+std::string NomeCartella(std::string_view percorso) {
+    if (percorso.empty()) return ".";
+    std::string_view resto = percorso.substr(0, percorso.size() - 1);
+    // The root (and anything that holds no folder name) has none.
+    const auto barra = resto.rfind('/');
+    const std::string_view nome = barra == std::string_view::npos ? resto : resto.substr(barra + 1);
+    if (nome.empty()) return ".";
+    return std::string(nome);
+}
+
+std::string CartellaMadre(std::string_view percorso) {
+    const std::string nome = NomeCartella(percorso);
+    if (nome == ".") return std::string(percorso);
+    return std::string(percorso.substr(0, percorso.size() - nome.size() - 1));
+}
+
+std::string PulisciXml(std::string_view testo) {
+    std::string r;
+    r.reserve(testo.size());
+    for (std::size_t pos = 0; pos < testo.size();) {
+        const std::size_t inizio = pos;
+        const Carattere c = LeggiCarattere(testo, pos);
+        switch (c.codice) {
+            case '<': case '>': case '&': case '"':
+            case 0xAB: case 0xBB: case 0xB4: case 0xB0: case 0xBD: case 0xBC: case 0xBE:
+                r += ' ';
+                continue;
+            case 0xE0: r += "a'"; continue;
+            case 0xE8: r += "e'"; continue;
+            case 0xEC: r += "i'"; continue;
+            case 0xF2: r += "o'"; continue;
+            case 0xF9: r += "u'"; continue;
+            case 0xC0: r += "A'"; continue;
+            case 0xC8: r += "E'"; continue;
+            case 0xCC: r += "I'"; continue;
+            case 0xD2: r += "O'"; continue;
+            case 0xD9: r += "U'"; continue;
+            case 0xE1: case 0xE4: r += 'a'; continue;
+            case 0xE9: case 0xEB: r += 'e'; continue;
+            case 0xED: case 0xEF: r += 'i'; continue;
+            case 0xF3: case 0xF6: r += 'o'; continue;
+            case 0xFA: case 0xFC: r += 'u'; continue;
+            case 0xC1: case 0xC4: r += 'A'; continue;
+            case 0xC9: case 0xCB: r += 'E'; continue;
+            case 0xCD: case 0xCF: r += 'I'; continue;
+            case 0xD3: case 0xD6: r += 'O'; continue;
+            case 0xDA: case 0xDC: r += 'U'; continue;
+            default: break;
+        }
+        // Characters XML does not allow (and line breaks, which would split
+        // a line of the document) become blanks too.
+        if (c.codice < 0x20 || c.codice == 0xFFFE || c.codice == 0xFFFF) {
+            r += ' ';
+        } else if (c.valido) {
+            r.append(testo.substr(inizio, pos - inizio));
+        } else {
+            AccodaUtf8(r, c.codice);
+        }
+    }
+    return r;
+}
+
+bool XmlRifiutato(const Impostazioni& impostazioni) {
+    return impostazioni.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO;
+}
+
+void ScriviXml(const ElencoFile& elenco, Uscita& uscita) {
+    static constexpr std::string_view kVuota = "\r\n\r\n";
+    std::string out;
+    out += "<rubricanto_filelist>";
+    out += kVuota;
+    std::string madre;
+    std::string cartella;
+    bool directoryAperta = false;
+    bool boxAperto = false;
+    const std::size_t n = elenco.Conta();
+    for (std::size_t i = 0; i < n; ++i) {
+        const VistaVoce voce = elenco[i];
+        const std::string_view percorso = voce.Campo(CampoPercorso);
+        bool dimenticata = false;
+        if (std::string nuovaMadre = CartellaMadre(percorso); nuovaMadre != madre) {
+            madre = std::move(nuovaMadre);
+            if (directoryAperta) {
+                out += "</box>";
+                out += kVuota;
+                out += "</directory>";
+                out += kVuota;
+                boxAperto = false;
+            }
+            out += "<directory path=\"";
+            out += PulisciXml(madre);
+            out += "\">";
+            out += kVuota;
+            directoryAperta = true;
+            dimenticata = true;
+        }
+        if (std::string nome = NomeCartella(percorso); dimenticata || nome != cartella) {
+            cartella = std::move(nome);
+            if (boxAperto) {
+                out += "</box>";
+                out += kVuota;
+            }
+            out += "<box nome=\"";
+            out += PulisciXml(cartella);
+            out += "\">";
+            out += kVuota;
+            boxAperto = true;
+        }
+        out += "<item>";
+        out += PulisciXml(voce.Campo(CampoNome));
+        out += "</item>";
+        out += kVuota;
+        if (out.size() >= (1u << 16)) {
+            uscita.Scrivi(out);
+            out.clear();
+        }
+    }
+    if (boxAperto) {
+        out += "</box>";
+        out += kVuota;
+    }
+    if (directoryAperta) {
+        out += "</directory>";
+        out += kVuota;
+    }
+    out += "</rubricanto_filelist>";
+    out += FINE_RIGA;
+    uscita.Scrivi(out);
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,169 @@
+#include "platform/posix_file_system.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rubricanto {
+
+namespace {
+
+std::string Senza(const std::string& percorso) {
+    if (percorso.size() > 1 && percorso.back() == '/') return percorso.substr(0, percorso.size() - 1);
+    return percorso;
+}
+
+std::string TestoErrore(int codice) {
+    char buffer[256];
+    // GNU strerror_r may return a static text instead of filling the buffer.
+    const char* t = strerror_r(codice, buffer, sizeof buffer);
+    return t != nullptr ? std::string(t) : std::string("errore ") + std::to_string(codice);
+}
+
+// True when the directory `nome` inside `fd` is the root of a mounted file
+// system other than the one holding `fd`.
+bool RadiceDiVolume(int fd, const char* nome) {
+    struct stat dir {};
+    struct stat dentro {};
+    if (fstat(fd, &dir) != 0 || fstatat(fd, nome, &dentro, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    // lost+found sits at the top of its volume: the folder that holds it is
+    // either a mount point (another device than its parent) or "/".
+    struct stat madre {};
+    if (fstatat(fd, "..", &madre, 0) != 0) return false;
+    return madre.st_dev != dir.st_dev || (madre.st_ino == dir.st_ino && madre.st_dev == dir.st_dev);
+}
+
+}  // namespace
+
+std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice) {
+    return azione + " \"" + percorso + "\": " + TestoErrore(codice);
+}
+
+PosixFileSystem::~PosixFileSystem() { ChiudiUltima(); }
+
+void PosixFileSystem::ChiudiUltima() {
+    if (m_ultimaFd >= 0) close(m_ultimaFd);
+    m_ultimaFd = -1;
+    m_ultima.clear();
+}
+
+void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
+                             std::vector<std::string>& sottodirectory) {
+    ChiudiUltima();
+    const std::string percorso = directory.empty() ? std::string(".") : directory;
+    const int fd = open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), errno));
+    const int copia = dup(fd);
+    if (copia < 0) {
+        const int e = errno;
+        close(fd);
+        throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), e));
+    }
+    DIR* d = fdopendir(copia);
+    if (d == nullptr) {
+        const int e = errno;
+        close(copia);
+        close(fd);
+        throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), e));
+    }
+    m_ultimaFd = fd;
+    m_ultima = percorso;
+
+    for (;;) {
+        errno = 0;
+        const dirent* voce = readdir(d);
+        if (voce == nullptr) {
+            if (errno != 0) {
+                const int e = errno;
+                closedir(d);
+                throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(percorso), e));
+            }
+            break;
+        }
+        const char* nome = voce->d_name;
+        if (nome[0] == '.') continue;  // hidden, and "." and ".."
+
+        unsigned char tipo = voce->d_type;
+        if (tipo == DT_LNK || tipo == DT_UNKNOWN) {
+            struct stat st {};
+            // A link counts as what it points to; a dangling one is skipped.
+            if (fstatat(fd, nome, &st, 0) != 0) continue;
+            if (tipo == DT_LNK) {
+                if (S_ISREG(st.st_mode)) file.emplace_back(nome);
+                // A link to a directory is not entered: no loops.
+                continue;
+            }
+            tipo = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (tipo == DT_REG) {
+            file.emplace_back(nome);
+        } else if (tipo == DT_DIR) {
+            if (std::strcmp(nome, "lost+found") == 0 && RadiceDiVolume(fd, nome)) continue;
+            sottodirectory.emplace_back(nome);
+        }
+        // Devices, sockets and fifos are system entries.
+    }
+    closedir(d);
+}
+
+bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {
+    struct stat st {};
+    int esito;
+    if (m_ultimaFd >= 0 && directory == m_ultima)
+        esito = fstatat(m_ultimaFd, nome.c_str(), &st, 0);
+    else
+        esito = stat((directory + nome).c_str(), &st);
+    if (esito != 0) return false;
+    dati.dimensione = static_cast<std::uint64_t>(st.st_size);
+    dati.modifica = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return true;
+}
+
+CodaFile PosixFileSystem::LeggiCoda(const std::string& percorso, std::size_t quanti) {
+    CodaFile coda;
+    // Non-blocking, so a file swapped for a fifo cannot hang the walk.
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        coda.errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
+        return coda;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        coda.errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
+        close(fd);
+        return coda;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < quanti) {
+        coda.esito = CodaFile::Esito::TroppoCorto;
+        close(fd);
+        return coda;
+    }
+    coda.byte.resize(quanti);
+    std::size_t letti = 0;
+    const off_t inizio = st.st_size - static_cast<off_t>(quanti);
+    while (letti < quanti) {
+        const ssize_t n = pread(fd, coda.byte.data() + letti, quanti - letti, inizio + static_cast<off_t>(letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            coda.errore = n < 0 ? DescriviErrore("Impossibile leggere il file", percorso, errno)
+                                : "Impossibile leggere il file \"" + percorso + "\": il file si è accorciato";
+            coda.byte.clear();
+            close(fd);
+            return coda;
+        }
+        letti += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    coda.esito = CodaFile::Esito::Letta;
+    return coda;
+}
+
+bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {
+    struct stat st {};
+    return !percorso.empty() && stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,40 @@
+#pragma once
+
+// Directory listing and file facts from the POSIX system calls.
+
+#include "core/ambiente.h"
+
+#include <string>
+#include <vector>
+
+namespace rubricanto {
+
+// Describes a failed system call in the user's language, naming the path.
+std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
+
+class PosixFileSystem : public FileSystem {
+public:
+    PosixFileSystem() = default;
+    ~PosixFileSystem() override;
+    PosixFileSystem(const PosixFileSystem&) = delete;
+    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
+    // Hidden entries are those whose name starts with '.'; system entries are
+    // whatever is neither a regular file nor a directory, and a lost+found
+    // directory at the root of a mounted volume.
+    void Elenca(const std::string& directory, std::vector<std::string>& file,
+                std::vector<std::string>& sottodirectory) override;
+    bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
+    CodaFile LeggiCoda(const std::string& percorso, std::size_t quanti) override;
+    bool EsisteDirectory(const std::string& percorso) override;
+
+private:
+    void ChiudiUltima();
+
+    // The last directory listed stays open, so the facts of its files are
+    // read relative to it.
+    int m_ultimaFd = -1;
+    std::string m_ultima;
+};
+
+}  // namespace rubricanto
