@@ -1,0 +1,102 @@
+#pragma once
+
+// Stand-ins for the outside world, for the engine's tests.
+
+#include "core/ambiente.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rubricanto::test {
+
+// An in-memory tree. Paths are absolute, directories end with '/'.
+class FileSystemFinto : public FileSystem {
+public:
+    struct File {
+        std::string contenuto;
+        std::int64_t modifica = 0;
+        std::uint64_t dimensione = 0;  // 0: the size of the content
+        bool datiIlleggibili = false;
+        bool codaIlleggibile = false;
+    };
+
+    void Directory(const std::string& percorso);                // creates it and its parents
+    void AggiungiFile(const std::string& percorso, File file);  // creates the parents too
+    void AggiungiFile(const std::string& percorso, std::string contenuto = {}, std::int64_t modifica = 0);
+    void RendiIlleggibile(const std::string& directory) { m_illeggibili.push_back(directory); }
+
+    void Elenca(const std::string& directory, std::vector<std::string>& file,
+                std::vector<std::string>& sottodirectory) override;
+    bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
+    CodaFile LeggiCoda(const std::string& percorso, std::size_t quanti) override;
+    bool EsisteDirectory(const std::string& percorso) override;
+
+    std::vector<std::string> elencate;  // directories listed, in order
+
+private:
+    std::map<std::string, File> m_file;
+    std::map<std::string, bool> m_directory;
+    std::vector<std::string> m_illeggibili;
+};
+
+class OrologioFinto : public Orologio {
+public:
+    std::int64_t Adesso() const override { return adesso; }
+    DataOra OraLocale(std::int64_t istante) const override;
+    std::int64_t adesso = 1054130586;  // 28/05/2003 14:03:06 UTC
+    std::int64_t scostamento = 0;      // fixed offset from UTC
+};
+
+class LocaleFinto : public Locale {
+public:
+    std::string SeparatoreMigliaia() const override { return migliaia; }
+    std::string SeparatoreData() const override { return data; }
+    std::string SeparatoreOra() const override { return ora; }
+    std::string migliaia = ".";
+    std::string data = "/";
+    std::string ora = ":";
+};
+
+// Orders by ASCII letters folded to lower case, then by bytes.
+class CollazioneSemplice : public Collazione {
+public:
+    bool Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const override;
+    int Confronta(std::string_view a, std::string_view b) const override;
+};
+
+class MessaggiRegistrati : public Messaggi {
+public:
+    void Mostra(const std::string& testo) override { mostrati.push_back(testo); }
+    std::vector<std::string> mostrati;
+};
+
+class AvanzamentoFinto : public Avanzamento {
+public:
+    void Eventi() override {
+        ++eventi;
+        if (azione) azione(*this);
+    }
+    void Didascalia(const std::string& testo) override { didascalie.push_back(testo); }
+    void RipristinaDidascalia() override { didascalie.push_back("<ripristino>"); }
+    bool Interrotto() const override { return interrotto; }
+
+    bool interrotto = false;
+    int eventi = 0;
+    std::vector<std::string> didascalie;
+    std::function<void(AvanzamentoFinto&)> azione;  // runs on every Eventi()
+};
+
+// All the stand-ins together, ready to give to the engine.
+struct MondoFinto {
+    FileSystemFinto fs;
+    OrologioFinto orologio;
+    LocaleFinto locale;
+    CollazioneSemplice collazione;
+    MessaggiRegistrati messaggi;
+    AvanzamentoFinto avanzamento;
+    Ambiente ambiente{fs, orologio, locale, collazione, messaggi, avanzamento};
+};
+
+}  // namespace rubricanto::test

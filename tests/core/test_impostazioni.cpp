@@ -1,0 +1,50 @@
+#include "core/impostazioni.h"
+
+#include <gtest/gtest.h>
+
+namespace rubricanto {
+namespace {
+
+TEST(Impostazioni, AbsentKeyReadsEmptyAndEmptyValueRemoves) {
+    Impostazioni imp;
+    EXPECT_EQ(imp.Leggi(chiavi::FASE1_VOLUME), "");
+    imp.Scrivi(chiavi::FASE1_VOLUME, "dati");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE1_VOLUME), "dati");
+    imp.Scrivi(chiavi::FASE1_VOLUME, "");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE1_VOLUME), "");
+    EXPECT_FALSE(imp.Presente(chiavi::FASE1_VOLUME));
+    imp.Scrivi("NONCE", "");  // removing an absent key does nothing
+    EXPECT_TRUE(imp.Righe().empty());
+}
+
+TEST(Impostazioni, ValuesAreStoredExactly) {
+    Impostazioni imp;
+    imp.Scrivi(chiavi::FASE4_SEPARATORE, "=");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE4_SEPARATORE), "=");
+    imp.Scrivi(chiavi::FASE3_CONTENUTI, " ");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_CONTENUTI), " ");
+    imp.Scrivi(chiavi::FASE3_CONTENUTI, imp.Leggi(chiavi::FASE3_CONTENUTI) + "Nome file;");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_CONTENUTI), " Nome file;");
+    imp.Scrivi("X", "a=b=c");
+    EXPECT_EQ(imp.Leggi("x"), "a=b=c");
+}
+
+TEST(Impostazioni, NamesIgnoreCaseAndWritesReplaceInPlace) {
+    Impostazioni imp;
+    imp.Scrivi("fase1_directory", "/a/");
+    imp.Scrivi("OTHER", "1");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE1_DIRECTORY), "/a/");
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, "/b/");
+    ASSERT_EQ(imp.Righe().size(), 2u);
+    EXPECT_EQ(imp.Righe()[0].first, "FASE1_DIRECTORY");
+    EXPECT_EQ(imp.Righe()[0].second, "/b/");
+}
+
+TEST(Impostazioni, CanonicalKeyNames) {
+    EXPECT_EQ(chiavi::tutte.size(), 18u);
+    EXPECT_EQ(chiavi::Canonica("fase2_tipofile"), "FASE2_TIPOFILE");
+    EXPECT_EQ(chiavi::Canonica("FASE5"), "");
+}
+
+}  // namespace
+}  // namespace rubricanto
