@@ -24,19 +24,26 @@ void ScriviTesto(const ListaCreata& lista, Uscita& uscita) {
 
 namespace {
 
-// Writes at a position of a file, advancing it.
-class UscitaInPosizione : public Uscita {
+// Writes the first bytes into memory and the rest at a position of a file.
+class UscitaDivisa : public Uscita {
 public:
-    UscitaInPosizione(FileEsistente& file, std::uint64_t posizione) : m_file(file), m_posizione(posizione) {}
+    UscitaDivisa(FileEsistente& file, std::size_t inMemoria, std::uint64_t posizione)
+        : m_file(file), m_inMemoria(inMemoria), m_posizione(posizione) {}
     void Scrivi(std::string_view byte) override {
+        const std::size_t qui = std::min(byte.size(), m_inMemoria - m_testa.size());
+        m_testa.append(byte.substr(0, qui));
+        byte.remove_prefix(qui);
+        if (byte.empty()) return;
         m_file.ScriviA(m_posizione, byte);
         m_posizione += byte.size();
     }
-    std::uint64_t Posizione() const { return m_posizione; }
+    const std::string& Testa() const { return m_testa; }
 
 private:
     FileEsistente& m_file;
+    std::size_t m_inMemoria;
     std::uint64_t m_posizione;
+    std::string m_testa;
 };
 
 }  // namespace
@@ -48,20 +55,33 @@ void AggiungiLista(const ListaCreata& lista, FileEsistente& file) {
     std::uint64_t posizione = dimensione;
     if (const auto eof = coda.find('\x1A'); eof != std::string::npos) posizione = inizioCoda + eof;
 
-    // The bytes from the end-of-file mark on are overwritten by the new
-    // text; keep them to put the file back if writing fails.
+    // The new text replaces the bytes from the end-of-file mark on (at most
+    // 128). Everything beyond the old end is written first, so a failure
+    // there (a full disk) touches none of the old bytes and the file is put
+    // back by cutting it to its old size. Only then are the few bytes over
+    // the old tail written.
     const std::string tolti = coda.substr(static_cast<std::size_t>(posizione - inizioCoda));
-    UscitaInPosizione uscita(file, posizione);
+    UscitaDivisa uscita(file, tolti.size(), dimensione);
     try {
         ScriviTesto(lista, uscita);
         uscita.Scrivi(FINE_RIGA);
-        if (uscita.Posizione() < dimensione) file.Tronca(uscita.Posizione());
     } catch (...) {
         try {
             file.Tronca(dimensione);
-            if (!tolti.empty()) file.ScriviA(posizione, tolti);
         } catch (...) {
-            // The first failure is the one worth reporting.
+            // The write failure is the one worth reporting.
+        }
+        throw;
+    }
+    if (tolti.empty()) return;
+    try {
+        file.ScriviA(posizione, uscita.Testa());
+        if (uscita.Testa().size() < tolti.size()) file.Tronca(posizione + uscita.Testa().size());
+    } catch (...) {
+        try {
+            file.Tronca(dimensione);
+            file.ScriviA(posizione, tolti);
+        } catch (...) {
         }
         throw;
     }

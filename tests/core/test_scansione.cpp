@@ -1,0 +1,227 @@
+#include "core/scansione.h"
+
+#include "core/testo.h"
+#include "support/finti.h"
+
+#include <gtest/gtest.h>
+
+namespace rubricanto {
+namespace {
+
+using test::MondoFinto;
+
+// A tag block: "TAG", title, artist, album (30 each), year (4), comment (30), genre.
+std::string Tag(std::string titolo, std::string artista, std::string album, std::string anno,
+                std::string commento) {
+    const auto slot = [](std::string s, std::size_t n) {
+        s.resize(n, '\0');
+        return s;
+    };
+    return "TAG" + slot(titolo, 30) + slot(artista, 30) + slot(album, 30) + slot(anno, 4) + slot(commento, 30) + "\x0c";
+}
+
+class Walk : public ::testing::Test {
+protected:
+    void Imposta(const std::string& dir, const std::string& maschere, bool sotto, bool alfabetico,
+                 bool cancella = true) {
+        auto& imp = archivio.impostazioni;
+        imp.Scrivi(chiavi::FASE1_DIRECTORY, dir);
+        imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, sotto ? "TRUE" : "FALSE");
+        imp.Scrivi(chiavi::FASE2_TIPOFILE, maschere);
+        imp.Scrivi(chiavi::FASE2_ORDINAMENTO, alfabetico ? "Alfabetico" : "Provenienza");
+        imp.Scrivi(chiavi::FASE4_CANCELLALISTA, cancella ? "TRUE" : "FALSE");
+    }
+    void Esegui() { Scansione(archivio, mondo.ambiente).EstraiDati(); }
+    std::vector<std::string> Righe() const {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) r.push_back(archivio.elencoFile[i].Riga());
+        return r;
+    }
+    std::vector<std::string> Nomi() const {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i)
+            r.push_back(PercorsoCompletoFile(archivio.elencoFile, static_cast<std::int64_t>(i)));
+        return r;
+    }
+
+    MondoFinto mondo;
+    Archivio archivio;
+};
+
+TEST_F(Walk, RecordOfSongMp3WithFullTag) {
+    test::FileSystemFinto::File f;
+    f.contenuto = std::string(4211 - 128, 'x') + Tag("Title", "Artist", "Album", "2003", "Comment");
+    f.modifica = 1054130587;  // 14:03:07 UTC: odd seconds are rounded down
+    mondo.fs.AggiungiFile("/Musica/song.mp3", f);
+    archivio.impostazioni.Scrivi(chiavi::FASE1_VOLUME, "DATI");
+    Imposta("/Musica/", "*.mp3;", true, false);
+    Esegui();
+    ASSERT_EQ(Righe().size(), 1u);
+    EXPECT_EQ(Righe()[0], "song.mp3;   4.211;28/05/2003 14:03:06;/Musica/;DATI;Title;Artist;Album;2003;Comment;");
+    EXPECT_TRUE(mondo.messaggi.mostrati.empty());
+}
+
+TEST_F(Walk, WalkOrderFilesFirstThenSubdirectoriesInNameOrder) {
+    for (const char* p : {"/m/b.mp3", "/m/A.mp3", "/m/x.txt", "/m/rock/z.mp3", "/m/Blues/live/c.mp3",
+                          "/m/Blues/b.MP3", "/m/blues2/d.mp3"})
+        mondo.fs.AggiungiFile(p);
+    Imposta("/m/", "*.mp3;", true, false);
+    Esegui();
+    const std::vector<std::string> atteso = {"/m/A.mp3",           "/m/b.mp3",       "/m/Blues/b.MP3",
+                                             "/m/Blues/live/c.mp3", "/m/blues2/d.mp3", "/m/rock/z.mp3"};
+    EXPECT_EQ(Nomi(), atteso);
+    // Paths keep their real letter case; files of the start directory keep the stored form.
+    EXPECT_EQ(archivio.elencoFile[2].Campo(CampoPercorso), "/m/Blues/");
+    // Progress: the extraction caption first, then the folder of each file, then restored.
+    EXPECT_EQ(mondo.avanzamento.didascalie.front(), "Estrazione dati in corso...");
+    EXPECT_EQ(mondo.avanzamento.didascalie.back(), "<ripristino>");
+    EXPECT_NE(std::find(mondo.avanzamento.didascalie.begin(), mondo.avanzamento.didascalie.end(), "/m/Blues/live"),
+              mondo.avanzamento.didascalie.end());
+    EXPECT_GE(mondo.avanzamento.eventi, 6);
+}
+
+TEST_F(Walk, WithoutSubdirectoriesOnlyTheStartFolder) {
+    mondo.fs.AggiungiFile("/m/a.mp3");
+    mondo.fs.AggiungiFile("/m/sub/b.mp3");
+    Imposta("/m/", "*.mp3;", false, false);
+    Esegui();
+    EXPECT_EQ(Nomi(), std::vector<std::string>{"/m/a.mp3"});
+}
+
+TEST_F(Walk, MasksMatchCaseInsensitivelyAndTwiceListedPatternsListTwice) {
+    for (const char* p : {"/m/a.mp3", "/m/b.WAV", "/m/c.ogg", "/m/LIESMICH", "/m/d.mp3x"}) mondo.fs.AggiungiFile(p);
+    Imposta("/m/", "*.mp3;*.wav;", false, false);
+    Esegui();
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/a.mp3", "/m/b.WAV"}));
+    // More than one mask: no tag is read.
+    EXPECT_EQ(archivio.elencoFile[0].Campo(CampoTitolo), "");
+
+    Imposta("/m/", "*.mp3;*.mp3;", false, false);
+    Esegui();
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/a.mp3", "/m/a.mp3"}));
+    Imposta("/m/", "*.mp3;*.mp3;", false, true);
+    Esegui();
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/a.mp3"}));
+
+    // "*.*" takes every file, with or without an extension.
+    Imposta("/m/", "*.*;", false, false);
+    Esegui();
+    EXPECT_EQ(Nomi().size(), 5u);
+}
+
+TEST_F(Walk, SecondRunWithoutClearing) {
+    mondo.fs.AggiungiFile("/m/a.mp3");
+    mondo.fs.AggiungiFile("/m/b.mp3");
+    Imposta("/m/", "*.mp3;", false, true, false);
+    Esegui();
+    Esegui();
+    EXPECT_EQ(Righe().size(), 2u);  // sorted: every line a duplicate
+    Imposta("/m/", "*.mp3;", false, false, false);
+    Esegui();
+    EXPECT_EQ(Righe().size(), 4u);  // walk order: appended again
+}
+
+TEST_F(Walk, AlphabeticalOrderIsOfTheWholeLineIgnoringCase) {
+    for (const char* p : {"/m/b.mp3", "/m/z/a.mp3", "/m/B.mp3", "/m/c.mp3"}) mondo.fs.AggiungiFile(p);
+    Imposta("/m/", "*.mp3;", true, true);
+    Esegui();
+    // Equal apart from case: both kept (they are two files), the exact bytes break the tie.
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/z/a.mp3", "/m/B.mp3", "/m/b.mp3", "/m/c.mp3"}));
+}
+
+TEST_F(Walk, SemicolonsInNamesAndTagsKeepTheFieldsApart) {
+    test::FileSystemFinto::File f;
+    f.contenuto = Tag("Ti;tle", "A;B", "", "", "");
+    mondo.fs.AggiungiFile("/m;x/a;b.mp3", f);
+    Imposta("/m;x/", "*.mp3;", false, false);
+    Esegui();
+    const VistaVoce v = archivio.elencoFile[0];
+    EXPECT_EQ(v.Campo(CampoNome), "a;b.mp3");
+    EXPECT_EQ(v.Campo(CampoPercorso), "/m;x/");
+    EXPECT_EQ(v.Campo(CampoTitolo), "Ti;tle");
+    EXPECT_EQ(v.Campo(CampoArtista), "A;B");
+    EXPECT_EQ(PercorsoCompletoFile(archivio.elencoFile, 0), "/m;x/a;b.mp3");
+    EXPECT_EQ(PercorsoCompletoFile(archivio.elencoFile, -1), "");
+    EXPECT_EQ(PercorsoCompletoFile(archivio.elencoFile, 1), "");
+}
+
+TEST_F(Walk, UnreadableFactsGiveSizeZeroAndTheCurrentTime) {
+    test::FileSystemFinto::File f;
+    f.datiIlleggibili = true;
+    mondo.fs.AggiungiFile("/m/a.mp3", f);
+    mondo.fs.AggiungiFile("/m/old.mp3", "", 0);               // 01/01/1970, shown as it is
+    mondo.fs.AggiungiFile("/m/new.mp3", "", 7258118400 + 7);  // 2200, and more than 4 GiB below
+    test::FileSystemFinto::File grande;
+    grande.dimensione = 5ull << 30;
+    mondo.fs.AggiungiFile("/m/big.mp3", grande);
+    mondo.orologio.adesso = 1054130587;
+    Imposta("/m/", "*.mp3;", false, false);
+    Esegui();
+    EXPECT_EQ(archivio.elencoFile[0].Riga().substr(0, 38), "a.mp3;       0;28/05/2003 14:03:07;/m/");
+    EXPECT_EQ(archivio.elencoFile[1].Campo(CampoDimensione), "5.368.709.120");
+    EXPECT_EQ(archivio.elencoFile[2].Campo(CampoData), "01/01/2200 00:00:06");
+    EXPECT_EQ(archivio.elencoFile[3].Campo(CampoData), "01/01/1970 00:00:00");
+}
+
+TEST_F(Walk, UnreadableTagGivesItsMessageAndTheRecordStays) {
+    test::FileSystemFinto::File f;
+    f.codaIlleggibile = true;
+    mondo.fs.AggiungiFile("/m/a.mp3", f);
+    mondo.fs.AggiungiFile("/m/b.mp3", std::string(200, 'x'));
+    Imposta("/m/", "*.MP3;", false, false);
+    Esegui();
+    EXPECT_EQ(Righe().size(), 2u);
+    ASSERT_EQ(mondo.messaggi.mostrati.size(), 1u);
+    EXPECT_EQ(mondo.messaggi.mostrati[0], "Impossibile leggere l'ID3 del file: \r\nImpossibile aprire il file \"/m/a.mp3\"");
+}
+
+TEST_F(Walk, UnreadableFolderStopsTheRunAndKeepsWhatWasFound) {
+    mondo.fs.AggiungiFile("/m/a.mp3");
+    mondo.fs.AggiungiFile("/m/b/x.mp3");
+    mondo.fs.AggiungiFile("/m/c/y.mp3");
+    mondo.fs.RendiIlleggibile("/m/b/");
+    Imposta("/m/", "*.mp3;", true, false);
+    EXPECT_THROW(Esegui(), ErroreDirectory);
+    EXPECT_EQ(Nomi(), std::vector<std::string>{"/m/a.mp3"});
+    EXPECT_EQ(mondo.avanzamento.didascalie.back(), "<ripristino>");
+
+    // An unreadable start folder fails before anything is cleared.
+    Imposta("/nowhere/", "*.mp3;", true, false);
+    EXPECT_THROW(Esegui(), ErroreDirectory);
+    EXPECT_EQ(Nomi().size(), 1u);
+}
+
+TEST_F(Walk, StopFlagEntersNoFurtherFolderButFinishesTheCurrentOne) {
+    for (const char* p : {"/m/a.mp3", "/m/b.mp3", "/m/s1/c.mp3", "/m/s2/d.mp3"}) mondo.fs.AggiungiFile(p);
+    Imposta("/m/", "*.mp3;", true, false);
+    mondo.avanzamento.azione = [](test::AvanzamentoFinto& a) { a.interrotto = true; };
+    Esegui();
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3"}));
+    EXPECT_EQ(mondo.fs.elencate, std::vector<std::string>{"/m/"});
+
+    // Already set before the run: the lists are still cleared, nothing is walked.
+    mondo.avanzamento.azione = nullptr;
+    Esegui();
+    EXPECT_EQ(Righe().size(), 0u);
+}
+
+TEST(Maschere, Wildcards) {
+    test::CollazioneSemplice c;
+    struct Caso {
+        const char* nome;
+        const char* maschera;
+        bool atteso;
+    };
+    const Caso casi[] = {
+        {"song.mp3", "*.mp3", true},   {"SONG.MP3", "*.mp3", true},  {"song.mp3x", "*.mp3", false},
+        {"a.b.mp3", "*.mp3", true},    {"x", "?", true},             {"xy", "?", false},
+        {"città.mp3", "citt?.mp3", true}, {"README", "*.*", true},   {"a.txt", "a.*", true},
+        {"a", "a.*", true},            {"ab", "a.*", false},         {"", "*", true},
+        {"abc", "*b*", true},          {"abc", "*d*", false},        {"a.mp3", "*.*mp3", true},
+    };
+    for (const auto& k : casi)
+        EXPECT_EQ(CorrispondeMaschera(k.nome, k.maschera, c), k.atteso) << k.nome << " ~ " << k.maschera;
+}
+
+}  // namespace
+}  // namespace rubricanto

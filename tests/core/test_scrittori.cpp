@@ -1,0 +1,283 @@
+#include "core/scrittori.h"
+
+#include "core/testo.h"
+
+#include <gtest/gtest.h>
+
+namespace rubricanto {
+namespace {
+
+void Riempi(ListaCreata& lista, std::initializer_list<std::string_view> righe) {
+    lista.Svuota();
+    for (auto r : righe) lista.Aggiungi(r);
+}
+
+// ---- Text and append -------------------------------------------------------------
+
+TEST(Testo, EveryLineEndsWithCrLf) {
+    ListaCreata lista;
+    UscitaStringa u;
+    ScriviTesto(lista, u);
+    EXPECT_EQ(u.testo, "");
+    Riempi(lista, {"a", "b"});
+    ScriviTesto(lista, u);
+    EXPECT_EQ(u.testo, "a\r\nb\r\n");
+}
+
+class FileInMemoria : public FileEsistente {
+public:
+    explicit FileInMemoria(std::string c) : contenuto(std::move(c)) {}
+    std::uint64_t Dimensione() override { return contenuto.size(); }
+    std::string Leggi(std::uint64_t p, std::size_t n) override { return contenuto.substr(p, n); }
+    void ScriviA(std::uint64_t p, std::string_view b) override {
+        if (contenuto.size() < p) contenuto.resize(p, '\0');
+        for (char c : b) {
+            if (spazio == 0) throw ErroreFile("Errore di scrittura: spazio esaurito", 28);
+            --spazio;
+            if (p < contenuto.size())
+                contenuto[p] = c;
+            else
+                contenuto += c;
+            ++p;
+        }
+    }
+    void Tronca(std::uint64_t d) override { contenuto.resize(d, '\0'); }
+    std::string contenuto;
+    std::size_t spazio = SIZE_MAX;
+};
+
+TEST(Aggiunta, AppendsTheListAndAnEmptyLine) {
+    struct Caso {
+        std::string prima;
+        std::string dopo;
+    };
+    const Caso casi[] = {
+        {"x\r\n", "x\r\na\r\nb\r\n\r\n"},
+        {"x", "xa\r\nb\r\n\r\n"},                                  // no line end: the first line continues it
+        {"x\r\n\x1a", "x\r\na\r\nb\r\n\r\n"},                     // end-of-file mark removed
+        {"x\r\n\x1a" "junk", "x\r\na\r\nb\r\n\r\n"},              // ... with what follows it
+        {"\x1a" + std::string(200, 'y'), "\x1a" + std::string(200, 'y') + "a\r\nb\r\n\r\n"},  // too early: kept
+        {"", "a\r\nb\r\n\r\n"},
+    };
+    ListaCreata lista;
+    Riempi(lista, {"a", "b"});
+    for (const auto& c : casi) {
+        FileInMemoria f(c.prima);
+        AggiungiLista(lista, f);
+        EXPECT_EQ(f.contenuto, c.dopo);
+    }
+    ListaCreata vuota;
+    FileInMemoria f("x\r\n");
+    AggiungiLista(vuota, f);
+    EXPECT_EQ(f.contenuto, "x\r\n\r\n");
+}
+
+TEST(Aggiunta, AFailedAppendPutsTheFileBack) {
+    ListaCreata lista;
+    Riempi(lista, {std::string(100, 'a'), "b"});
+    for (const std::string& prima : {std::string("old\r\n\x1a" "tail"), std::string("old\r\n")}) {
+        FileInMemoria f(prima);
+        f.spazio = 20;
+        EXPECT_THROW(AggiungiLista(lista, f), ErroreFile);
+        EXPECT_EQ(f.contenuto, prima);
+    }
+}
+
+// ---- HTML ----------------------------------------------------------------------------
+
+struct CasoHtml {
+    Archivio archivio;
+    void Prepara(bool intestazione, const std::string& separatore) {
+        archivio.impostazioni.Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
+        archivio.impostazioni.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
+        VoceFile v;
+        v.Campo(CampoNome) = "a.mp3";
+        v.Campo(CampoPercorso) = "/Musica/";
+        archivio.elencoFile.Aggiungi(v);
+    }
+    std::string Corpo(const OpzioniHtml& o) {
+        UscitaStringa u;
+        ScriviHtml(archivio, o, u);
+        const std::string inizio = "<table border=\"0\" width=\"75%\">";
+        const auto a = u.testo.find(inizio) + inizio.size();
+        const auto b = u.testo.find("</table>");
+        return u.testo.substr(a, b - a);
+    }
+};
+
+TEST(Html, FixedTextsAndFrame) {
+    CasoHtml c;
+    c.Prepara(false, "#9");
+    UscitaStringa u;
+    ScriviHtml(c.archivio, OpzioniHtml{}, u);
+    const std::string atteso = TestaHtml() + "\r\n" + InizioCorpoHtml() + "\r\n" +
+                               "<div align=\"center\"><center><table border=\"0\" width=\"75%\">" +
+                               "</table></center></div>\r\n" + FineHtml() + "\r\n";
+    EXPECT_EQ(u.testo, atteso);
+    // The fixed texts, byte for byte.
+    EXPECT_EQ(TestaHtml(),
+              "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+              "<!--BODY { background: #000040; }\r\n"
+              ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; font-family: \"font2, Arial\"; "
+              "font-size: 30px; line-height: 35px; text-align: left; color: #E1E1E1; }\r\n"
+              ".para2 { margin-top: 15px; margin-left: 15px; margin-right: 50px; font-family: \"font1, Arial "
+              "Black\"; font-size: 50px; line-height: 40px; text-align: left; color: #004080; }\r\n"
+              ".link_apri { color: #FFBF00 }\r\n"
+              "--></style><title>Rubricanto Generated FileList</title></head>");
+    EXPECT_EQ(FineHtml(),
+              "</font>\r\n</blockquote>\r\n<hr align=\"left\" width=\"90%\" noshade size=\"1\" "
+              "color=\"#FFBF00\">\r\n</body></html>");
+    EXPECT_EQ(InizioCorpoHtml().rfind("\r\n<font face=\"Arial\" color=\"#FFFFFF\">\r\n"),
+              InizioCorpoHtml().size() - 39);
+}
+
+TEST(Html, TheWorkedExample) {
+    // "Lista Semplice" of name and size with header and footer.
+    CasoHtml c;
+    c.Prepara(true, "#9");
+    Riempi(c.archivio.listaCreata, {"Nome file\tDimensione\t", "a.mp3\t   4.211\t", "TOT = 1\t\t"});
+    OpzioniHtml o;
+    o.conLink = true;
+    o.separatoreCampi = "\t";
+    EXPECT_EQ(c.Corpo(o),
+              "<tr>\r\n<td><small>Nome file</small></td>\r\n<td><small>Dimensione</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small><a CLASS=\"link_apri\" href=\"/Musica/a.mp3\">[APRI]</a></small></td>\r\n"
+              "<td><small>a.mp3</small></td>\r\n<td><small>   4.211</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small>TOT = 1</small></td>\r\n<td><small></small></td>\r\n</tr>\r\n");
+    // Link on the first field instead.
+    o.linkApri = false;
+    o.campoLink = 1;
+    EXPECT_EQ(c.Corpo(o),
+              "<tr>\r\n<td><small>Nome file</small></td>\r\n<td><small>Dimensione</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small><a CLASS=\"link_apri\" href=\"/Musica/a.mp3\">a.mp3</a></small></td>\r\n"
+              "<td><small>   4.211</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small>TOT = 1</small></td>\r\n<td><small></small></td>\r\n</tr>\r\n");
+    // Plain table: no links at all.
+    o.conLink = false;
+    EXPECT_EQ(c.Corpo(o).find("href"), std::string::npos);
+}
+
+TEST(Html, ListWithoutSeparatorAlwaysGetsTheLinkColumn) {
+    CasoHtml c;
+    c.Prepara(true, "");
+    Riempi(c.archivio.listaCreata, {"Nome file", "a.mp3", "TOT = 1"});
+    OpzioniHtml o;
+    o.conLink = true;
+    o.linkApri = false;
+    o.campoLink = 1;
+    EXPECT_EQ(c.Corpo(o),
+              "<tr>\r\n<td>&nbsp;</td>\r\n<td><small>Nome file</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small><a CLASS=\"link_apri\" href=\"/Musica/a.mp3\">[APRI]</a></small></td>\r\n"
+              "<td><small>a.mp3</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n<td>&nbsp;</td>\r\n<td><small>TOT = 1</small></td>\r\n</tr>\r\n");
+}
+
+TEST(Html, LinesWithoutRecordOrSeparator) {
+    CasoHtml c;
+    c.Prepara(false, ";");
+    Riempi(c.archivio.listaCreata, {"a.mp3;", "senza separatore", "c;d;e"});
+    OpzioniHtml o;
+    o.conLink = true;
+    o.separatoreCampi = ";";
+    o.linkApri = false;
+    o.campoLink = 2;  // a field position beyond what line 0 has
+    EXPECT_EQ(c.Corpo(o),
+              "<tr>\r\n<td><small>a.mp3</small></td>\r\n</tr>\r\n"
+              "<tr>\r\n</tr>\r\n"
+              "<tr>\r\n<td><small>c</small></td>\r\n<td><small><a CLASS=\"link_apri\" href=\"\">d</a></small></td>\r\n</tr>\r\n");
+}
+
+TEST(Html, TextIsEscapedAndTargetsAreLinksThatWork) {
+    EXPECT_EQ(TestoHtml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c'");
+    EXPECT_EQ(TestoHtml("Citt\xe0"), "Città");  // not UTF-8: read as Windows-1252
+    EXPECT_EQ(DestinazioneHtml("/Musica/Rock & Roll/#1 100%.mp3"), "/Musica/Rock%20%26%20Roll/%231%20100%25.mp3");
+    EXPECT_EQ(DestinazioneHtml("/a/città?\"<\xff"), "/a/citt%C3%A0%3F%22%3C%FF");
+    EXPECT_EQ(DestinazioneHtml("//srv/x"), "/srv/x");
+    EXPECT_EQ(DestinazioneHtml("/a;b=c(d)'e.mp3"), "/a;b=c(d)'e.mp3");
+}
+
+// ---- XML -----------------------------------------------------------------------------
+
+TEST(Xml, FolderNamesAndParents) {
+    struct Caso {
+        const char* percorso;
+        const char* nome;
+        const char* madre;
+    };
+    const Caso casi[] = {{"/Musica/Rock/", "Rock", "/Musica/"}, {"/Musica/", "Musica", "/"}, {"/", ".", "/"}};
+    for (const auto& c : casi) {
+        EXPECT_EQ(NomeCartella(c.percorso), c.nome);
+        EXPECT_EQ(CartellaMadre(c.percorso), c.madre);
+    }
+}
+
+TEST(Xml, PulisciXml) {
+    EXPECT_EQ(PulisciXml("perché l'è così"), "perche l'e' cosi'");
+    EXPECT_EQ(PulisciXml("Rock & Roll"), "Rock   Roll");
+    EXPECT_EQ(PulisciXml("<«a»>\"°½¼¾´"), "  a        ");
+    EXPECT_EQ(PulisciXml("ÀÈÌÒÙ áéíóú ÄËÏÖÜ çñ"), "A'E'I'O'U' aeiou AEIOU çñ");
+    EXPECT_EQ(PulisciXml("a\tb\nc\x01"), "a b c ");
+    EXPECT_EQ(PulisciXml("Citt\xe0 \xe7"), "Citta' ç");  // not UTF-8: read as Windows-1252
+    EXPECT_EQ(PulisciXml(""), "");
+}
+
+TEST(Xml, TheWorkedExampleOfFourRecords) {
+    ElencoFile elenco;
+    for (auto [nome, percorso] : {std::pair{"a.mp3", "/Musica/"}, std::pair{"b.mp3", "/Musica/Blues/"},
+                                  std::pair{"c.mp3", "/Musica/Blues/Live/"}, std::pair{"d.mp3", "/Musica/Rock/"}}) {
+        VoceFile v;
+        v.Campo(CampoNome) = nome;
+        v.Campo(CampoPercorso) = percorso;
+        elenco.Aggiungi(v);
+    }
+    UscitaStringa u;
+    ScriviXml(elenco, u);
+    const std::string E = "\r\n\r\n";
+    EXPECT_EQ(u.testo, "<rubricanto_filelist>" + E +
+                           "<directory path=\"/\">" + E + "<box nome=\"Musica\">" + E + "<item>a.mp3</item>" + E +
+                           "</box>" + E + "</directory>" + E +
+                           "<directory path=\"/Musica/\">" + E + "<box nome=\"Blues\">" + E + "<item>b.mp3</item>" +
+                           E + "</box>" + E + "</directory>" + E +
+                           "<directory path=\"/Musica/Blues/\">" + E + "<box nome=\"Live\">" + E +
+                           "<item>c.mp3</item>" + E + "</box>" + E + "</directory>" + E +
+                           "<directory path=\"/Musica/\">" + E + "<box nome=\"Rock\">" + E + "<item>d.mp3</item>" +
+                           E + "</box>" + E + "</directory>" + E + "</rubricanto_filelist>\r\n");
+}
+
+TEST(Xml, EmptyListAndSameFolderNameUnderTwoParents) {
+    ElencoFile elenco;
+    UscitaStringa u;
+    ScriviXml(elenco, u);
+    EXPECT_EQ(u.testo, "<rubricanto_filelist>\r\n\r\n</rubricanto_filelist>\r\n");
+    for (auto percorso : {"/A/CD1/", "/A/CD1/", "/B/CD1/", "/"}) {
+        VoceFile v;
+        v.Campo(CampoNome) = "x";
+        v.Campo(CampoPercorso) = percorso;
+        elenco.Aggiungi(v);
+    }
+    u.testo.clear();
+    ScriviXml(elenco, u);
+    const auto conta = [&](const std::string& s) {
+        std::size_t n = 0;
+        for (auto p = u.testo.find(s); p != std::string::npos; p = u.testo.find(s, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(conta("<directory "), 3u);
+    EXPECT_EQ(conta("<box nome=\"CD1\">"), 2u);
+    EXPECT_EQ(conta("<item>"), 4u);
+    EXPECT_NE(u.testo.find("<directory path=\"/\">\r\n\r\n<box nome=\".\">"), std::string::npos);
+}
+
+TEST(Xml, AlphabeticalOrderIsRefused) {
+    Impostazioni imp;
+    EXPECT_FALSE(XmlRifiutato(imp));
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Provenienza");
+    EXPECT_FALSE(XmlRifiutato(imp));
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "alfabetico");
+    EXPECT_FALSE(XmlRifiutato(imp));
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
+    EXPECT_TRUE(XmlRifiutato(imp));
+}
+
+}  // namespace
+}  // namespace rubricanto
