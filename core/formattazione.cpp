@@ -52,6 +52,19 @@ std::string SeparatoreLista(const Impostazioni& impostazioni) {
     return valore;
 }
 
+std::string SeparatoreCampi(const Impostazioni& impostazioni) {
+    const std::string valore = impostazioni.Leggi(chiavi::FASE4_SEPARATORE);
+    if (Trim(valore) == TAB_MARCATORE) return "\t";
+    return valore;
+}
+
+int CampoLink(const TabellaColonne& tabella, std::string_view nome) {
+    if (nome.empty()) return 0;
+    for (int k = 1; k <= NUMERO_CAMPI; ++k)
+        if (Trim(tabella.CampiScelti[static_cast<std::size_t>(k)]) == nome) return k;
+    return 0;
+}
+
 void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella) {
     const std::string contenuti = impostazioni.Leggi(chiavi::FASE3_CONTENUTI);
     std::string_view resto = contenuti;

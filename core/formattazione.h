@@ -29,6 +29,16 @@ struct TabellaColonne {
 // empty for none, otherwise the stored value.
 std::string SeparatoreLista(const Impostazioni& impostazioni);
 
+// The one-character string that splits a list line for the HTML writer: a
+// tab when FASE4_SEPARATORE, trimmed, is "#9", otherwise the value as read.
+std::string SeparatoreCampi(const Impostazioni& impostazioni);
+
+// The position (1-10) among the chosen fields of the field named `nome`
+// (compared with the trimmed entries); 0 for "[APRI]" or any other text.
+int CampoLink(const TabellaColonne& tabella, std::string_view nome);
+
+inline constexpr std::string_view LINK_APRI = "[APRI]";
+
 void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella);
 void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 

@@ -40,4 +40,30 @@ void Impostazioni::Scrivi(std::string_view nome, std::string_view valore) {
     }
 }
 
+EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazioni) {
+    EsitoLettura esito;
+    int numero = 0;
+    while (!testo.empty()) {
+        ++numero;
+        const auto a_capo = testo.find('\n');
+        std::string_view riga = testo.substr(0, a_capo);
+        testo.remove_prefix(a_capo == std::string_view::npos ? testo.size() : a_capo + 1);
+        if (!riga.empty() && riga.back() == '\r') riga.remove_suffix(1);
+        if (Trim(riga).empty() || riga.front() == '#') continue;
+        const auto uguale = riga.find('=');
+        if (uguale == std::string_view::npos) {
+            esito = {false, numero, "manca il segno \"=\""};
+            return esito;
+        }
+        const std::string_view nome = riga.substr(0, uguale);
+        const std::string_view chiave = chiavi::Canonica(nome);
+        if (chiave.empty()) {
+            esito = {false, numero, "chiave sconosciuta \"" + std::string(nome) + "\""};
+            return esito;
+        }
+        impostazioni.Scrivi(chiave, riga.substr(uguale + 1));
+    }
+    return esito;
+}
+
 }  // namespace rubricanto

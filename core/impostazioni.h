@@ -71,4 +71,14 @@ private:
     std::vector<std::pair<std::string, std::string>> m_righe;
 };
 
+// Reads NAME=value lines (LF or CR LF; blank lines and lines starting with
+// '#' skipped) into the store. A line without '=' or whose name is not one
+// of the eighteen keys is refused: the result then names the line.
+struct EsitoLettura {
+    bool ok = true;
+    int riga = 0;        // 1-based line of the refusal
+    std::string errore;  // what is wrong with it
+};
+EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazioni);
+
 }  // namespace rubricanto

@@ -1,0 +1,326 @@
+#include "batch/batch.h"
+
+#include "core/archivio.h"
+#include "core/formattazione.h"
+#include "core/percorsi.h"
+#include "core/scansione.h"
+#include "core/scrittori.h"
+#include "core/testi.h"
+#include "core/testo.h"
+#include "platform/file_posix.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace rubricanto::batch {
+
+namespace {
+
+// Messages keep the system's texts; only their line ends become the
+// terminal's.
+std::string PerTerminale(std::string_view testo) {
+    std::string r;
+    r.reserve(testo.size());
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') continue;
+        r += testo[i];
+    }
+    return r;
+}
+
+class Terminale : public Messaggi, public Avanzamento {
+public:
+    Terminale(std::FILE* errori, bool avanzamento) : m_errori(errori), m_avanzamento(avanzamento) {}
+
+    void Mostra(const std::string& testo) override {
+        PulisciRiga();
+        const std::string t = PerTerminale(testo) + "\n";
+        std::fwrite(t.data(), 1, t.size(), m_errori);
+        std::fflush(m_errori);
+    }
+
+    void Eventi() override {
+        if (!m_avanzamento || ++m_chiamate % 256 != 0) return;
+        const auto ora = std::chrono::steady_clock::now();
+        if (ora - m_ultimo < std::chrono::milliseconds(100)) return;
+        m_ultimo = ora;
+        std::string riga = std::to_string(m_trovati) + " file trovati - " + Utf8Sicuro(m_cartella);
+        riga = std::string(PrimiCaratteri(SenzaControlli(riga), 100));
+        std::fprintf(m_errori, "\r\033[K%s", riga.c_str());
+        std::fflush(m_errori);
+        m_rigaAperta = true;
+    }
+    void Didascalia(const std::string& testo) override {
+        if (m_avanzamento) m_cartella = testo;
+    }
+    void RipristinaDidascalia() override { PulisciRiga(); }
+    bool Interrotto() const override { return false; }
+    void FileRegistrato() override { ++m_trovati; }
+
+    void PulisciRiga() {
+        if (!m_rigaAperta) return;
+        std::fputs("\r\033[K", m_errori);
+        std::fflush(m_errori);
+        m_rigaAperta = false;
+    }
+
+private:
+    std::FILE* m_errori;
+    bool m_avanzamento;
+    bool m_rigaAperta = false;
+    unsigned m_chiamate = 0;
+    std::uint64_t m_trovati = 0;
+    std::string m_cartella;
+    std::chrono::steady_clock::time_point m_ultimo{};
+};
+
+// Counts the tag reader's failures, so the exit status can tell of them.
+class MessaggiContati : public Messaggi {
+public:
+    explicit MessaggiContati(Messaggi& altro) : m_altro(altro) {}
+    void Mostra(const std::string& testo) override {
+        if (testo.rfind(testi::ID3_ILLEGGIBILE, 0) == 0) ++illeggibili;
+        m_altro.Mostra(testo);
+    }
+    int illeggibili = 0;
+
+private:
+    Messaggi& m_altro;
+};
+
+enum class Tipo { Testo, Html, HtmlLink, Aggiungi, Xml };
+
+struct Opzioni {
+    std::string impostazioni;
+    std::vector<std::pair<std::string, std::string>> set;
+    std::optional<Tipo> tipo;
+    std::string percorso;
+    std::optional<std::string> link;
+    bool si = false;
+};
+
+std::optional<Tipo> TipoDa(std::string_view s) {
+    if (s == "text") return Tipo::Testo;
+    if (s == "html") return Tipo::Html;
+    if (s == "html-links") return Tipo::HtmlLink;
+    if (s == "append") return Tipo::Aggiungi;
+    if (s == "xml") return Tipo::Xml;
+    return std::nullopt;
+}
+
+bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string& errore) {
+    std::ifstream f(percorso, std::ios::binary);
+    if (!f) {
+        errore = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) {
+        errore = std::strerror(errno);
+        return false;
+    }
+    contenuto = s.str();
+    return true;
+}
+
+class UscitaFlusso : public Uscita {
+public:
+    explicit UscitaFlusso(std::FILE* f) : m_f(f) {}
+    void Scrivi(std::string_view byte) override {
+        if (std::fwrite(byte.data(), 1, byte.size(), m_f) != byte.size())
+            throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno), errno);
+    }
+
+private:
+    std::FILE* m_f;
+};
+
+}  // namespace
+
+std::string Uso() {
+    return "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [--save TIPO PERCORSO]\n"
+           "                        [--link CAMPO] [--yes]\n"
+           "       rubricanto-batch --help | --version\n"
+           "\n"
+           "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
+           "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE;\n"
+           "righe vuote e righe che iniziano con # sono ignorate).\n"
+           "\n"
+           "  --set NOME=VALORE   imposta una chiave dopo la lettura del file\n"
+           "  --save TIPO PERCORSO\n"
+           "                      salva la lista; TIPO: text, html, html-links, append, xml\n"
+           "                      (senza --save la lista va sullo standard output)\n"
+           "  --link CAMPO        campo del link per html-links: [APRI] (predefinito) o il\n"
+           "                      nome di un campo scelto\n"
+           "  --yes               sostituisce un file esistente\n"
+           "\n"
+           "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
+           "2 argomenti o impostazioni errati; 3 una directory o un file non si e' potuto\n"
+           "leggere o scrivere (anche l'ID3 di un file: la lista e' comunque salvata).\n";
+}
+
+int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
+    Terminale terminale(servizi.errori, servizi.avanzamento);
+    const auto errore = [&](std::string_view testo, int esito) {
+        terminale.Mostra(std::string(testo));
+        return esito;
+    };
+    const auto uso = [&](std::string_view testo) {
+        return errore(std::string(testo) + "\n" + Uso(), ArgomentiErrati);
+    };
+
+    // ---- Arguments ----
+    Opzioni o;
+    for (std::size_t i = 0; i < argomenti.size(); ++i) {
+        const std::string& a = argomenti[i];
+        const bool ancora = i + 1 < argomenti.size();
+        if (a == "--help" || a == "-h") {
+            const std::string u = Uso();
+            std::fwrite(u.data(), 1, u.size(), servizi.uscita);
+            return Fatto;
+        }
+        if (a == "--version") {
+            std::fprintf(servizi.uscita, "%s\n", std::string(VERSIONE).c_str());
+            return Fatto;
+        }
+        if (a == "--set") {
+            if (!ancora) return uso("--set vuole NOME=VALORE");
+            const std::string& v = argomenti[++i];
+            const auto uguale = v.find('=');
+            if (uguale == std::string::npos) return uso("--set vuole NOME=VALORE: " + v);
+            o.set.emplace_back(v.substr(0, uguale), v.substr(uguale + 1));
+        } else if (a == "--save") {
+            if (i + 2 >= argomenti.size()) return uso("--save vuole TIPO e PERCORSO");
+            o.tipo = TipoDa(argomenti[++i]);
+            if (!o.tipo) return uso("tipo di output sconosciuto: " + argomenti[i]);
+            o.percorso = argomenti[++i];
+        } else if (a == "--link") {
+            if (!ancora) return uso("--link vuole il nome di un campo");
+            o.link = argomenti[++i];
+        } else if (a == "--yes") {
+            o.si = true;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return uso("opzione sconosciuta: " + a);
+        } else if (o.impostazioni.empty()) {
+            o.impostazioni = a;
+        } else {
+            return uso("argomento in piu': " + a);
+        }
+    }
+    if (o.impostazioni.empty()) return uso("manca il file delle impostazioni");
+    if (o.link && o.tipo != Tipo::HtmlLink) return uso("--link vale solo con --save html-links");
+
+    // ---- Settings ----
+    Archivio archivio;
+    Impostazioni& imp = archivio.impostazioni;
+    std::string testo;
+    std::string motivo;
+    if (!LeggiFile(o.impostazioni, testo, motivo))
+        return errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
+                      ArgomentiErrati);
+    if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
+        return errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
+    for (const auto& [nome, valore] : o.set) {
+        const std::string_view chiave = chiavi::Canonica(nome);
+        if (chiave.empty()) return errore("--set: chiave sconosciuta \"" + nome + "\"", ArgomentiErrati);
+        imp.Scrivi(chiave, valore);
+    }
+
+    // The start directory and the masks, tidied and checked as steps 1 and 2 do.
+    const std::string directory =
+        RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), servizi.home, servizi.corrente);
+    if (directory.empty()) return errore(testi::DIRECTORY_NON_SPECIFICATA, ArgomentiErrati);
+    if (!servizi.fs.EsisteDirectory(directory)) return errore(testi::DIRECTORY_NON_ESISTE, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
+
+    std::string maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
+    if (Trim(maschere).empty()) return errore(testi::ESTENSIONE_NON_SPECIFICATA, ArgomentiErrati);
+    if (Trim(maschere) == "*") maschere = "*.*";
+    const auto normalizzate = NormalizzaEstensioni(maschere);
+    if (!normalizzate) return errore(testi::ESTENSIONE_NON_CORRETTA, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, *normalizzate);
+
+    // ---- What the save will need, checked before the walk ----
+    TabellaColonne tabella;
+    tabella.Azzera();
+    int campoLink = 0;
+    if (o.tipo == Tipo::HtmlLink && o.link && *o.link != LINK_APRI) {
+        TabellaColonne scelti;
+        scelti.Azzera();
+        CaricaCampiScelti(imp, scelti);
+        campoLink = CampoLink(scelti, *o.link);
+        if (campoLink == 0)
+            return errore("--link: \"" + *o.link + "\" non e' uno dei campi scelti (FASE3_CONTENUTI)",
+                          ArgomentiErrati);
+    }
+    if (o.tipo == Tipo::Xml && XmlRifiutato(imp)) return errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
+    if (o.tipo == Tipo::Aggiungi && !EsisteFile(o.percorso)) return errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (o.tipo && o.tipo != Tipo::Aggiungi && EsisteFile(o.percorso) && !o.si)
+        return errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
+
+    // ---- Walk and format ----
+    MessaggiContati messaggi(terminale);
+    Ambiente ambiente{servizi.fs, servizi.orologio, servizi.locale, servizi.collazione, messaggi, terminale};
+    try {
+        Scansione(archivio, ambiente).EstraiDati();
+    } catch (const ErroreDirectory& e) {
+        return errore(e.what(), ErroreLetturaScrittura);
+    }
+    bool interrotto = false;
+    FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto);
+    if (interrotto) return NienteTrovato;
+
+    // ---- Save ----
+    const int esito = messaggi.illeggibili > 0 ? ErroreLetturaScrittura : Fatto;
+    try {
+        if (!o.tipo) {
+            UscitaFlusso u(servizi.uscita);
+            ScriviTesto(archivio.listaCreata, u);
+            if (std::fflush(servizi.uscita) != 0)
+                throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno));
+            return esito;
+        }
+        if (*o.tipo == Tipo::Aggiungi) {
+            std::string perche;
+            auto file = FileAggiunta::Apri(o.percorso, perche);
+            if (!file) return errore(std::string(testi::IMPOSSIBILE_SCRIVERE) + perche, ErroreLetturaScrittura);
+            AggiungiLista(archivio.listaCreata, *file);
+            file->Chiudi();
+        } else {
+            std::string perche;
+            auto file = FileNuovo::Crea(o.percorso, perche);
+            if (!file) return errore(std::string(testi::IMPOSSIBILE_SCRIVERE) + perche, ErroreLetturaScrittura);
+            switch (*o.tipo) {
+                case Tipo::Testo:
+                    ScriviTesto(archivio.listaCreata, *file);
+                    break;
+                case Tipo::Html:
+                case Tipo::HtmlLink: {
+                    OpzioniHtml opzioni;
+                    opzioni.conLink = *o.tipo == Tipo::HtmlLink;
+                    opzioni.separatoreCampi = SeparatoreCampi(imp);
+                    opzioni.campoLink = campoLink;
+                    opzioni.linkApri = campoLink == 0;
+                    ScriviHtml(archivio, opzioni, *file);
+                    break;
+                }
+                case Tipo::Xml:
+                    ScriviXml(archivio.elencoFile, *file);
+                    break;
+                case Tipo::Aggiungi:
+                    break;
+            }
+            file->Chiudi();
+        }
+    } catch (const ErroreFile& e) {
+        return errore(e.what(), ErroreLetturaScrittura);
+    }
+    terminale.Mostra(std::string(testi::SALVATAGGIO_EFFETTUATO));
+    return esito;
+}
+
+}  // namespace rubricanto::batch

@@ -1,0 +1,25 @@
+#include "batch/batch.h"
+
+#include "platform/posix_file_system.h"
+#include "platform/sistema.h"
+
+#include <clocale>
+#include <exception>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    try {
+        rubricanto::PosixFileSystem fs;
+        rubricanto::OrologioSistema orologio;
+        rubricanto::LocaleUtente locale;
+        rubricanto::CollazioneIcu collazione;
+        rubricanto::batch::Servizi servizi{fs, orologio, locale, collazione, rubricanto::CartellaHome(),
+                                           rubricanto::DirectoryCorrente()};
+        servizi.avanzamento = isatty(STDERR_FILENO) != 0;
+        return rubricanto::batch::Esegui(std::vector<std::string>(argv + 1, argv + argc), servizi);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return rubricanto::batch::ErroreLetturaScrittura;
+    }
+}
