@@ -9,7 +9,8 @@ char* Arena::Riserva(std::size_t n) {
     if (m_blocchi.empty() || m_blocchi.back().capacita - m_blocchi.back().usati < n) {
         Blocco nuovo;
         nuovo.capacita = std::max(m_blocco, n);
-        nuovo.dati = std::make_unique<char[]>(nuovo.capacita);
+        // Left uninitialised: every byte handed out is written by the caller.
+        nuovo.dati.reset(new char[nuovo.capacita]);
         m_blocchi.push_back(std::move(nuovo));
     }
     Blocco& b = m_blocchi.back();

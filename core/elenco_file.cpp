@@ -7,26 +7,25 @@
 
 namespace rubricanto {
 
-// A stored record is its ten fields, each ended by a NUL byte. No field can
-// hold NUL: names and paths cannot, tags stop at the first zero byte, and
-// NUL bytes of a volume text are stored as blanks.
+// A stored record is a header of ten 16-bit field lengths followed by the
+// joined line (each field followed by ';'). The lengths keep the fields
+// apart even when a value holds ';'; the joined line is what ordering
+// compares, read in place without copying.
 
 namespace {
 
-std::size_t LunghezzaGrezza(const char* dati) {
-    const char* p = dati;
-    for (int k = 0; k < NUMERO_CAMPI; ++k) p += std::strlen(p) + 1;
-    return static_cast<std::size_t>(p - dati);
+constexpr std::size_t kTesta = NUMERO_CAMPI * sizeof(std::uint16_t);
+
+std::uint16_t Lunghezza(const char* dati, int k) {
+    std::uint16_t l;
+    std::memcpy(&l, dati + static_cast<std::size_t>(k) * sizeof l, sizeof l);
+    return l;
 }
 
-std::string_view Grezza(const char* dati) { return {dati, LunghezzaGrezza(dati)}; }
-
-// The joined line: every field followed by ';'.
-std::string_view Unita(const char* dati, std::string& buffer) {
-    buffer.assign(Grezza(dati));
-    for (char& c : buffer)
-        if (c == '\0') c = ';';
-    return buffer;
+std::string_view Unita(const char* dati) {
+    std::size_t totale = 0;
+    for (int k = 0; k < NUMERO_CAMPI; ++k) totale += Lunghezza(dati, k) + 1u;
+    return {dati + kTesta, totale};
 }
 
 }  // namespace
@@ -42,31 +41,27 @@ std::string VoceFile::Riga() const {
 
 std::string_view VistaVoce::Campo(int k) const {
     if (k < 1 || k > NUMERO_CAMPI || m_dati == nullptr) return {};
-    const char* p = m_dati;
-    for (int i = 1; i < k; ++i) p += std::strlen(p) + 1;
-    return {p, std::strlen(p)};
+    std::size_t inizio = kTesta;
+    for (int i = 0; i < k - 1; ++i) inizio += Lunghezza(m_dati, i) + 1u;
+    return {m_dati + inizio, Lunghezza(m_dati, k - 1)};
 }
 
 void VistaVoce::Campi(std::array<std::string_view, NUMERO_CAMPI>& out) const {
-    const char* p = m_dati;
-    for (auto& campo : out) {
-        const std::size_t l = std::strlen(p);
-        campo = {p, l};
-        p += l + 1;
+    std::size_t inizio = kTesta;
+    for (int k = 0; k < NUMERO_CAMPI; ++k) {
+        const std::uint16_t l = Lunghezza(m_dati, k);
+        out[static_cast<std::size_t>(k)] = {m_dati + inizio, l};
+        inizio += l + 1u;
     }
 }
 
-std::string VistaVoce::Riga() const {
-    std::string buffer;
-    Unita(m_dati, buffer);
-    return buffer;
-}
+std::string_view VistaVoce::Riga() const { return m_dati == nullptr ? std::string_view() : Unita(m_dati); }
 
 VoceFile VistaVoce::Copia() const {
     VoceFile v;
     std::array<std::string_view, NUMERO_CAMPI> campi;
     Campi(campi);
-    for (int k = 0; k < NUMERO_CAMPI; ++k) v.campi[static_cast<std::size_t>(k)] = std::string(campi[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < campi.size(); ++k) v.campi[k] = std::string(campi[k]);
     return v;
 }
 
@@ -77,16 +72,24 @@ void ElencoFile::Aggiungi(const VoceFile& voce) {
 }
 
 void ElencoFile::Aggiungi(const std::array<std::string_view, NUMERO_CAMPI>& campi) {
-    std::size_t totale = 0;
-    for (const auto& c : campi) totale += c.size() + 1;
+    std::size_t totale = kTesta;
+    std::array<std::uint16_t, NUMERO_CAMPI> lunghezze;
+    for (std::size_t k = 0; k < campi.size(); ++k) {
+        // No real field comes near this; a longer one (a volume text typed
+        // into a settings file) is cut at a character boundary.
+        std::string_view c = campi[k];
+        if (c.size() > 0xFFFF) c = PrimiCaratteri(c, LunghezzaCaratteri(c.substr(0, 0xFFFF - 3)));
+        lunghezze[k] = static_cast<std::uint16_t>(c.size());
+        totale += c.size() + 1;
+    }
     char* p = m_arena.Riserva(totale);
     const char* inizio = p;
-    for (const auto& c : campi) {
-        if (!c.empty()) std::memcpy(p, c.data(), c.size());
-        for (std::size_t i = 0; i < c.size(); ++i)
-            if (p[i] == '\0') p[i] = ' ';
-        p += c.size();
-        *p++ = '\0';
+    std::memcpy(p, lunghezze.data(), kTesta);
+    p += kTesta;
+    for (std::size_t k = 0; k < campi.size(); ++k) {
+        if (lunghezze[k] != 0) std::memcpy(p, campi[k].data(), lunghezze[k]);
+        p += lunghezze[k];
+        *p++ = ';';
     }
     if (m_ordinato)
         m_inAttesa.push_back(inizio);
@@ -120,8 +123,10 @@ void ElencoFile::Svuota() {
 }
 
 void ElencoFile::OrdinaPresenti() const {
-    const auto ordine = OrdineCollazione(
-        m_voci.size(), [this](std::size_t i, std::string& b) { return Unita(m_voci[i], b); }, *m_collazione);
+    std::vector<std::string_view> righe;
+    righe.reserve(m_voci.size());
+    for (const char* v : m_voci) righe.push_back(Unita(v));
+    const auto ordine = OrdineCollazione(righe, *m_collazione);
     std::vector<const char*> ordinate;
     ordinate.reserve(m_voci.size());
     for (auto i : ordine) ordinate.push_back(m_voci[i]);
@@ -140,15 +145,17 @@ void ElencoFile::Consolida() const {
     m_inAttesa.clear();
     m_inAttesa.shrink_to_fit();
 
-    const auto ordine = OrdineCollazione(
-        tutte.size(), [&tutte](std::size_t i, std::string& b) { return Unita(tutte[i], b); }, *m_collazione);
+    std::vector<std::string_view> righe;
+    righe.reserve(tutte.size());
+    for (const char* v : tutte) righe.push_back(Unita(v));
+    const auto ordine = OrdineCollazione(righe, *m_collazione);
 
     std::vector<const char*> risultato;
     risultato.reserve(tutte.size());
     std::string_view ultima;
     bool ultimaValida = false;
     for (auto i : ordine) {
-        const std::string_view grezza = Grezza(tutte[i]);
+        const std::string_view grezza(tutte[i], kTesta + righe[i].size());
         const bool doppia = ultimaValida && grezza == ultima;
         if (!doppia || i < presenti) risultato.push_back(tutte[i]);
         ultima = grezza;

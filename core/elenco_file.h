@@ -55,7 +55,8 @@ public:
 
     // Field k, 1 to 10; empty outside that range.
     std::string_view Campo(int k) const;
-    std::string Riga() const;
+    // The joined line: every field followed by ';'.
+    std::string_view Riga() const;
     void Campi(std::array<std::string_view, NUMERO_CAMPI>& out) const;
     VoceFile Copia() const;
 

@@ -24,13 +24,12 @@ int ConfrontaTesti(std::string_view a, std::string_view b, const Collazione& col
     return a.compare(b);
 }
 
-std::vector<std::uint32_t> OrdineCollazione(std::size_t n, const FornitoreTesto& testo,
-                                            const Collazione& collazione) {
+std::vector<std::uint32_t> OrdineCollazione(const std::vector<std::string_view>& testi, const Collazione& collazione) {
+    const std::size_t n = testi.size();
     std::vector<Chiave> chiavi(n);
-    std::string buffer;
     std::string chiave;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string_view t = testo(i, buffer);
+        const std::string_view t = testi[i];
         Chiave& k = chiavi[i];
         k.completa = collazione.Chiave(t, kPrefisso, chiave);
         const std::size_t l = std::min(chiave.size(), kPrefisso);
@@ -40,8 +39,6 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, const FornitoreTesto&
         k.indice = static_cast<std::uint32_t>(i);
     }
 
-    std::string ba;
-    std::string bb;
     const auto minore = [&](const Chiave& a, const Chiave& b) {
         const std::size_t l = std::min(a.lunghezza, b.lunghezza);
         if (const int c = std::memcmp(a.byte, b.byte, l); c != 0) return c < 0;
@@ -50,9 +47,9 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, const FornitoreTesto&
             // The shorter key is complete and a prefix of the longer one.
             c = a.lunghezza < b.lunghezza ? -1 : 1;
         } else if (!(a.completa && b.completa)) {
-            c = collazione.Confronta(testo(a.indice, ba), testo(b.indice, bb));
+            c = collazione.Confronta(testi[a.indice], testi[b.indice]);
         }
-        if (c == 0) c = testo(a.indice, ba).compare(testo(b.indice, bb));
+        if (c == 0) c = testi[a.indice].compare(testi[b.indice]);
         if (c == 0) return a.indice < b.indice;
         return c < 0;
     };

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +18,8 @@ namespace rubricanto {
 // identical texts are equal.
 int ConfrontaTesti(std::string_view a, std::string_view b, const Collazione& collazione);
 
-// Gives text i; may use `buffer` to build it.
-using FornitoreTesto = std::function<std::string_view(std::size_t i, std::string& buffer)>;
-
-// The indices 0..n-1 in ascending order of their texts (ties: lower index
-// first).
-std::vector<std::uint32_t> OrdineCollazione(std::size_t n, const FornitoreTesto& testo,
-                                            const Collazione& collazione);
+// The indices of `testi` in ascending order of their texts (ties: lower
+// index first).
+std::vector<std::uint32_t> OrdineCollazione(const std::vector<std::string_view>& testi, const Collazione& collazione);
 
 }  // namespace rubricanto

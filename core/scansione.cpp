@@ -77,8 +77,8 @@ bool CorrispondeMaschera(std::string_view nome, std::string_view maschera, const
 
 void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione) {
     if (testi.size() < 2) return;
-    const auto ordine = OrdineCollazione(
-        testi.size(), [&testi](std::size_t i, std::string&) { return std::string_view(testi[i]); }, collazione);
+    const std::vector<std::string_view> viste(testi.begin(), testi.end());
+    const auto ordine = OrdineCollazione(viste, collazione);
     std::vector<std::string> ordinati;
     ordinati.reserve(testi.size());
     for (auto i : ordine) ordinati.push_back(std::move(testi[i]));

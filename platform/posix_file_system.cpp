@@ -50,63 +50,65 @@ void PosixFileSystem::ChiudiUltima() {
     m_ultima.clear();
 }
 
+namespace {
+
+// The record getdents64 fills in.
+struct VoceKernel {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+}  // namespace
+
 void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
                              std::vector<std::string>& sottodirectory) {
     ChiudiUltima();
     const std::string percorso = directory.empty() ? std::string(".") : directory;
     const int fd = open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), errno));
-    const int copia = dup(fd);
-    if (copia < 0) {
-        const int e = errno;
-        close(fd);
-        throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), e));
-    }
-    DIR* d = fdopendir(copia);
-    if (d == nullptr) {
-        const int e = errno;
-        close(copia);
-        close(fd);
-        throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), e));
-    }
     m_ultimaFd = fd;
     m_ultima = percorso;
+    if (m_buffer.empty()) m_buffer.resize(1u << 16);
 
     for (;;) {
-        errno = 0;
-        const dirent* voce = readdir(d);
-        if (voce == nullptr) {
-            if (errno != 0) {
-                const int e = errno;
-                closedir(d);
-                throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(percorso), e));
-            }
-            break;
+        const ssize_t letti = getdents64(fd, m_buffer.data(), m_buffer.size());
+        if (letti < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ChiudiUltima();
+            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(percorso), e));
         }
-        const char* nome = voce->d_name;
-        if (nome[0] == '.') continue;  // hidden, and "." and ".."
+        if (letti == 0) break;
+        for (ssize_t pos = 0; pos < letti;) {
+            const auto* voce = reinterpret_cast<const VoceKernel*>(m_buffer.data() + pos);
+            pos += voce->d_reclen;
+            const char* nome = voce->d_name;
+            if (nome[0] == '.') continue;  // hidden, and "." and ".."
 
-        unsigned char tipo = voce->d_type;
-        if (tipo == DT_LNK || tipo == DT_UNKNOWN) {
-            struct stat st {};
-            // A link counts as what it points to; a dangling one is skipped.
-            if (fstatat(fd, nome, &st, 0) != 0) continue;
-            if (tipo == DT_LNK) {
-                if (S_ISREG(st.st_mode)) file.emplace_back(nome);
-                // A link to a directory is not entered: no loops.
-                continue;
+            unsigned char tipo = voce->d_type;
+            if (tipo == DT_LNK || tipo == DT_UNKNOWN) {
+                struct stat st {};
+                // A link counts as what it points to; a dangling one is skipped.
+                if (fstatat(fd, nome, &st, 0) != 0) continue;
+                if (tipo == DT_LNK) {
+                    if (S_ISREG(st.st_mode)) file.emplace_back(nome);
+                    // A link to a directory is not entered: no loops.
+                    continue;
+                }
+                tipo = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
             }
-            tipo = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            if (tipo == DT_REG) {
+                file.emplace_back(nome);
+            } else if (tipo == DT_DIR) {
+                if (std::strcmp(nome, "lost+found") == 0 && RadiceDiVolume(fd, nome)) continue;
+                sottodirectory.emplace_back(nome);
+            }
+            // Devices, sockets and fifos are system entries.
         }
-        if (tipo == DT_REG) {
-            file.emplace_back(nome);
-        } else if (tipo == DT_DIR) {
-            if (std::strcmp(nome, "lost+found") == 0 && RadiceDiVolume(fd, nome)) continue;
-            sottodirectory.emplace_back(nome);
-        }
-        // Devices, sockets and fifos are system entries.
     }
-    closedir(d);
 }
 
 bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {

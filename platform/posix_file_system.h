@@ -35,6 +35,7 @@ private:
     // read relative to it.
     int m_ultimaFd = -1;
     std::string m_ultima;
+    std::vector<char> m_buffer;
 };
 
 }  // namespace rubricanto

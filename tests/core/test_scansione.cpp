@@ -34,7 +34,7 @@ protected:
     void Esegui() { Scansione(archivio, mondo.ambiente).EstraiDati(); }
     std::vector<std::string> Righe() const {
         std::vector<std::string> r;
-        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) r.push_back(archivio.elencoFile[i].Riga());
+        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) r.emplace_back(archivio.elencoFile[i].Riga());
         return r;
     }
     std::vector<std::string> Nomi() const {
