@@ -1,0 +1,236 @@
+// The command line over real folders and files: arguments, settings, the
+// five output kinds, refusals and exit statuses.
+
+#include "batch/batch.h"
+
+#include "platform/posix_file_system.h"
+#include "support/finti.h"
+
+#include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rubricanto {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leggi(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Scrivi(const fs::path& p, std::string_view contenuto, std::int64_t modifica = 1054130586) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << contenuto;
+    const timespec tempi[2] = {{modifica, 0}, {modifica, 0}};
+    utimensat(AT_FDCWD, p.c_str(), tempi, 0);
+}
+
+std::string Tag(const std::string& titolo) {
+    std::string t = "TAG" + titolo;
+    t.resize(128, '\0');
+    return t;
+}
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modello[] = "/tmp/rubricanto-batch-XXXXXX";
+        ASSERT_NE(mkdtemp(modello), nullptr);
+        radice = modello;
+        albero = radice / "Musica";
+        Scrivi(albero / "song.mp3", std::string(4211 - 128, 'x') + Tag("Title"));
+        Scrivi(albero / "Rock" / "a;b & c.mp3", std::string(300, 'y') + Tag("Perch\xe9"));
+        Scrivi(albero / "Rock" / "#1 100%.mp3", "z");
+        Scrivi(albero / "Rock" / ".nascosto.mp3", "z");
+        Scrivi(albero / "note.txt", "z");
+        impostazioni = radice / "imp.txt";
+        Scrivi(impostazioni,
+               "# settings of a test\n"
+               "FASE1_DIRECTORY=" + albero.string() + "\r\n"
+               "FASE1_VOLUME=dati\n"
+               "\n"
+               "FASE1_SOTTODIRECTORY=TRUE\n"
+               "FASE2_TIPOFILE=MP3\n"
+               "fase2_ordinamento=Provenienza\n"
+               "FASE3_CONTENUTI= Nome file;Dimensione;Titolo;\n"
+               "FASE3_LUNGHEZZA=Variabile\n"
+               "FASE4_CANCELLALISTA=TRUE\n"
+               "FASE4_INTESTAZIONE=TRUE\n"
+               "FASE4_SEPARATORE=#9\n");
+    }
+    void TearDown() override { fs::remove_all(radice); }
+
+    int Esegui(std::vector<std::string> argomenti, FileSystem* altro = nullptr) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        batch::Servizi servizi{altro != nullptr ? *altro : posix, orologio, locale, collazione, radice.string(),
+                               radice.string(), out, err};
+        const int esito = batch::Esegui(argomenti, servizi);
+        const auto prendi = [](std::FILE* f) {
+            std::fflush(f);
+            std::rewind(f);
+            std::string s;
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) s.append(buffer, n);
+            std::fclose(f);
+            return s;
+        };
+        uscita = prendi(out);
+        errori = prendi(err);
+        return esito;
+    }
+
+    fs::path radice;
+    fs::path albero;
+    fs::path impostazioni;
+    PosixFileSystem posix;
+    test::OrologioFinto orologio;
+    test::LocaleFinto locale;
+    test::CollazioneSemplice collazione;
+    std::string uscita;
+    std::string errori;
+};
+
+TEST_F(Batch, ListGoesToStandardOutputAsTheTextFileWouldHoldIt) {
+    ASSERT_EQ(Esegui({impostazioni}), 0) << errori;
+    EXPECT_EQ(uscita,
+              "Nome file\tDimensione\tTitolo\t\r\n"
+              "song.mp3\t   4.211\tTitle\t\r\n"
+              "#1 100%.mp3\t       1\t\t\r\n"
+              "a;b & c.mp3\t     428\tPerché\t\r\n"
+              "TOT = 3\t\t\t\r\n");
+    EXPECT_EQ(errori, "");
+
+    const fs::path testo = radice / "lista.txt";
+    ASSERT_EQ(Esegui({impostazioni, "--save", "text", testo}), 0);
+    EXPECT_EQ(errori, "Salvataggio effettuato.\n");
+    const std::string salvato = Leggi(testo);
+    ASSERT_EQ(Esegui({impostazioni}), 0);
+    EXPECT_EQ(salvato, uscita);
+}
+
+TEST_F(Batch, EveryOutputKind) {
+    // Append: the list and an empty line after what the file held.
+    const fs::path txt = radice / "vecchio.txt";
+    Scrivi(txt, "prima\r\n\x1a");
+    ASSERT_EQ(Esegui({impostazioni, "--save", "append", txt}), 0) << errori;
+    ASSERT_EQ(Esegui({impostazioni}), 0);
+    EXPECT_EQ(Leggi(txt), "prima\r\n" + uscita + "\r\n");
+
+    // XML: well formed, grouped by folder.
+    const fs::path xml = radice / "lista.xml";
+    ASSERT_EQ(Esegui({impostazioni, "--save", "xml", xml}), 0) << errori;
+    const std::string documento = Leggi(xml);
+    xmlDocPtr doc = xmlReadMemory(documento.data(), static_cast<int>(documento.size()), "lista.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    EXPECT_NE(doc, nullptr) << documento;
+    xmlFreeDoc(doc);
+    EXPECT_NE(documento.find("<box nome=\"Rock\">\r\n\r\n<item>#1 100%.mp3</item>\r\n\r\n<item>a;b   c.mp3</item>"),
+              std::string::npos)
+        << documento;
+
+    // HTML with links on the name field: the href opens the real file.
+    const fs::path html = radice / "lista.htm";
+    ASSERT_EQ(Esegui({impostazioni, "--save", "html-links", html, "--link", "Nome file"}), 0) << errori;
+    const std::string pagina = Leggi(html);
+    EXPECT_NE(pagina.find("<a CLASS=\"link_apri\" href=\"" + albero.string() + "/Rock/a;b%20%26%20c.mp3\">a;b &amp; c.mp3</a>"),
+              std::string::npos)
+        << pagina;
+    EXPECT_EQ(pagina.find("[APRI]"), std::string::npos);
+
+    ASSERT_EQ(Esegui({impostazioni, "--save", "html", html, "--yes"}), 0) << errori;
+    EXPECT_EQ(Leggi(html).find("href=\"/"), std::string::npos);
+}
+
+TEST_F(Batch, RefusalsAndTheirExitStatus) {
+    struct Caso {
+        std::vector<std::string> argomenti;
+        int esito;
+        std::string messaggio;
+    };
+    const fs::path esistente = radice / "c'e.txt";
+    Scrivi(esistente, "mio");
+    const std::string imp = impostazioni;
+    const std::vector<Caso> casi = {
+        {{}, 2, "manca il file delle impostazioni"},
+        {{imp, "--bogus"}, 2, "opzione sconosciuta: --bogus"},
+        {{imp, "--save", "pdf", "x"}, 2, "tipo di output sconosciuto: pdf"},
+        {{imp, "--link", "Nome file"}, 2, "--link vale solo con --save html-links"},
+        {{imp, "--set", "FASE9=1"}, 2, "--set: chiave sconosciuta \"FASE9\""},
+        {{imp, "--set", "FASE1_DIRECTORY=  "}, 2, "Attenzione, la directory di partenza non è specificata!"},
+        {{imp, "--set", "FASE1_DIRECTORY=/non/esiste"}, 2, "Attenzione, la directory di partenza non esiste!"},
+        {{imp, "--set", "FASE2_TIPOFILE=mp3;;wav"}, 2, "Attenzione, l'estensione dei file da ricercare non è corretta!"},
+        {{imp, "--set", "FASE2_TIPOFILE="}, 2, "Attenzione, l'estensione dei file da ricercare non è specificata!"},
+        {{imp, "--set", "FASE2_ORDINAMENTO=Alfabetico", "--save", "xml", (radice / "a.xml").string()}, 2,
+         "Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!"},
+        {{imp, "--save", "append", (radice / "manca.txt").string()}, 2, "Errore! File non trovato!"},
+        {{imp, "--save", "text", esistente}, 2, "Attenzione: il file esiste già! Sovrascriverlo?"},
+        {{imp, "--save", "html-links", (radice / "l.htm").string(), "--link", "Percorso"}, 2,
+         "--link: \"Percorso\" non e' uno dei campi scelti"},
+        {{imp, "--set", "FASE2_TIPOFILE=flac"}, 1, "ATTENZIONE! Nessun elemento trovato!"},
+        {{imp, "--save", "text", "/dev/full", "--yes"}, 3, "Errore di scrittura nel file \"/dev/full\""},
+        {{imp, "--save", "text", (radice / "no" / "dir.txt").string()}, 3,
+         "Impossibile scrivere nel file specificato:\nImpossibile creare il file"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(Esegui(c.argomenti), c.esito) << errori;
+        EXPECT_NE(errori.find(c.messaggio), std::string::npos) << "got: " << errori;
+    }
+    EXPECT_EQ(Leggi(esistente), "mio");
+    EXPECT_FALSE(fs::exists(radice / "a.xml"));
+}
+
+TEST_F(Batch, SettingsFileErrorsNameTheirLine) {
+    Scrivi(impostazioni, "FASE1_DIRECTORY=/tmp\n\n# ok\nFASE7=x\n");
+    EXPECT_EQ(Esegui({impostazioni}), 2);
+    EXPECT_EQ(errori, impostazioni.string() + ":4: chiave sconosciuta \"FASE7\"\n");
+    Scrivi(impostazioni, "FASE1_DIRECTORY\n");
+    EXPECT_EQ(Esegui({impostazioni}), 2);
+    EXPECT_EQ(errori, impostazioni.string() + ":1: manca il segno \"=\"\n");
+    EXPECT_EQ(Esegui({(radice / "nessuno.txt").string()}), 2);
+}
+
+TEST_F(Batch, RelativeAndHomeStartDirectoriesAndOverrides) {
+    // Home and working directory are both the temporary root here.
+    for (const std::string d : {"~/Musica", "Musica", "./Musica/"}) {
+        EXPECT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=" + d, "--set", "FASE1_SOTTODIRECTORY=FALSE"}), 0)
+            << d << errori;
+        EXPECT_NE(uscita.find("song.mp3"), std::string::npos);
+        EXPECT_EQ(uscita.find("Rock"), std::string::npos);
+    }
+}
+
+TEST_F(Batch, AFolderThatCannotBeReadStopsTheRun) {
+    test::FileSystemFinto finto;
+    finto.AggiungiFile("/m/a.mp3");
+    finto.AggiungiFile("/m/b/c.mp3");
+    finto.RendiIlleggibile("/m/b/");
+    EXPECT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", "text", (radice / "x.txt").string()},
+                     &finto),
+              3);
+    EXPECT_EQ(errori, "Impossibile aprire la directory \"/m/b/\"\n");
+    EXPECT_FALSE(fs::exists(radice / "x.txt"));
+}
+
+TEST_F(Batch, HelpAndVersion) {
+    EXPECT_EQ(Esegui({"--version"}), 0);
+    EXPECT_EQ(uscita, "1.0.2.2 (28/05/2003)\n");
+    EXPECT_EQ(Esegui({"--help"}), 0);
+    EXPECT_EQ(uscita.rfind("Uso: rubricanto-batch IMPOSTAZIONI", 0), 0u);
+}
+
+}  // namespace
+}  // namespace rubricanto
