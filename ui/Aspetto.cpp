@@ -1,0 +1,141 @@
+#include "ui/Aspetto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QTranslator>
+
+static void CaricaRisorse() { Q_INIT_RESOURCE(rubricanto); }
+
+namespace rubricanto::ui {
+
+void InizializzaRisorse() {
+    static const bool fatto = [] {
+        CaricaRisorse();
+        return true;
+    }();
+    (void)fatto;
+}
+
+QFont FontProgramma() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void PreparaApplicazione(QApplication& app) {
+    InizializzaRisorse();
+    app.setFont(FontProgramma());
+    app.setWindowIcon(Icona(QStringLiteral("icona")));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Qt's own texts (Yes, No, OK, Cancel, the file dialogs) in Italian,
+    // whatever the system's language.
+    auto* traduttore = new QTranslator(&app);
+    if (traduttore->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(traduttore);
+}
+
+QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala) {
+    InizializzaRisorse();
+    QSvgRenderer disegno(QStringLiteral(":/rubricanto/") + nome + QStringLiteral(".svg"));
+    QPixmap immagine((QSizeF(dimensione) * scala).toSize());
+    immagine.fill(Qt::transparent);
+    if (disegno.isValid()) {
+        QPainter pittore(&immagine);
+        pittore.setRenderHint(QPainter::Antialiasing);
+        disegno.render(&pittore);
+    }
+    immagine.setDevicePixelRatio(scala);
+    return immagine;
+}
+
+QIcon Icona(const QString& nome) {
+    QIcon icona;
+    for (const int lato : {16, 24, 32, 48, 64})
+        for (const qreal scala : {1.0, 2.0}) icona.addPixmap(Immagine(nome, QSize(lato, lato), scala));
+    return icona;
+}
+
+QString Q(std::string_view testo) { return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())); }
+
+std::string S(const QString& testo) { return testo.toStdString(); }
+
+QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, QPoint posizione) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(QLatin1String(nome));
+    l->adjustSize();
+    l->move(posizione);
+    return l;
+}
+
+QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, const QRect& posto) {
+    auto* l = new QLabel(testo, padre);
+    l->setObjectName(QLatin1String(nome));
+    l->setGeometry(posto);
+    return l;
+}
+
+QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento,
+                           const QRect& posto, const QString& icona) {
+    auto* b = new QPushButton(testo, padre);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(suggerimento);
+    b->setGeometry(posto);
+    if (!icona.isEmpty()) {
+        b->setIcon(Icona(icona));
+        b->setIconSize(QSize(16, 16));
+    }
+    return b;
+}
+
+QToolButton* NuovoPulsanteRapido(QWidget* padre, const char* nome, const QString& suggerimento, const QRect& posto,
+                                 const QString& icona) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(suggerimento);
+    b->setGeometry(posto);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(false);
+    if (!icona.isEmpty()) {
+        b->setIcon(Icona(icona));
+        b->setIconSize(QSize(16, 16));
+    }
+    return b;
+}
+
+QLineEdit* NuovaCasella(QWidget* padre, const char* nome, const QString& suggerimento, const QRect& posto) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QLatin1String(nome));
+    e->setToolTip(suggerimento);
+    e->setGeometry(posto);
+    return e;
+}
+
+QCheckBox* NuovaSpunta(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento,
+                       const QRect& posto) {
+    auto* c = new QCheckBox(testo, padre);
+    c->setObjectName(QLatin1String(nome));
+    c->setToolTip(suggerimento);
+    c->setGeometry(posto);
+    return c;
+}
+
+QFrame* NuovoPannello(QWidget* padre, const char* nome, const QRect& posto) {
+    auto* p = new QFrame(padre);
+    p->setObjectName(QLatin1String(nome));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setGeometry(posto);
+    return p;
+}
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+// What every window is handed at creation: the outside world. main()
+// creates the real services; a test hands in its own.
+
+#include "core/ambiente.h"
+
+#include <QString>
+
+namespace rubricanto::ui {
+
+class Dialoghi;
+class Desktop;
+class ElencoVolumi;
+
+struct Contesto {
+    Dialoghi& dialoghi;
+    Desktop& desktop;
+    ElencoVolumi& volumi;
+    FileSystem& fs;
+    Locale& locale;
+    Orologio& orologio;
+    Collazione& collazione;
+    // The folder that holds the program's own file, with a trailing '/'.
+    QString cartellaProgramma;
+    // The user's home folder and the process's working directory.
+    QString home;
+    QString corrente;
+};
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,98 @@
+#include "ui/Dialoghi.h"
+
+#include "core/archivio.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace rubricanto::ui {
+
+namespace {
+
+QString Titolo() { return QString::fromUtf8(TITOLO_APPLICAZIONE.data(), static_cast<int>(TITOLO_APPLICAZIONE.size())); }
+
+void Riquadro(QWidget* padre, QMessageBox::Icon icona, const QString& testo) {
+    QMessageBox box(icona, Titolo(), testo, QMessageBox::Ok, padre);
+    box.exec();
+}
+
+bool EseguiDialogoFile(QWidget* padre, DialogoFile& dialogo, QFileDialog::AcceptMode modo) {
+    QFileDialog fd(padre, dialogo.titolo);
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    fd.setAcceptMode(modo);
+    fd.setFileMode(QFileDialog::AnyFile);  // a name that does not exist is accepted
+    fd.setDefaultSuffix(dialogo.estensionePredefinita);
+    const QStringList filtri = DialoghiQt::FiltriQt(dialogo.filtro);
+    fd.setNameFilters(filtri);
+    if (!filtri.isEmpty()) {
+        const int indice = std::clamp(dialogo.indiceFiltro, 1, static_cast<int>(filtri.size()));
+        fd.selectNameFilter(filtri.at(indice - 1));
+    }
+    if (!dialogo.nomeFile.isEmpty()) fd.selectFile(dialogo.nomeFile);
+    if (fd.exec() != QDialog::Accepted) return false;
+    const QStringList scelti = fd.selectedFiles();
+    if (scelti.isEmpty()) return false;
+    dialogo.nomeFile = scelti.first();
+    const auto indice = filtri.indexOf(fd.selectedNameFilter());
+    if (indice >= 0) dialogo.indiceFiltro = static_cast<int>(indice) + 1;
+    return true;
+}
+
+}  // namespace
+
+QString Dialoghi::TestoDaCore(std::string_view testo) {
+    QString t = QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size()));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+void DialoghiQt::Messaggio(QWidget* padre, const QString& testo) { Riquadro(padre, QMessageBox::NoIcon, testo); }
+
+void DialoghiQt::Errore(QWidget* padre, const QString& testo) { Riquadro(padre, QMessageBox::Critical, testo); }
+
+bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
+    QMessageBox box(QMessageBox::Question, Titolo(), testo, QMessageBox::Yes | QMessageBox::No, padre);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DialoghiQt::Input(QWidget* padre, const QString& titolo, const QString& richiesta,
+                                         const QString& predefinito) {
+    QInputDialog box(padre);
+    box.setWindowTitle(titolo);
+    box.setLabelText(richiesta);
+    box.setTextValue(predefinito);
+    box.setInputMode(QInputDialog::TextInput);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
+bool DialoghiQt::SalvaFile(QWidget* padre, DialogoFile& dialogo) {
+    return EseguiDialogoFile(padre, dialogo, QFileDialog::AcceptSave);
+}
+
+bool DialoghiQt::ApriFile(QWidget* padre, DialogoFile& dialogo) {
+    return EseguiDialogoFile(padre, dialogo, QFileDialog::AcceptOpen);
+}
+
+QStringList DialoghiQt::FiltriQt(const QString& filtro) {
+    QStringList risultato;
+    const QStringList parti = filtro.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
+        const QString etichetta = parti.at(i).trimmed();
+        QString schemi = parti.at(i + 1).trimmed();
+        schemi.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (etichetta.endsWith(QLatin1Char('(') + schemi + QLatin1Char(')')))
+            risultato << etichetta;
+        else
+            risultato << etichetta + QStringLiteral(" (") + schemi + QLatin1Char(')');
+    }
+    return risultato;
+}
+
+}  // namespace rubricanto::ui

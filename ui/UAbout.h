@@ -1,0 +1,64 @@
+#pragma once
+
+// The about box: product name, version, authorship and two addresses.
+
+#include <QDialog>
+#include <QLabel>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace rubricanto::ui {
+
+class Procedura;
+
+// A label that reacts to a click of the left mouse button.
+class EtichettaCliccabile : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Cliccata();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+};
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(Procedura& procedura);
+
+    static constexpr const char* INDIRIZZO_WEB = "https://rubricanto.example.org/";
+    static constexpr const char* INDIRIZZO_EMAIL = "info@rubricanto.example.org";
+    static constexpr const char* AUTORI = "© 2003 Gruppo Rubricanto";
+
+    void FormShow();
+    void LblWwwClick();
+    void LblSmtpClick();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    Procedura& m_procedura;
+    QFrame* PnlAbout = nullptr;
+    QLabel* ImgIconaProgramma = nullptr;
+    QLabel* LblNomeProdotto = nullptr;
+    QLineEdit* EdtNomeProdotto = nullptr;
+    QLabel* LblVersione = nullptr;
+    QLineEdit* EdtVersione = nullptr;
+    QLabel* LblCopyright = nullptr;
+    QLineEdit* EdtCopyright = nullptr;
+    QLabel* LblWeb = nullptr;
+    EtichettaCliccabile* LblWww = nullptr;
+    QLabel* LblEmail = nullptr;
+    EtichettaCliccabile* LblSmtp = nullptr;
+    QPushButton* BtnOK = nullptr;
+};
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,151 @@
+#include "ui/UContenuti.h"
+
+#include "core/elenco_file.h"
+#include "ui/Aspetto.h"
+#include "ui/Dialoghi.h"
+#include "ui/Procedura.h"
+#include "ui/UOrdineLista.h"
+#include "ui/UTipoFile.h"
+#include "ui/UTipoLista.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace rubricanto::ui {
+
+TFrmContenuti::TFrmContenuti(Procedura& procedura)
+    : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
+    setObjectName(QStringLiteral("FrmContenuti"));
+    QWidget* p = PnlImpostazioni;
+    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni contenute nella lista"), QPoint(8, 8));
+
+    ChckLstBoxContenuto = new QListWidget(p);
+    ChckLstBoxContenuto->setObjectName(QStringLiteral("ChckLstBoxContenuto"));
+    ChckLstBoxContenuto->setToolTip(QStringLiteral("Seleziona i dati da inserire"));
+    ChckLstBoxContenuto->setGeometry(8, 24, 268, 73);
+    // Three columns, filled from the top down.
+    ChckLstBoxContenuto->setFlow(QListView::TopToBottom);
+    ChckLstBoxContenuto->setWrapping(true);
+    ChckLstBoxContenuto->setResizeMode(QListView::Adjust);
+    ChckLstBoxContenuto->setSpacing(0);
+    ChckLstBoxContenuto->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    LblContenuto->setBuddy(ChckLstBoxContenuto);
+
+    SpeedBtnSelezione = NuovoPulsanteRapido(p, "SpeedBtnSelezione", Q(passi::SELEZIONA_TUTTO), QRect(282, 24, 23, 22),
+                                            QStringLiteral("seleziona_tutto"));
+    SpeedBtnLunghezza = NuovoPulsanteRapido(p, "SpeedBtnLunghezza", Q(passi::CAMPI_FISSI), QRect(282, 49, 23, 22),
+                                            QStringLiteral("lunghezza"));
+    SpeedBtnOrdine = NuovoPulsanteRapido(p, "SpeedBtnOrdine", QStringLiteral("Scegli l'ordine dei dati da inserire"),
+                                         QRect(282, 74, 23, 22), QStringLiteral("ordine"));
+
+    // Before the first showing the list holds all ten names, none ticked.
+    std::vector<passi::CampoSpuntato> campi;
+    for (const auto nome : NOMI_CAMPI) campi.push_back({std::string(nome), false});
+    ImpostaCampi(campi);
+
+    OrdineTabulazione({ChckLstBoxContenuto});
+    Collega(SpeedBtnSelezione, &QToolButton::clicked, [this] { SpeedBtnSelezioneClick(); });
+    Collega(SpeedBtnLunghezza, &QToolButton::clicked, [this] { SpeedBtnLunghezzaClick(); });
+    Collega(SpeedBtnOrdine, &QToolButton::clicked, [this] { SpeedBtnOrdineClick(); });
+}
+
+std::vector<passi::CampoSpuntato> TFrmContenuti::Campi() const {
+    std::vector<passi::CampoSpuntato> campi;
+    for (int i = 0; i < ChckLstBoxContenuto->count(); ++i) {
+        const QListWidgetItem* voce = ChckLstBoxContenuto->item(i);
+        campi.push_back({S(voce->text()), voce->checkState() == Qt::Checked});
+    }
+    return campi;
+}
+
+void TFrmContenuti::ImpostaCampi(const std::vector<passi::CampoSpuntato>& campi) {
+    ChckLstBoxContenuto->clear();
+    for (const auto& c : campi) {
+        auto* voce = new QListWidgetItem(Q(c.nome), ChckLstBoxContenuto);
+        voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        voce->setCheckState(c.spuntato ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+bool TFrmContenuti::CampiSelezionati() const { return passi::CampiSelezionati(Campi()); }
+
+std::string_view TFrmContenuti::TestoAiuto() const { return passi::AIUTO_FASE3; }
+
+void TFrmContenuti::FormShow() {
+    std::vector<passi::CampoSpuntato> campi = Campi();
+    if (passi::RicostruisciCampi(impostazioni(), campi)) {
+        m_lunghezzaFissa = false;
+        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+    }
+    passi::AlmenoUnCampo(campi);
+    ImpostaCampi(campi);
+}
+
+void TFrmContenuti::SpeedBtnSelezioneClick() {
+    const bool tutti = SpeedBtnSelezione->toolTip() == Q(passi::SELEZIONA_TUTTO);
+    for (int i = 0; i < ChckLstBoxContenuto->count(); ++i)
+        ChckLstBoxContenuto->item(i)->setCheckState(tutti ? Qt::Checked : Qt::Unchecked);
+    SpeedBtnSelezione->setToolTip(Q(tutti ? passi::DESELEZIONA_TUTTO : passi::SELEZIONA_TUTTO));
+}
+
+void TFrmContenuti::SpeedBtnLunghezzaClick() {
+    if (!CampiSelezionati()) {
+        Messaggio(passi::NESSUN_DATO);
+        return;
+    }
+    if (SpeedBtnLunghezza->toolTip() != Q(passi::CAMPI_FISSI)) {
+        m_lunghezzaFissa = false;
+        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+        return;
+    }
+    m_lunghezzaFissa = true;
+    SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_VARIABILI));
+    if (!dialoghi().Domanda(this, passi::DOMANDA_LUNGHEZZE)) {
+        m_lunghezzaFissa = false;
+        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+        return;
+    }
+    std::string lunghezze;
+    const std::vector<passi::CampoSpuntato> campi = Campi();
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        if (!campi[i].spuntato) continue;
+        const std::optional<QString> risposta =
+            dialoghi().Input(this, Q(passi::TitoloLunghezza(static_cast<int>(i))),
+                             Q(passi::RichiestaLunghezza(campi[i].nome)), Q(passi::LUNGHEZZA_PREDEFINITA));
+        lunghezze += passi::VoceLunghezza(campi[i].nome,
+                                          risposta ? S(*risposta) : std::string(passi::LUNGHEZZA_PREDEFINITA));
+    }
+    m_lunghezze = Q(lunghezze);
+}
+
+void TFrmContenuti::SpeedBtnOrdineClick() {
+    TDualListDlg& dialogo = procedura().DualListDlg();
+    QStringList destinazione;
+    QStringList sorgente;
+    for (const auto& c : Campi()) (c.spuntato ? destinazione : sorgente) << Q(c.nome);
+    dialogo.Riempi(destinazione, sorgente);
+    Posiziona(this, &dialogo);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    std::vector<std::string> dst;
+    std::vector<std::string> src;
+    for (const QString& n : dialogo.Destinazione()) dst.push_back(S(n));
+    for (const QString& n : dialogo.Sorgente()) src.push_back(S(n));
+    ImpostaCampi(passi::CampiDaOrdine(dst, src));
+    SpeedBtnSelezione->setToolTip(Q(dst.empty() ? passi::SELEZIONA_TUTTO : passi::DESELEZIONA_TUTTO));
+}
+
+void TFrmContenuti::BitBtnNextClick() {
+    const std::vector<passi::CampoSpuntato> campi = Campi();
+    if (!passi::CampiSelezionati(campi)) {
+        Messaggio(passi::NESSUN_DATO);
+        return;
+    }
+    passi::ScriviFase3(impostazioni(), campi, m_lunghezzaFissa, S(m_lunghezze));
+    ConsegnaA(&procedura().FrmTipoLista());
+}
+
+void TFrmContenuti::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmTipoFile()); }
+
+}  // namespace rubricanto::ui

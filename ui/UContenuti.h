@@ -1,0 +1,51 @@
+#pragma once
+
+// Step 3: which fields go into the list, their order and their widths.
+
+#include "core/passi.h"
+#include "ui/FinestraFase.h"
+
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QToolButton;
+
+namespace rubricanto::ui {
+
+class TFrmContenuti : public FinestraFase {
+    Q_OBJECT
+
+public:
+    explicit TFrmContenuti(Procedura& procedura);
+
+    void SpeedBtnSelezioneClick();
+    void SpeedBtnLunghezzaClick();
+    void SpeedBtnOrdineClick();
+    void BitBtnNextClick() override;
+    void BitBtnPreviousClick() override;
+
+    // True when at least one field is ticked.
+    bool CampiSelezionati() const;
+    bool LunghezzaFissa() const { return m_lunghezzaFissa; }
+    const QString& Lunghezze() const { return m_lunghezze; }
+
+protected:
+    void FormShow() override;
+    std::string_view TestoAiuto() const override;
+
+private:
+    std::vector<passi::CampoSpuntato> Campi() const;
+    void ImpostaCampi(const std::vector<passi::CampoSpuntato>& campi);
+
+    bool m_lunghezzaFissa = false;
+    QString m_lunghezze;
+
+    QLabel* LblContenuto = nullptr;
+    QListWidget* ChckLstBoxContenuto = nullptr;
+    QToolButton* SpeedBtnSelezione = nullptr;
+    QToolButton* SpeedBtnLunghezza = nullptr;
+    QToolButton* SpeedBtnOrdine = nullptr;
+};
+
+}  // namespace rubricanto::ui

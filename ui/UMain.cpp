@@ -1,0 +1,65 @@
+#include "ui/UMain.h"
+
+#include "core/passi.h"
+#include "ui/Aspetto.h"
+#include "ui/Contesto.h"
+#include "ui/Procedura.h"
+#include "ui/UAbout.h"
+#include "ui/UPercorso.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace rubricanto::ui {
+
+namespace {
+constexpr int kLarghezza = 312;
+constexpr int kAltezza = 194;
+}  // namespace
+
+TFrmMain::TFrmMain(Procedura& procedura)
+    : FinestraProcedura(procedura, Q(TITOLO_APPLICAZIONE), QSize(kLarghezza, kAltezza)), m_versione(Q(VERSIONE)) {
+    setObjectName(QStringLiteral("FrmMain"));
+
+    MMMain = new QMenuBar(this);
+    MMMain->setObjectName(QStringLiteral("MMMain"));
+    MMMain->setNativeMenuBar(false);
+    Esci = MMMain->addAction(QStringLiteral("&Esci"));
+    Esci->setObjectName(QStringLiteral("Esci"));
+    About = MMMain->addAction(QStringLiteral("&About"));
+    About->setObjectName(QStringLiteral("About"));
+    const int menu = MMMain->sizeHint().height();
+    MMMain->setGeometry(0, 0, kLarghezza, menu);
+
+    // The client area lies under the menu bar.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    client->setGeometry(0, menu, kLarghezza, kAltezza);
+    setFixedSize(kLarghezza, menu + kAltezza);
+
+    ImgMain = new QLabel(client);
+    ImgMain->setObjectName(QStringLiteral("ImgMain"));
+    ImgMain->setGeometry(0, 0, kLarghezza, kAltezza);
+    ImgMain->setScaledContents(true);
+    ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0));
+
+    BitBtnCrea = NuovoPulsante(client, "BitBtnCrea", QStringLiteral("&Crea la lista!"),
+                               QStringLiteral("Inizia la creazione della lista"), QRect(111, 169, 90, 25));
+
+    Collega(BitBtnCrea, &QPushButton::clicked, [this] { BitBtnCreaClick(); });
+    Collega(Esci, &QAction::triggered, [this] { EsciClick(); });
+    Collega(About, &QAction::triggered, [this] { AboutClick(); });
+}
+
+void TFrmMain::BitBtnCreaClick() {
+    passi::AvviaProcedura(m_archivio.impostazioni, contesto().orologio, contesto().locale);
+    ConsegnaA(&procedura().FrmPercorso());
+}
+
+void TFrmMain::EsciClick() { close(); }
+
+void TFrmMain::AboutClick() { procedura().AboutBox().exec(); }
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+// The start window: the first window of the wizard and the owner of the
+// shared containers.
+
+#include "core/archivio.h"
+#include "ui/FinestraFase.h"
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+
+namespace rubricanto::ui {
+
+class TFrmMain : public FinestraProcedura {
+    Q_OBJECT
+
+public:
+    explicit TFrmMain(Procedura& procedura);
+
+    Archivio& archivio() { return m_archivio; }
+    const QString& Versione() const { return m_versione; }
+
+    void BitBtnCreaClick();
+    void EsciClick();
+    void AboutClick();
+
+private:
+    Archivio m_archivio;
+    QString m_versione;
+
+    QMenuBar* MMMain = nullptr;
+    QAction* Esci = nullptr;
+    QAction* About = nullptr;
+    QLabel* ImgMain = nullptr;
+    QPushButton* BitBtnCrea = nullptr;
+};
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+// The field order dialog: the fields left out on the left (always in
+// alphabetical order), the fields in use on the right in their order.
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace rubricanto::ui {
+
+class Procedura;
+
+class TDualListDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDualListDlg(Procedura& procedura);
+
+    // Empties both lists, then adds `destinazione` in order and
+    // `sorgente` in alphabetical order.
+    void Riempi(const QStringList& destinazione, const QStringList& sorgente);
+    QStringList Destinazione() const;
+    QStringList Sorgente() const;
+
+    // The index of the first selected item from the top, or -1.
+    static int GetFirstSelection(const QListWidget* lista);
+    // Moves the selected items of `lista` (from the bottom up) to `altra`:
+    // to its end, or to their alphabetical place when `altra` is sorted.
+    void MoveSelected(QListWidget* lista, QListWidget* altra);
+    // Focuses `lista` and selects the item at or near `indice`.
+    void SetItem(QListWidget* lista, int indice);
+    void SetButtons();
+
+    void IncludeBtnClick();
+    void IncAllBtnClick();
+    void ExcludeBtnClick();
+    void ExcAllBtnClick();
+    void SrcListDblClick();
+    void DstListDblClick();
+    void FormShow();
+    void BitBtnHelpClick();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    // Adds a name: at the end of the destination, or in its alphabetical
+    // place (letter case ignored) in the source.
+    void Aggiungi(QListWidget* lista, const QString& testo);
+
+    Procedura& m_procedura;
+    QLabel* SrcLabel = nullptr;
+    QLabel* DstLabel = nullptr;
+    QListWidget* SrcList = nullptr;
+    QListWidget* DstList = nullptr;
+    QPushButton* IncludeBtn = nullptr;
+    QPushButton* IncAllBtn = nullptr;
+    QPushButton* ExcludeBtn = nullptr;
+    QPushButton* ExAllBtn = nullptr;
+    QPushButton* BitBtnOk = nullptr;
+    QPushButton* BitBtnAnnulla = nullptr;
+    QPushButton* BitBtnHelp = nullptr;
+};
+
+}  // namespace rubricanto::ui

@@ -1,0 +1,72 @@
+// The program entry of the wizard.
+
+#include "platform/posix_file_system.h"
+#include "platform/sistema.h"
+#include "ui/Aspetto.h"
+#include "ui/Contesto.h"
+#include "ui/Desktop.h"
+#include "ui/Dialoghi.h"
+#include "ui/ErroreGenerale.h"
+#include "ui/Procedura.h"
+#include "ui/Volumi.h"
+
+#include <QApplication>
+
+namespace {
+
+// The last safety net: a failure that escaped every handler is reported
+// and the program goes on, instead of crossing Qt's event loop.
+class Applicazione : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    rubricanto::ui::Dialoghi* dialoghi = nullptr;
+
+    bool notify(QObject* destinatario, QEvent* evento) override {
+        try {
+            return QApplication::notify(destinatario, evento);
+        } catch (...) {
+            if (dialoghi != nullptr)
+                rubricanto::ui::RiportaErrore(*dialoghi, QApplication::activeWindow(), std::current_exception());
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Applicazione app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rubricanto"));
+    QApplication::setApplicationDisplayName(QString());
+    rubricanto::ui::PreparaApplicazione(app);
+
+    rubricanto::ui::DialoghiQt dialoghi;
+    rubricanto::ui::DesktopQt desktop;
+    rubricanto::ui::VolumiSistema volumi;
+    rubricanto::PosixFileSystem fs;
+    rubricanto::LocaleUtente locale;
+    rubricanto::OrologioSistema orologio;
+    rubricanto::CollazioneIcu collazione;
+    app.dialoghi = &dialoghi;
+
+    QString cartella = QCoreApplication::applicationDirPath();
+    if (!cartella.endsWith(QLatin1Char('/'))) cartella += QLatin1Char('/');
+    rubricanto::ui::Contesto contesto{dialoghi,
+                                      desktop,
+                                      volumi,
+                                      fs,
+                                      locale,
+                                      orologio,
+                                      collazione,
+                                      cartella,
+                                      QString::fromStdString(rubricanto::CartellaHome()),
+                                      QString::fromStdString(rubricanto::DirectoryCorrente())};
+
+    rubricanto::ui::Procedura procedura(contesto);
+    QObject::connect(&procedura, &rubricanto::ui::Procedura::FineRichiesta, &app, [] { QCoreApplication::exit(0); });
+    procedura.Avvia();
+    const int esito = QApplication::exec();
+    app.dialoghi = nullptr;
+    return esito;
+}
