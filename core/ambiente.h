@@ -60,8 +60,9 @@ public:
     // cannot be read.
     virtual bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) = 0;
 
-    // Reads the last `quanti` bytes of a file.
-    virtual CodaFile LeggiCoda(const std::string& percorso, std::size_t quanti) = 0;
+    // Reads the last `quanti` bytes of the file `directory` + `nome`
+    // (`directory` ends with '/').
+    virtual CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) = 0;
 
     virtual bool EsisteDirectory(const std::string& percorso) = 0;
 };

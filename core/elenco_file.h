@@ -51,27 +51,31 @@ struct VoceFile {
 class VistaVoce {
 public:
     VistaVoce() = default;
-    explicit VistaVoce(const char* dati) : m_dati(dati) {}
+    VistaVoce(const char* dati, const std::vector<std::string_view>* percorsi) : m_dati(dati), m_percorsi(percorsi) {}
 
     // Field k, 1 to 10; empty outside that range.
     std::string_view Campo(int k) const;
     // The joined line: every field followed by ';'.
-    std::string_view Riga() const;
+    std::string Riga() const;
+    void Riga(std::string& out) const;
     void Campi(std::array<std::string_view, NUMERO_CAMPI>& out) const;
     VoceFile Copia() const;
 
 private:
     const char* m_dati = nullptr;
+    const std::vector<std::string_view>* m_percorsi = nullptr;
 };
 
 // The ordered list of raw records, with a sorted mode.
 //
 // Sorted mode keeps the records in ascending order of their joined line,
 // compared case-insensitively by the user's locale (ties broken by the
-// exact bytes), and drops a new record whose line is identical to one
-// already present. Records added in sorted mode are gathered and merged in
-// one pass the next time the list is read, so adding n records costs
-// O(n log n), not O(n^2).
+// exact bytes), and drops a new record identical to one already present.
+// Records added in sorted mode are gathered and merged in one pass the next
+// time the list is read, so adding n records costs O(n log n), not O(n^2).
+//
+// The folder path, the same for every file of a folder, is stored once per
+// run of consecutive records that share it.
 class ElencoFile {
 public:
     ElencoFile() = default;
@@ -97,11 +101,12 @@ public:
     std::size_t ByteOccupati() const { return m_arena.Occupati(); }
 
 private:
-    void OrdinaPresenti() const;
+    void Ordina(std::vector<const char*>& voci, std::size_t presenti) const;
 
     mutable Arena m_arena;
     mutable std::vector<const char*> m_voci;
     mutable std::vector<const char*> m_inAttesa;
+    std::vector<std::string_view> m_percorsi;
     bool m_ordinato = false;
     const Collazione* m_collazione = nullptr;
 };

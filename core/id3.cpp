@@ -29,9 +29,10 @@ bool LeggiBloccoID3(std::string_view blocco, TagID3& tag) {
     return true;
 }
 
-bool LeggiID3(const std::string& percorso, FileSystem& fs, Messaggi& messaggi, TagID3& tag) {
+bool LeggiID3(const std::string& directory, const std::string& nome, FileSystem& fs, Messaggi& messaggi,
+              TagID3& tag) {
     tag = TagID3{};
-    const CodaFile coda = fs.LeggiCoda(percorso, kBlocco);
+    const CodaFile coda = fs.LeggiCoda(directory, nome, kBlocco);
     switch (coda.esito) {
         case CodaFile::Esito::Letta:
             LeggiBloccoID3(coda.byte, tag);

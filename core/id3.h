@@ -21,9 +21,10 @@ struct TagID3 {
 // The slots are read as Windows-1252 and returned as UTF-8.
 bool LeggiBloccoID3(std::string_view blocco, TagID3& tag);
 
-// Reads the tag of a file. A file that cannot be opened or read shows
+// Reads the tag of the file `directory` + `nome`. A file that cannot be opened or read shows
 // "Impossibile leggere l'ID3 del file: \r\n" and the reason; the texts
 // then stay empty. Returns false only in that case.
-bool LeggiID3(const std::string& percorso, FileSystem& fs, Messaggi& messaggi, TagID3& tag);
+bool LeggiID3(const std::string& directory, const std::string& nome, FileSystem& fs, Messaggi& messaggi,
+              TagID3& tag);
 
 }  // namespace rubricanto

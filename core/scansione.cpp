@@ -189,7 +189,7 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
-    if (m_leggiTag) LeggiID3(directory + nome, m_ambiente.fs, m_ambiente.messaggi, tag);
+    if (m_leggiTag) LeggiID3(directory, nome, m_ambiente.fs, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
         nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};

@@ -124,10 +124,14 @@ bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome
     return true;
 }
 
-CodaFile PosixFileSystem::LeggiCoda(const std::string& percorso, std::size_t quanti) {
+CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
     CodaFile coda;
-    // Non-blocking, so a file swapped for a fifo cannot hang the walk.
-    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const std::string percorso = directory + nome;
+    // Non-blocking, so a file swapped for a fifo cannot hang the walk; opened
+    // relative to the folder being listed when it is that one.
+    constexpr int kModo = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = (m_ultimaFd >= 0 && directory == m_ultima) ? openat(m_ultimaFd, nome.c_str(), kModo)
+                                                              : open(percorso.c_str(), kModo);
     if (fd < 0) {
         coda.errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
         return coda;

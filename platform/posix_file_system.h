@@ -25,7 +25,7 @@ public:
     void Elenca(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override;
     bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
-    CodaFile LeggiCoda(const std::string& percorso, std::size_t quanti) override;
+    CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
     bool EsisteDirectory(const std::string& percorso) override;
 
 private:

@@ -86,16 +86,16 @@ TEST_F(Cartella, TailOfAFile) {
     File("128", "TAG" + std::string(125, 'x'));
     File("lungo", std::string(1000, 'a') + "TAG" + std::string(125, 'y'));
     PosixFileSystem posix;
-    EXPECT_EQ(posix.LeggiCoda(radice + "127", 128).esito, CodaFile::Esito::TroppoCorto);
-    const CodaFile c128 = posix.LeggiCoda(radice + "128", 128);
+    EXPECT_EQ(posix.LeggiCoda(radice, "127", 128).esito, CodaFile::Esito::TroppoCorto);
+    const CodaFile c128 = posix.LeggiCoda(radice, "128", 128);
     ASSERT_EQ(c128.esito, CodaFile::Esito::Letta);
     EXPECT_EQ(c128.byte.substr(0, 3), "TAG");
-    EXPECT_EQ(posix.LeggiCoda(radice + "lungo", 128).byte, "TAG" + std::string(125, 'y'));
-    const CodaFile manca = posix.LeggiCoda(radice + "manca.mp3", 128);
+    EXPECT_EQ(posix.LeggiCoda(radice, "lungo", 128).byte, "TAG" + std::string(125, 'y'));
+    const CodaFile manca = posix.LeggiCoda(radice, "manca.mp3", 128);
     EXPECT_EQ(manca.esito, CodaFile::Esito::Errore);
     EXPECT_NE(manca.errore.find(radice + "manca.mp3"), std::string::npos);
     ASSERT_EQ(mkfifo((radice + "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(posix.LeggiCoda(radice + "fifo", 128).esito, CodaFile::Esito::TroppoCorto);  // never blocks
+    EXPECT_EQ(posix.LeggiCoda(radice, "fifo", 128).esito, CodaFile::Esito::TroppoCorto);  // never blocks
 }
 
 TEST_F(Cartella, NewFilesAndAppendsOnDisk) {

@@ -55,7 +55,8 @@ bool FileSystemFinto::Dati(const std::string& directory, const std::string& nome
     return true;
 }
 
-CodaFile FileSystemFinto::LeggiCoda(const std::string& percorso, std::size_t quanti) {
+CodaFile FileSystemFinto::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
+    const std::string percorso = directory + nome;
     CodaFile coda;
     const auto it = m_file.find(percorso);
     if (it == m_file.end() || it->second.codaIlleggibile) {
