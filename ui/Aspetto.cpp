@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -59,9 +60,14 @@ QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala) {
 }
 
 QIcon Icona(const QString& nome) {
+    // Drawn once per run; the lists ask for the same few pictures often.
+    // Kept to the very end (never destroyed after the application object).
+    static auto* const disegnate = new QHash<QString, QIcon>;
+    if (const auto it = disegnate->constFind(nome); it != disegnate->constEnd()) return it.value();
     QIcon icona;
-    for (const int lato : {16, 24, 32, 48, 64})
+    for (const int lato : {16, 32})
         for (const qreal scala : {1.0, 2.0}) icona.addPixmap(Immagine(nome, QSize(lato, lato), scala));
+    disegnate->insert(nome, icona);
     return icona;
 }
 

@@ -64,6 +64,17 @@ void FinestraProcedura::closeEvent(QCloseEvent* evento) {
 
 FinestraFase::FinestraFase(Procedura& procedura, const QString& titolo, int numero)
     : FinestraProcedura(procedura, titolo, QSize(312, 213)), m_numero(numero) {
+    // The forward button is created first: it heads the tab order.
+    if (numero < 5) {
+        BitBtnAvanti = NuovoPulsante(this, "BitBtnNext", QStringLiteral("&Successivo"),
+                                     QStringLiteral("Passa alla fase successiva"), QRect(210, 184, 90, 25),
+                                     QStringLiteral("successivo"));
+        // The picture stands on the right of the caption.
+        BitBtnAvanti->setLayoutDirection(Qt::RightToLeft);
+    } else {
+        BitBtnAvanti = NuovoPulsante(this, "BitBtnFine", QStringLiteral("&Fine"), QStringLiteral("Crea la lista!"),
+                                     QRect(210, 184, 90, 25), QStringLiteral("fine"));
+    }
     PnlImpostazioni = new QFrame(this);
     PnlImpostazioni->setObjectName(QStringLiteral("PnlImpostazioni"));
     PnlImpostazioni->setFrameShape(QFrame::Panel);
@@ -104,16 +115,6 @@ FinestraFase::FinestraFase(Procedura& procedura, const QString& titolo, int nume
     BitBtnPrevious = NuovoPulsante(this, "BitBtnPrevious", QStringLiteral("&Precedente"),
                                    QStringLiteral("Torna alla fase precedente"), QRect(119, 184, 90, 25),
                                    QStringLiteral("precedente"));
-    if (numero < 5) {
-        BitBtnAvanti = NuovoPulsante(this, "BitBtnNext", QStringLiteral("&Successivo"),
-                                     QStringLiteral("Passa alla fase successiva"), QRect(210, 184, 90, 25),
-                                     QStringLiteral("successivo"));
-        // The picture stands on the right of the caption.
-        BitBtnAvanti->setLayoutDirection(Qt::RightToLeft);
-    } else {
-        BitBtnAvanti = NuovoPulsante(this, "BitBtnFine", QStringLiteral("&Fine"), QStringLiteral("Crea la lista!"),
-                                     QRect(210, 184, 90, 25), QStringLiteral("fine"));
-    }
     BitBtnHelp->setIcon(Icona(QStringLiteral("aiuto")));
     BitBtnHelp->setIconSize(QSize(14, 14));
 

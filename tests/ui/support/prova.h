@@ -1,0 +1,97 @@
+#pragma once
+
+// Helpers for the window tests: a whole wizard over the stand-ins, and
+// finding controls by their names.
+
+#include "core/archivio.h"
+#include "support/finti_ui.h"
+#include "ui/Procedura.h"
+#include "ui/UAbout.h"
+#include "ui/UAnteprima.h"
+#include "ui/UContenuti.h"
+#include "ui/UCreaLista.h"
+#include "ui/UMain.h"
+#include "ui/UOrdineLista.h"
+#include "ui/UPercorso.h"
+#include "ui/USalvaLista.h"
+#include "ui/USceltaDir.h"
+#include "ui/UTipoFile.h"
+#include "ui/UTipoLista.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace rubricanto::test {
+
+// The control named `nome` inside `finestra`, or nullptr.
+template <typename T>
+T* Trova(QWidget& finestra, const char* nome) {
+    return finestra.findChild<T*>(QString::fromLatin1(nome));
+}
+
+// Clicks the button named `nome`; false when there is none or it is disabled.
+inline bool Clicca(QWidget& finestra, const char* nome) {
+    auto* b = Trova<QAbstractButton>(finestra, nome);
+    if (b == nullptr || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+// Runs `azione` once the modal dialog about to be opened is running.
+inline void QuandoModale(std::function<void()> azione) { QTimer::singleShot(0, std::move(azione)); }
+
+// A whole wizard over a fresh test context.
+struct Mago {
+    explicit Mago(const QString& programma = QStringLiteral("/"), const QString& corrente = QStringLiteral("/"),
+                  const QString& home = QStringLiteral("/"), std::vector<ui::Volume> volumi = {})
+        : prova(programma, corrente, home) {
+        if (!volumi.empty()) prova.volumi.volumi = std::move(volumi);
+        procedura = std::make_unique<ui::Procedura>(*prova.contesto);
+        QObject::connect(procedura.get(), &ui::Procedura::FineRichiesta, [this] { ++fineRichiesta; });
+    }
+    ~Mago() {
+        // Windows go before the context they use.
+        procedura.reset();
+    }
+
+    Impostazioni& imp() const { return procedura->impostazioni(); }
+    DialoghiScriptati& dialoghi() { return prova.dialoghi; }
+
+    ContestoProva prova;
+    std::unique_ptr<ui::Procedura> procedura;
+    int fineRichiesta = 0;
+};
+
+// The names of the tab stops of a window, from its first one (the first
+// widget after the window itself that takes focus by Tab) around once.
+inline QStringList OrdineTab(QWidget& finestra, const char* primo = nullptr) {
+    QStringList r;
+    QWidget* inizio = primo ? Trova<QWidget>(finestra, primo) : nullptr;
+    QWidget* w = inizio ? inizio : finestra.nextInFocusChain();
+    for (int giri = 0; w && giri < 500; ++giri, w = w->nextInFocusChain()) {
+        if (w == &finestra) {
+            if (inizio) continue;
+            break;
+        }
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+        if (!r.isEmpty() && w->objectName() == r.front()) break;
+        r << w->objectName();
+    }
+    return r;
+}
+
+// The windows that are visible now, by object name.
+inline QStringList Visibili() {
+    QStringList r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->objectName().isEmpty()) r << w->objectName();
+    r.sort();
+    return r;
+}
+
+}  // namespace rubricanto::test
