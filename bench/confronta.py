@@ -6,8 +6,9 @@
 Makes the tree with genera_albero.py when it is missing, warms the cache,
 then runs, alternately and R times each: find with -printf (the same facts
 Rubricanto lists: name, size, date and time, folder), rubricanto-batch in
-walk order and rubricanto-batch in alphabetical order, both saving a text
-file. TZ is set for every program (find is much slower without it). Prints
+walk order and in alphabetical order, both saving a text file, and
+rubricanto-batch with the single MP3 mask, which also reads every file's
+ID3v1 tag (work find does not do: shown, not compared). TZ is set for every program (find is much slower without it). Prints
 the median times, the median ratios to find and the peak memory against the
 size of the text file written. Extra programs (--extra NAME=COMMAND, with
 {settings} and {out} in COMMAND) are timed in the same rounds and compared
@@ -26,7 +27,7 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 
 IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
 FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE=*.mp3;
+FASE2_TIPOFILE={maschere}
 FASE2_ORDINAMENTO={ordine}
 FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;
 FASE3_LUNGHEZZA=Variabile
@@ -40,7 +41,7 @@ FIND_FORMAT = "%f;%s;%TY-%Tm-%Td %TH:%TM:%TS;%h/\\n"
 
 
 def misura(comando, env, uscita=None):
-    """Runs a command under /usr/bin/time -v; returns (seconds, peak KiB)."""
+    """Runs a command under /usr/bin/time -v; returns (seconds, peak KiB, CPU seconds)."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as t:
         stdout = open(uscita, "wb") if uscita else subprocess.DEVNULL
         try:
@@ -55,7 +56,9 @@ def misura(comando, env, uscita=None):
     tempo = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (?:(\d+):)?(\d+):([\d.]+)", testo)
     secondi = int(tempo.group(1) or 0) * 3600 + int(tempo.group(2)) * 60 + float(tempo.group(3))
     memoria = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", testo).group(1))
-    return secondi, memoria
+    cpu = (float(re.search(r"User time \(seconds\): ([\d.]+)", testo).group(1)) +
+           float(re.search(r"System time \(seconds\): ([\d.]+)", testo).group(1)))
+    return secondi, memoria, cpu
 
 
 def main():
@@ -75,12 +78,18 @@ def main():
     lavoro = tempfile.mkdtemp(prefix="rubricanto-confronta-")
     env = dict(os.environ, TZ=a.tz)
 
+    # find lists what -name '*.mp3' matches and reads no file. Rubricanto
+    # reads every file's ID3v1 tag when the mask list is the single MP3 mask,
+    # so the comparison with find uses "*.mp3;*.mp2;" (the same files, no
+    # tags); the run with tags is timed too, and shown for what it is.
     impostazioni = {}
-    for ordine in ("Provenienza", "Alfabetico"):
-        percorso = os.path.join(lavoro, ordine + ".txt")
+    for nome, ordine, maschere in (("Provenienza", "Provenienza", "*.mp3;*.mp2;"),
+                                   ("Alfabetico", "Alfabetico", "*.mp3;*.mp2;"),
+                                   ("ID3", "Provenienza", "*.mp3;")):
+        percorso = os.path.join(lavoro, nome + ".txt")
         with open(percorso, "w") as f:
-            f.write(IMPOSTAZIONI.format(tree=albero, ordine=ordine))
-        impostazioni[ordine] = percorso
+            f.write(IMPOSTAZIONI.format(tree=albero, ordine=ordine, maschere=maschere))
+        impostazioni[nome] = percorso
     uscita = os.path.join(lavoro, "lista.txt")
     trovati = os.path.join(lavoro, "find.txt")
 
@@ -89,6 +98,7 @@ def main():
         ("find", find, trovati),
         ("batch, walk order", [batch, impostazioni["Provenienza"], "--save", "text", uscita, "--yes"], None),
         ("batch, alphabetical", [batch, impostazioni["Alfabetico"], "--save", "text", uscita, "--yes"], None),
+        ("batch, walk, ID3 tags", [batch, impostazioni["ID3"], "--save", "text", uscita, "--yes"], None),
     ]
     for voce in a.extra:
         nome, comando = voce.split("=", 1)
@@ -100,12 +110,14 @@ def main():
     misura(programmi[1][1], env)
 
     tempi = {nome: [] for nome, _, _ in programmi}
+    cpu = {nome: [] for nome, _, _ in programmi}
     memorie = {nome: [] for nome, _, _ in programmi}
     dimensioni = {}
     for _ in range(a.runs):
         for nome, comando, out in programmi:
-            s, m = misura(comando, env, out)
+            s, m, c = misura(comando, env, out)
             tempi[nome].append(s)
+            cpu[nome].append(c)
             memorie[nome].append(m)
             if nome.startswith("batch"):
                 dimensioni[nome] = os.path.getsize(uscita)
@@ -113,16 +125,18 @@ def main():
     righe = sum(1 for _ in open(uscita, "rb"))
     print("tree: %s (%d files listed by the batch, %d by find)" % (albero, righe, sum(1 for _ in open(trovati, "rb"))))
     print("runs: %d each, alternating; TZ=%s" % (a.runs, a.tz))
-    print("%-24s %10s %12s %12s" % ("program", "median s", "ratio", "peak MiB"))
+    print("%-24s %9s %13s %9s %13s %9s" % ("program", "median s", "ratio", "CPU s", "CPU ratio", "peak MiB"))
     for nome, _, _ in programmi:
         base = "find" if nome.startswith("batch") else "batch, walk order"
         if nome == "find":
-            rapporto = ""
+            rapporto = rapportoCpu = ""
         else:
-            rapporto = "%.2fx %s" % (statistics.median(x / y for x, y in zip(tempi[nome], tempi[base])),
-                                     "find" if base == "find" else "batch")
-        print("%-24s %10.3f %12s %12.1f" % (nome, statistics.median(tempi[nome]), rapporto,
-                                             max(memorie[nome]) / 1024))
+            quale = "find" if base == "find" else "batch"
+            rapporto = "%.2fx %s" % (statistics.median(x / y for x, y in zip(tempi[nome], tempi[base])), quale)
+            rapportoCpu = "%.2fx %s" % (statistics.median(x / y for x, y in zip(cpu[nome], cpu[base])), quale)
+        print("%-24s %9.3f %13s %9.3f %13s %9.1f" % (nome, statistics.median(tempi[nome]), rapporto,
+                                                      statistics.median(cpu[nome]), rapportoCpu,
+                                                      max(memorie[nome]) / 1024))
     for nome, dim in dimensioni.items():
         print("%s: text file %.1f MiB, peak memory %.2fx its size" % (nome, dim / 2**20,
                                                                       max(memorie[nome]) * 1024 / dim))
