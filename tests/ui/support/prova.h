@@ -19,6 +19,12 @@
 #include "ui/UTipoLista.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -78,7 +84,8 @@ inline QStringList OrdineTab(QWidget& finestra, const char* primo = nullptr) {
             if (inizio) continue;
             break;
         }
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()) continue;
+        // Unnamed widgets are inner parts of a control (a combo box's editor).
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w->objectName().isEmpty()) continue;
         if (!r.isEmpty() && w->objectName() == r.front()) break;
         r << w->objectName();
     }

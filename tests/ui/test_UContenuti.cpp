@@ -1,0 +1,264 @@
+// Step 3: the fields, their order and their widths.
+
+#include "support/prova.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+// A wizard on step 3 after step 2 was confirmed with `maschere`.
+struct Fase3 {
+    Mago m;
+    ui::TFrmContenuti& f = m.procedura->FrmContenuti();
+    QListWidget* lista = Trova<QListWidget>(f, "ChckLstBoxContenuto");
+    QToolButton* selezione = Trova<QToolButton>(f, "SpeedBtnSelezione");
+    QToolButton* lunghezza = Trova<QToolButton>(f, "SpeedBtnLunghezza");
+
+    explicit Fase3(const char* maschere = "*.txt") {
+        m.procedura->Avvia();
+        Clicca(m.procedura->FrmMain(), "BitBtnCrea");
+        Trova<QLineEdit>(m.procedura->FrmPercorso(), "EdtDirectory")->setText(QStringLiteral("/"));
+        Clicca(m.procedura->FrmPercorso(), "BitBtnNext");
+        Trova<QComboBox>(m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QString::fromLatin1(maschere));
+        Clicca(m.procedura->FrmTipoFile(), "BitBtnNext");
+    }
+    QString Chiave(std::string_view k) const { return QString::fromStdString(m.imp().Leggi(k)); }
+    QStringList Voci() const {
+        QStringList r;
+        for (int i = 0; i < lista->count(); ++i)
+            r << (lista->item(i)->checkState() == Qt::Checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) +
+                     lista->item(i)->text();
+        return r;
+    }
+    void Spunta(std::initializer_list<int> posizioni) {
+        for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Unchecked);
+        for (int p : posizioni) lista->item(p)->setCheckState(Qt::Checked);
+    }
+};
+
+}  // namespace
+
+class TestUContenuti : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstVisitOffersFieldsByMask();
+    void returningKeepsTicksOrderAndWidths();
+    void selectAllToggleFollowsItsHint();
+    void fixedWidthsAskOneBoxPerTickedField();
+    void noToTheQuestionKeepsWidthsVariable();
+    void nothingTickedIsRefused();
+    void orderDialogSetsOrderAndTicks();
+    void orderDialogCancelOrEmptyDestination();
+};
+
+void TestUContenuti::firstVisitOffersFieldsByMask() {
+    {
+        Fase3 t("MP3");
+        QVERIFY(t.lista && t.selezione && t.lunghezza);
+        QCOMPARE(t.f.windowTitle(), QStringLiteral("Scegli il contenuto della lista"));
+        QCOMPARE(t.Voci(), (QStringList{"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
+                                        "[ ] Volume", "[ ] Titolo", "[ ] Artista", "[ ] Album", "[ ] Anno",
+                                        "[ ] Commento"}));
+        QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
+        QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
+        QCOMPARE(Trova<QToolButton>(t.f, "SpeedBtnOrdine")->toolTip(), QStringLiteral("Scegli l'ordine dei dati da inserire"));
+        QCOMPARE(t.lista->toolTip(), QStringLiteral("Seleziona i dati da inserire"));
+        QCOMPARE(Trova<QLabel>(t.f, "LblContenuto")->text(), QStringLiteral("Informazioni contenute nella lista"));
+        QCOMPARE(t.Chiave(chiavi::FASE2_CREAELENCO), QStringLiteral("FALSE"));
+        // Three columns: the tenth field stands right of the first.
+        QVERIFY(t.lista->visualItemRect(t.lista->item(9)).x() > t.lista->visualItemRect(t.lista->item(0)).x());
+    }
+    {
+        Fase3 t("mp3;wav");
+        QCOMPARE(t.Voci(), (QStringList{"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
+                                        "[ ] Volume"}));
+    }
+}
+
+void TestUContenuti::returningKeepsTicksOrderAndWidths() {
+    Fase3 t;
+    t.Spunta({1, 3});
+    QVERIFY(Clicca(t.f, "BitBtnPrevious"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));  // *.txt; again: no rebuild
+    QCOMPARE(t.Voci(), (QStringList{"[ ] Nome file", "[x] Dimensione", "[ ] Data creazione", "[x] Percorso",
+                                    "[ ] Volume"}));
+    // With the marker set by hand the list is rebuilt and widths go off.
+    t.m.dialoghi().RispondiSi();
+    t.m.dialoghi().RispondiInput(QStringLiteral("5"));
+    t.m.dialoghi().RispondiInput(QStringLiteral("6"));
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi variabili"));
+    QVERIFY(Clicca(t.f, "BitBtnCancel"));
+    t.m.imp().Scrivi(chiavi::FASE2_CREAELENCO, "TRUE");
+    QVERIFY(Clicca(t.m.procedura->FrmMain(), "BitBtnCrea"));
+    QVERIFY(Clicca(t.m.procedura->FrmPercorso(), "BitBtnNext"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+    QCOMPARE(t.Voci().first(), QStringLiteral("[x] Nome file"));
+    QCOMPARE(t.Voci().filter(QStringLiteral("[x]")).size(), 1);
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
+    QVERIFY(!t.f.LunghezzaFissa());
+    QCOMPARE(t.f.Lunghezze(), QStringLiteral("Dimensione(5);Percorso(6);"));  // kept, unused
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_LUNGHEZZA), QStringLiteral("Variabile"));
+}
+
+void TestUContenuti::selectAllToggleFollowsItsHint() {
+    Fase3 t;
+    QVERIFY(Clicca(t.f, "SpeedBtnSelezione"));
+    QCOMPARE(t.Voci().filter(QStringLiteral("[x]")).size(), 5);
+    QCOMPARE(t.selezione->toolTip(), QStringLiteral("Deseleziona tutto"));
+    t.Spunta({});  // by hand: the hint stays
+    QCOMPARE(t.selezione->toolTip(), QStringLiteral("Deseleziona tutto"));
+    QVERIFY(Clicca(t.f, "SpeedBtnSelezione"));
+    QCOMPARE(t.Voci().filter(QStringLiteral("[x]")).size(), 0);
+    QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
+}
+
+void TestUContenuti::fixedWidthsAskOneBoxPerTickedField() {
+    Fase3 t;
+    t.Spunta({0, 2, 4});
+    DialoghiScriptati& d = t.m.dialoghi();
+    d.RispondiSi();
+    d.RispondiInput(QStringLiteral("30"));
+    d.RispondiInput(std::nullopt);  // cancelled: "10"
+    d.RispondiInput(QString());     // empty, as typed
+    QString suggerimentoDurante;
+    d.durante = [&](const DialoghiScriptati::Mostrato& mo) {
+        if (mo.tipo == DialoghiScriptati::Tipo::Domanda) suggerimentoDurante = t.lunghezza->toolTip();
+    };
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    QCOMPARE(suggerimentoDurante, QStringLiteral("Campi variabili"));
+    QVERIFY(d.imprevisti.isEmpty());
+    QCOMPARE(d.RisposteAvanzate(), 0);
+    QCOMPARE(static_cast<int>(d.mostrati.size()), 4);
+    QCOMPARE(d.mostrati[0].testo,
+             QStringLiteral("Specificare la lunghezza dei singoli campi in caratteri;\nsaranno visualizzati i campi "
+                            "selezionati e per ognuno si\ndovrà inserire il numero di caratteri MASSIMO; "
+                            "continuare?\n(premendo NO la lunghezza rimarrà variabile)"));
+    const QStringList titoli{QStringLiteral("Lunghezza in caratteri - campo [0]"),
+                             QStringLiteral("Lunghezza in caratteri - campo [2]"),
+                             QStringLiteral("Lunghezza in caratteri - campo [4]")};
+    const QStringList richieste{QStringLiteral("Numero caratteri massimi per \"Nome file\""),
+                                QStringLiteral("Numero caratteri massimi per \"Data creazione\""),
+                                QStringLiteral("Numero caratteri massimi per \"Volume\"")};
+    for (int i = 0; i < 3; ++i) {
+        const auto& mo = d.mostrati[static_cast<std::size_t>(i + 1)];
+        QCOMPARE(mo.tipo, DialoghiScriptati::Tipo::Input);
+        QCOMPARE(mo.titolo, titoli.at(i));
+        QCOMPARE(mo.testo, richieste.at(i));
+        QCOMPARE(mo.predefinito, QStringLiteral("10"));
+    }
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi variabili"));
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3), QStringLiteral("*"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_CONTENUTI), QStringLiteral(" Nome file;Data creazione;Volume;"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_LUNGHEZZA), QStringLiteral("Nome file(30);Data creazione(10);Volume();"));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmTipoLista")});
+    // Switching them off again.
+    QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_LUNGHEZZA), QStringLiteral("Variabile"));
+    QCOMPARE(static_cast<int>(d.mostrati.size()), 4);  // no question the second time
+}
+
+void TestUContenuti::noToTheQuestionKeepsWidthsVariable() {
+    Fase3 t;
+    t.m.dialoghi().RispondiNo();
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
+    QVERIFY(!t.f.LunghezzaFissa());
+    QCOMPARE(t.m.dialoghi().mostrati.size(), std::size_t{1});
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_LUNGHEZZA), QStringLiteral("Variabile"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_CONTENUTI), QStringLiteral(" Nome file;"));
+}
+
+void TestUContenuti::nothingTickedIsRefused() {
+    Fase3 t;
+    t.Spunta({});
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    const QString msg = QStringLiteral("Attenzione, nessun dato selezionato!");
+    QCOMPARE(t.m.dialoghi().Messaggi(), (QStringList{msg, msg}));
+    QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
+    QVERIFY(!t.m.imp().Presente(chiavi::FASE3));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmContenuti")});
+}
+
+void TestUContenuti::orderDialogSetsOrderAndTicks() {
+    Fase3 t;
+    t.Spunta({0, 1});
+    t.m.dialoghi().RispondiSi();
+    t.m.dialoghi().RispondiInput(QStringLiteral("20"));
+    t.m.dialoghi().RispondiInput(QStringLiteral("8"));
+    QVERIFY(Clicca(t.f, "SpeedBtnLunghezza"));
+    ui::TDualListDlg& d = t.m.procedura->DualListDlg();
+    t.f.move(55, 44);
+    QStringList src;
+    QStringList dst;
+    QPoint posto;
+    QuandoModale([&] {
+        posto = d.pos();
+        src = d.Sorgente();
+        dst = d.Destinazione();
+        Clicca(d, "ExAllBtn");
+        auto* s = Trova<QListWidget>(d, "SrcList");
+        s->clearSelection();
+        s->findItems(QStringLiteral("Dimensione"), Qt::MatchExactly).front()->setSelected(true);
+        Clicca(d, "IncludeBtn");
+        s->clearSelection();
+        s->findItems(QStringLiteral("Nome file"), Qt::MatchExactly).front()->setSelected(true);
+        Clicca(d, "IncludeBtn");
+        Clicca(d, "BitBtnOk");
+    });
+    QVERIFY(Clicca(t.f, "SpeedBtnOrdine"));
+    QCOMPARE(posto, QPoint(55, 44));
+    QCOMPARE(dst, (QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione")}));
+    QCOMPARE(src, (QStringList{QStringLiteral("Data creazione"), QStringLiteral("Percorso"), QStringLiteral("Volume")}));
+    QCOMPARE(t.Voci(), (QStringList{"[x] Dimensione", "[x] Nome file", "[ ] Data creazione", "[ ] Percorso",
+                                    "[ ] Volume"}));
+    QCOMPARE(t.selezione->toolTip(), QStringLiteral("Deseleziona tutto"));
+    QVERIFY(t.f.LunghezzaFissa());  // reordering leaves the widths alone
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_CONTENUTI), QStringLiteral(" Dimensione;Nome file;"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_LUNGHEZZA), QStringLiteral("Nome file(20);Dimensione(8);"));
+}
+
+void TestUContenuti::orderDialogCancelOrEmptyDestination() {
+    Fase3 t;
+    t.Spunta({0, 3});
+    ui::TDualListDlg& d = t.m.procedura->DualListDlg();
+    const QStringList prima = t.Voci();
+    QuandoModale([&] {
+        Clicca(d, "ExAllBtn");
+        Clicca(d, "BitBtnAnnulla");
+    });
+    QVERIFY(Clicca(t.f, "SpeedBtnOrdine"));
+    QCOMPARE(t.Voci(), prima);
+    QuandoModale([&] {
+        Clicca(d, "IncAllBtn");
+        d.close();  // the closing box
+    });
+    QVERIFY(Clicca(t.f, "SpeedBtnOrdine"));
+    QCOMPARE(t.Voci(), prima);
+    QuandoModale([&] {
+        Clicca(d, "ExAllBtn");
+        Clicca(d, "BitBtnOk");
+    });
+    QVERIFY(Clicca(t.f, "SpeedBtnOrdine"));
+    QCOMPARE(t.Voci(), (QStringList{"[ ] Data creazione", "[ ] Dimensione", "[ ] Nome file", "[ ] Percorso",
+                                    "[ ] Volume"}));
+    QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.m.dialoghi().Messaggi(), QStringList{QStringLiteral("Attenzione, nessun dato selezionato!")});
+}
+
+QTEST_MAIN(TestUContenuti)
+#include "test_UContenuti.moc"

@@ -1,0 +1,159 @@
+// The field order dialog: moves between the two lists.
+
+#include "support/prova.h"
+
+#include <QtTest>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+struct Ordine {
+    Mago m;
+    ui::TDualListDlg& d = m.procedura->DualListDlg();
+    QListWidget* src = Trova<QListWidget>(d, "SrcList");
+    QListWidget* dst = Trova<QListWidget>(d, "DstList");
+
+    Ordine(const QStringList& destinazione, const QStringList& sorgente) {
+        d.Riempi(destinazione, sorgente);
+        d.show();  // FormShow sets the buttons
+    }
+    ~Ordine() { d.hide(); }
+
+    // "> >> < <<" as "1" (enabled) or "0".
+    QString Pulsanti() const {
+        QString r;
+        for (const char* n : {"IncludeBtn", "IncAllBtn", "ExcludeBtn", "ExAllBtn"})
+            r += Trova<QPushButton>(const_cast<ui::TDualListDlg&>(d), n)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return r;
+    }
+    static QStringList Selezionati(QListWidget* l) {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->isSelected()) r << l->item(i)->text();
+        return r;
+    }
+    void Seleziona(QListWidget* l, const QStringList& nomi) {
+        l->clearSelection();
+        for (int i = 0; i < l->count(); ++i)
+            if (nomi.contains(l->item(i)->text())) l->item(i)->setSelected(true);
+    }
+};
+
+const QStringList kDieci{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
+                         "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
+
+}  // namespace
+
+class TestUOrdineLista : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openedWithAllFieldsInTheSource();
+    void allRightThenAllLeft();
+    void selectedItemsReachTheDestinationBottomFirst();
+    void includeWithNothingSelectedSelectsTheFirst();
+    void selectionFollowsTheFirstMovedPlace();
+    void lastSourceItemOutAndBackAgain();
+    void doubleClicksAndHelp();
+};
+
+void TestUOrdineLista::openedWithAllFieldsInTheSource() {
+    Ordine t({}, kDieci);
+    QCOMPARE(t.d.windowTitle(), QStringLiteral("Scegli l'ordine degli elementi in lista"));
+    QCOMPARE(t.d.Sorgente(), (QStringList{"Album", "Anno", "Artista", "Commento", "Data creazione", "Dimensione",
+                                          "Nome file", "Percorso", "Titolo", "Volume"}));
+    QCOMPARE(t.Pulsanti(), QStringLiteral("1100"));
+    QVERIFY(Ordine::Selezionati(t.src).isEmpty());
+    QCOMPARE(t.src->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(t.dst->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(Trova<QLabel>(t.d, "SrcLabel")->text(), QStringLiteral("Lista Sorgente:"));
+    QCOMPARE(Trova<QLabel>(t.d, "DstLabel")->text(), QStringLiteral("Lista Destinazione:"));
+    QCOMPARE(Trova<QPushButton>(t.d, "BitBtnHelp")->text(), QStringLiteral("&Help"));
+}
+
+void TestUOrdineLista::allRightThenAllLeft() {
+    Ordine t({"Percorso", "Nome file"}, {"Volume", "Dimensione", "Data creazione"});
+    QCOMPARE(t.Pulsanti(), QStringLiteral("1111"));
+    QVERIFY(Clicca(t.d, "IncAllBtn"));
+    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Nome file", "Data creazione", "Dimensione", "Volume"}));
+    QVERIFY(t.d.Sorgente().isEmpty());
+    QCOMPARE(t.Pulsanti(), QStringLiteral("0011"));
+    QVERIFY(Clicca(t.d, "ExAllBtn"));
+    QCOMPARE(t.d.Sorgente(), (QStringList{"Data creazione", "Dimensione", "Nome file", "Percorso", "Volume"}));
+    QVERIFY(t.d.Destinazione().isEmpty());
+    QCOMPARE(t.Pulsanti(), QStringLiteral("1100"));
+}
+
+void TestUOrdineLista::selectedItemsReachTheDestinationBottomFirst() {
+    Ordine t({"Nome file"}, kDieci.mid(1));
+    t.Seleziona(t.src, {"Album", "Titolo"});
+    QVERIFY(Clicca(t.d, "IncludeBtn"));
+    QCOMPARE(t.d.Destinazione(), (QStringList{"Nome file", "Titolo", "Album"}));
+    // Back with "<": each takes its alphabetical place.
+    t.Seleziona(t.dst, {"Titolo", "Nome file"});
+    QVERIFY(Clicca(t.d, "ExcludeBtn"));
+    QCOMPARE(t.d.Destinazione(), QStringList{"Album"});
+    QCOMPARE(t.d.Sorgente(), (QStringList{"Anno", "Artista", "Commento", "Data creazione", "Dimensione", "Nome file",
+                                          "Percorso", "Titolo", "Volume"}));
+    QCOMPARE(t.d.Sorgente().size() + t.d.Destinazione().size(), 10);  // nothing lost or doubled
+}
+
+void TestUOrdineLista::includeWithNothingSelectedSelectsTheFirst() {
+    Ordine t({}, {"Percorso", "Dimensione"});
+    QVERIFY(Clicca(t.d, "IncludeBtn"));
+    QVERIFY(t.d.Destinazione().isEmpty());
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Dimensione"});
+    QVERIFY(t.src->hasFocus() || !t.d.isActiveWindow());
+}
+
+void TestUOrdineLista::selectionFollowsTheFirstMovedPlace() {
+    Ordine t({}, {"Album", "Anno", "Artista", "Commento"});
+    t.Seleziona(t.src, {"Anno", "Artista"});
+    QVERIFY(Clicca(t.d, "IncludeBtn"));
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Commento"});  // now at index 1
+    t.Seleziona(t.src, {"Commento"});
+    QVERIFY(Clicca(t.d, "IncludeBtn"));  // the end: the new last item
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Album"});
+    QCOMPARE(t.d.Destinazione(), (QStringList{"Artista", "Anno", "Commento"}));
+}
+
+void TestUOrdineLista::lastSourceItemOutAndBackAgain() {
+    Ordine t({"Nome file"}, {"Volume"});
+    t.Seleziona(t.src, {"Volume"});
+    QVERIFY(Clicca(t.d, "IncludeBtn"));
+    QCOMPARE(t.Pulsanti(), QStringLiteral("0011"));
+    QVERIFY(Ordine::Selezionati(t.src).isEmpty());
+    t.Seleziona(t.dst, {"Nome file"});
+    QVERIFY(Clicca(t.d, "ExcludeBtn"));
+    QCOMPARE(t.d.Sorgente(), QStringList{"Nome file"});
+    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{"Volume"});
+    QCOMPARE(t.Pulsanti(), QStringLiteral("1111"));
+}
+
+void TestUOrdineLista::doubleClicksAndHelp() {
+    Ordine t({"Percorso"}, {"Volume", "Anno"});
+    QVERIFY(QTest::qWaitForWindowExposed(&t.d));
+    const auto doppio = [](QListWidget* l, int riga) {
+        const QPoint p = l->visualItemRect(l->item(riga)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    };
+    doppio(t.src, 1);  // "Volume"
+    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Volume"}));
+    doppio(t.dst, 0);  // "Percorso"
+    QCOMPARE(t.d.Sorgente(), (QStringList{"Anno", "Percorso"}));
+    QCOMPARE(t.d.Destinazione(), QStringList{"Volume"});
+    // On an empty list a double click does nothing.
+    QVERIFY(Clicca(t.d, "IncAllBtn"));
+    QTest::mouseDClick(t.src->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(t.d.Destinazione().size(), 3);
+    QVERIFY(Clicca(t.d, "BitBtnHelp"));
+    QCOMPARE(t.m.dialoghi().Messaggi(),
+             QStringList{QStringLiteral("Qui puoi selezionare gli elementi che\ncompariranno nella lista, e "
+                                        "deciderne\nl'ordinamento.")});
+}
+
+QTEST_MAIN(TestUOrdineLista)
+#include "test_UOrdineLista.moc"
