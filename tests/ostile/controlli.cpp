@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -192,6 +193,24 @@ PaginaHtml LeggiHtml(const std::string& testo) {
     VisitaHtml(xmlDocGetRootElement(doc), p);
     xmlFreeDoc(doc);
     return p;
+}
+
+std::string Impacchetta(const std::vector<std::string>& pezzi) {
+    std::string r;
+    for (const auto& p : pezzi) r += std::to_string(p.size()) + ":" + p;
+    return r;
+}
+
+std::vector<std::string> Spacchetta(std::string_view testo) {
+    std::vector<std::string> r;
+    while (!testo.empty()) {
+        const auto due = testo.find(':');
+        if (due == std::string_view::npos) break;
+        const std::size_t n = std::stoul(std::string(testo.substr(0, due)));
+        r.emplace_back(testo.substr(due + 1, n));
+        testo.remove_prefix(std::min(testo.size(), due + 1 + n));
+    }
+    return r;
 }
 
 }  // namespace rubricanto::test

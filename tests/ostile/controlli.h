@@ -62,4 +62,8 @@ struct PaginaHtml {
 // Parses with libxml2's HTML parser, reading the page as UTF-8.
 PaginaHtml LeggiHtml(const std::string& testo);
 
+// Texts packed into one and back, to carry results out of a child process.
+std::string Impacchetta(const std::vector<std::string>& pezzi);
+std::vector<std::string> Spacchetta(std::string_view testo);
+
 }  // namespace rubricanto::test
