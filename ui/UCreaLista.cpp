@@ -1,17 +1,127 @@
 #include "ui/UCreaLista.h"
 
+#include "core/archivio.h"
 #include "core/passi.h"
+#include "core/scansione.h"
 #include "ui/Aspetto.h"
+#include "ui/Contesto.h"
+#include "ui/Dialoghi.h"
 #include "ui/Procedura.h"
 #include "ui/UMain.h"
 #include "ui/USalvaLista.h"
 #include "ui/UTipoLista.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 
 namespace rubricanto::ui {
+
+namespace {
+
+using Cronometro = std::chrono::steady_clock;
+
+// The engine's messages (a tag that cannot be read, nothing found) in the
+// window's plain boxes; the walk waits until the user has closed each.
+class MessaggiFinestra : public Messaggi {
+public:
+    MessaggiFinestra(Dialoghi& dialoghi, QWidget* finestra) : m_dialoghi(dialoghi), m_finestra(finestra) {}
+
+    void Mostra(const std::string& testo) override { m_dialoghi.Messaggio(m_finestra, std::string_view(testo)); }
+
+private:
+    Dialoghi& m_dialoghi;
+    QWidget* m_finestra;
+};
+
+// The walk's link to the window: the caption and the stop flag, and the
+// pending events let run at a steady rhythm. Asking the clock costs a few
+// nanoseconds, so it is asked before every file; the events themselves run
+// only once the rhythm's interval has passed since they last ran, and a new
+// folder reaches the caption no later than that moment.
+class AvanzamentoFinestra : public Avanzamento {
+public:
+    AvanzamentoFinestra(QWidget& finestra, const bool& interrotto, std::chrono::milliseconds ritmo)
+        : m_finestra(finestra), m_interrotto(interrotto), m_ritmo(ritmo), m_originale(finestra.windowTitle()),
+          m_ultimi(Cronometro::now()) {}
+
+    void Eventi() override {
+        if (!Dovuti()) return;
+        MostraDidascalia();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_ultimi = Cronometro::now();
+    }
+
+    void Didascalia(const std::string& testo) override {
+        if (testo == m_didascalia) return;
+        m_didascalia = testo;
+        m_daMostrare = true;
+        // The first caption of a run ("Estrazione dati in corso...") shows at
+        // once; the next ones when the events are due anyway.
+        if (m_prima || Dovuti()) MostraDidascalia();
+        m_prima = false;
+    }
+
+    void RipristinaDidascalia() override {
+        m_daMostrare = false;
+        m_finestra.setWindowTitle(m_originale);
+    }
+
+    bool Interrotto() const override { return m_interrotto; }
+
+private:
+    bool Dovuti() const { return Cronometro::now() - m_ultimi >= m_ritmo; }
+
+    void MostraDidascalia() {
+        if (!m_daMostrare) return;
+        m_daMostrare = false;
+        m_finestra.setWindowTitle(Q(m_didascalia));
+    }
+
+    QWidget& m_finestra;
+    const bool& m_interrotto;
+    const std::chrono::milliseconds m_ritmo;
+    const QString m_originale;
+    std::string m_didascalia;
+    bool m_daMostrare = false;
+    bool m_prima = true;
+    Cronometro::time_point m_ultimi;
+};
+
+QString Valore(const Impostazioni& imp, std::string_view chiave) { return Q(imp.Leggi(chiave)); }
+
+QString SiNo(const Impostazioni& imp, std::string_view chiave) {
+    return imp.Leggi(chiave) == VERO ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
+// The seventeen lines of the summary; values as stored, untrimmed.
+QStringList Riepilogo(const Impostazioni& imp) {
+    using namespace chiavi;
+    const QString separatore = imp.Leggi(FASE4_TIPOLISTA) == passi::LISTA_FISSA ? QStringLiteral("NESSUNO")
+                                                                                  : Valore(imp, FASE4_SEPARATORE);
+    return {QStringLiteral("FASE 0"),
+            QStringLiteral("Data creazione = ") + Valore(imp, FASE0_DATACREAZIONE),
+            QStringLiteral("FASE 1"),
+            QStringLiteral("Directory = ") + Valore(imp, FASE1_DIRECTORY),
+            QStringLiteral("Volume = ") + Valore(imp, FASE1_VOLUME),
+            QStringLiteral("Sottodirectory = ") + SiNo(imp, FASE1_SOTTODIRECTORY),
+            QStringLiteral("FASE 2"),
+            QStringLiteral("Tipo file = ") + Valore(imp, FASE2_TIPOFILE),
+            QStringLiteral("Ordinamento = ") + Valore(imp, FASE2_ORDINAMENTO),
+            QStringLiteral("FASE 3"),
+            QStringLiteral("Contenuti = ") + Valore(imp, FASE3_CONTENUTI),
+            QStringLiteral("Lunghezza = ") + Valore(imp, FASE3_LUNGHEZZA),
+            QStringLiteral("FASE 4"),
+            QStringLiteral("Tipo lista = ") + Valore(imp, FASE4_TIPOLISTA),
+            QStringLiteral("Cancella lista = ") + SiNo(imp, FASE4_CANCELLALISTA),
+            QStringLiteral("Intestazione e Piede = ") + SiNo(imp, FASE4_INTESTAZIONE),
+            QStringLiteral("Separatore = ") + separatore};
+}
+
+}  // namespace
 
 TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Controlla il riepilogo e crea la lista! "), 5) {
@@ -32,8 +142,32 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
 
 std::string_view TFrmCreaLista::TestoAiuto() const { return passi::AIUTO_FASE5; }
 
+void TFrmCreaLista::FormShow() {
+    const Impostazioni& imp = impostazioni();
+    MmRiepilogo->setPlainText(Riepilogo(imp).join(QLatin1Char('\n')));
+    m_separatoreLista = rubricanto::SeparatoreLista(imp);
+    m_tabella.Azzera();
+    m_interrotto = false;
+}
+
 void TFrmCreaLista::BitBtnFineClick() {
-    // The walk and the formatting of the list come before this hand-over.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BitBtnAvanti->setEnabled(false);
+    // Also when the walk or the formatting fails: the failure then reaches
+    // the general error report with the button usable again.
+    const auto ripristino = qScopeGuard([this] {
+        BitBtnAvanti->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    });
+
+    Contesto& c = contesto();
+    Archivio& archivio = procedura().archivio();
+    MessaggiFinestra messaggi(dialoghi(), this);
+    AvanzamentoFinestra avanzamento(*this, m_interrotto, m_ritmoEventi);
+    Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
+
+    Scansione(archivio, ambiente).EstraiDati();
+    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto);
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }
