@@ -1,6 +1,12 @@
 #include "ui/USalvaLista.h"
 
+#include "core/archivio.h"
+#include "core/formattazione.h"
 #include "core/passi.h"
+#include "core/scrittori.h"
+#include "core/testi.h"
+#include "core/testo.h"
+#include "platform/file_posix.h"
 #include "ui/Aspetto.h"
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
@@ -8,12 +14,22 @@
 #include "ui/UMain.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace rubricanto::ui {
+
+namespace {
+
+const QString kMostraLink = QStringLiteral("Mostra opzioni Link");
+const QString kNascondiLink = QStringLiteral("Nascondi opzioni Link");
+
+std::string Percorso(const QString& nome) { return QFile::encodeName(nome).toStdString(); }
+
+}  // namespace
 
 TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     : FinestraProcedura(procedura, QStringLiteral("Salva la lista che hai creato"), QSize(312, 213)) {
@@ -85,6 +101,163 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     Collega(BitBtnCancel, &QPushButton::clicked, [this] { BitBtnCancelClick(); });
     Collega(BitBtnPrevious, &QPushButton::clicked, [this] { BitBtnPreviousClick(); });
     Collega(BitBtnEsci, &QPushButton::clicked, [this] { BitBtnEsciClick(); });
+    Collega(BitBtnSalva, &QPushButton::clicked, [this] { BitBtnSalvaClick(); });
+    Collega(SpeedBtnLink, &QToolButton::clicked, [this] { SpeedBtnLinkClick(); });
+    // Only a choice of the user runs the change handler.
+    Collega(CmbBxLink, &QComboBox::activated, [this] { CmbBxLinkChange(); });
+}
+
+void TFrmSalvaLista::FormShow() {
+    if (CmbBoxOutput->currentIndex() < 0) CmbBoxOutput->setCurrentIndex(FileTesto);
+    m_separatoreCampi = rubricanto::SeparatoreCampi(impostazioni());
+    RiempiCampiLink();
+}
+
+void TFrmSalvaLista::RiempiCampiLink() {
+    m_campoLink = 0;
+    CmbBxLink->clear();
+    CmbBxLink->addItem(Q(LINK_APRI));
+    const TabellaColonne& tabella = procedura().FrmCreaLista().Tabella();
+    for (int k = 1; k <= NUMERO_CAMPI; ++k) {
+        const std::string& campo = tabella.CampiScelti[static_cast<std::size_t>(k)];
+        if (Trim(campo).empty()) break;
+        CmbBxLink->addItem(Q(campo));
+    }
+    if (CmbBxLink->currentIndex() < 0) CmbBxLink->setCurrentIndex(0);
+}
+
+void TFrmSalvaLista::CmbBxLinkChange() {
+    m_campoLink = rubricanto::CampoLink(procedura().FrmCreaLista().Tabella(), S(CmbBxLink->currentText()));
+}
+
+void TFrmSalvaLista::SpeedBtnLinkClick() {
+    const bool mostra = SpeedBtnLink->toolTip() == kMostraLink;
+    LblLink->setVisible(mostra);
+    CmbBxLink->setVisible(mostra);
+    SpeedBtnLink->setText(mostra ? QStringLiteral(">>") : QStringLiteral("<<"));
+    SpeedBtnLink->setToolTip(mostra ? kNascondiLink : kMostraLink);
+}
+
+void TFrmSalvaLista::BitBtnSalvaClick() {
+    switch (CmbBoxOutput->currentIndex()) {
+        case FileTesto:
+            SalvaTesto();
+            break;
+        case HtmlTabella:
+            SalvaHtml(false);
+            break;
+        case HtmlLink:
+            SalvaHtml(true);
+            break;
+        case AggiungiTxt:
+            AggiungiTesto();
+            break;
+        case XmlAlbero:
+            SalvaXml();
+            break;
+        default:
+            break;
+    }
+}
+
+bool TFrmSalvaLista::ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,
+                                     std::string& percorso) {
+    SvDlgLista.titolo = titolo;
+    SvDlgLista.filtro = filtro;
+    SvDlgLista.estensionePredefinita = estensione;
+    if (!dialoghi().SalvaFile(this, SvDlgLista)) return false;
+    percorso = Percorso(SvDlgLista.nomeFile);
+    return true;
+}
+
+bool TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
+    return !EsisteFile(percorso) || dialoghi().Domanda(this, testi::FILE_ESISTE);
+}
+
+void TFrmSalvaLista::SalvaTesto() {
+    std::string percorso;
+    if (!ChiediFileNuovo(QStringLiteral("Salva nel file di testo"),
+                         QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*"), QStringLiteral("txt"),
+                         percorso))
+        return;
+    if (!ConfermaSovrascrittura(percorso)) return;
+    // Neither a file that cannot be created nor a failed write is caught
+    // here: both reach the general error report with their own text.
+    std::string errore;
+    const auto file = FileNuovo::Crea(percorso, errore);
+    if (!file) throw ErroreFile(errore);
+    ScriviTesto(procedura().archivio().listaCreata, *file);
+    file->Chiudi();
+    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+}
+
+void TFrmSalvaLista::AggiungiTesto() {
+    OpenDlg.titolo = QStringLiteral("Aggiungi ad un file di testo");
+    OpenDlg.filtro = QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*");
+    OpenDlg.estensionePredefinita = QStringLiteral("txt");
+    if (!dialoghi().ApriFile(this, OpenDlg)) return;
+    const std::string percorso = Percorso(OpenDlg.nomeFile);
+    if (!EsisteFile(percorso)) {
+        Messaggio(testi::FILE_NON_TROVATO);
+        return;
+    }
+    if (!dialoghi().Domanda(this, Q(testi::AGGIUNGI_PRIMA) + OpenDlg.nomeFile + Q(testi::AGGIUNGI_DOPO))) return;
+    std::string errore;
+    const auto file = FileAggiunta::Apri(percorso, errore);
+    if (!file) {
+        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
+        return;
+    }
+    // A failed write is not caught here (the file keeps its old bytes).
+    AggiungiLista(procedura().archivio().listaCreata, *file);
+    file->Chiudi();
+    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+}
+
+void TFrmSalvaLista::SalvaHtml(bool ConLink) {
+    std::string percorso;
+    if (!ChiediFileNuovo(QStringLiteral("Salva nel file html"),
+                         QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"), QStringLiteral("htm"),
+                         percorso))
+        return;
+    if (!ConfermaSovrascrittura(percorso)) return;
+    std::string errore;
+    const auto file = FileNuovo::Crea(percorso, errore);
+    if (!file) {
+        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
+        return;
+    }
+    OpzioniHtml opzioni;
+    opzioni.conLink = ConLink;
+    opzioni.separatoreCampi = m_separatoreCampi;
+    opzioni.campoLink = m_campoLink;
+    opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
+    ScriviHtml(procedura().archivio(), opzioni, *file);
+    file->Chiudi();
+    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+}
+
+void TFrmSalvaLista::SalvaXml() {
+    const Archivio& archivio = procedura().archivio();
+    if (XmlRifiutato(archivio.impostazioni)) {
+        Messaggio(TESTO_XML_ALFABETICO);
+        return;
+    }
+    std::string percorso;
+    if (!ChiediFileNuovo(QStringLiteral("Salva nel file xml"),
+                         QStringLiteral("File Xml (*.xml)|*.xml|Tutti i File (*.*)|*.*"), QStringLiteral("xml"),
+                         percorso))
+        return;
+    if (!ConfermaSovrascrittura(percorso)) return;
+    std::string errore;
+    const auto file = FileNuovo::Crea(percorso, errore);
+    if (!file) {
+        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
+        return;
+    }
+    ScriviXml(archivio.elencoFile, *file);
+    file->Chiudi();
+    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

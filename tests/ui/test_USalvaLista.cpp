@@ -1,0 +1,523 @@
+// The save window: its first visit, the link options, the navigation, and
+// every writer's exchange with the user (dialogs, questions, outcomes).
+
+#include "core/formattazione.h"
+#include "core/scrittori.h"
+#include "core/testi.h"
+#include "support/prova.h"
+#include "ui/Aspetto.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+using Tipo = DialoghiScriptati::Tipo;
+
+QString T(std::string_view t) { return ui::Q(t); }
+
+void CreaFile(const QString& percorso, const QByteArray& contenuto = {}) {
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return "<assente>";
+    return f.readAll();
+}
+
+// A wizard on its save window, the created list holding `righe`.
+struct Salvataggio {
+    explicit Salvataggio(const QStringList& righe = {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const QString& r : righe) m.procedura->archivio().listaCreata.Aggiungi(r.toStdString());
+        m.procedura->Avvia();
+        ui::Consegna(&m.procedura->FrmMain(), &finestra());
+    }
+    ui::TFrmSalvaLista& finestra() const { return m.procedura->FrmSalvaLista(); }
+    QComboBox* Output() const { return Trova<QComboBox>(finestra(), "CmbBoxOutput"); }
+    QComboBox* Link() const { return Trova<QComboBox>(finestra(), "CmbBxLink"); }
+    QToolButton* PulsanteLink() const { return Trova<QToolButton>(finestra(), "SpeedBtnLink"); }
+    DialoghiScriptati& dialoghi() { return m.dialoghi(); }
+
+    void Salva(int tipo) {
+        Output()->setCurrentIndex(tipo);
+        QVERIFY(Clicca(finestra(), "BitBtnSalva"));
+    }
+
+    Mago m;
+};
+
+// The step 5 "Fine" over a small tree, which fills the chosen fields the
+// link combo offers.
+void CreaLista(Mago& m, const QString& radice, const char* contenuti) {
+    Impostazioni& imp = m.imp();
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, radice.toStdString());
+    imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, "TRUE");
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, "*.mp3;");
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Provenienza");
+    imp.Scrivi(chiavi::FASE3_CONTENUTI, contenuti);
+    imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+    imp.Scrivi(chiavi::FASE4_TIPOLISTA, "Lista Semplice");
+    imp.Scrivi(chiavi::FASE4_CANCELLALISTA, "TRUE");
+    imp.Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
+    imp.Scrivi(chiavi::FASE4_SEPARATORE, "#9");
+    ui::TFrmCreaLista& passo5 = m.procedura->FrmCreaLista();
+    if (!passo5.isVisible()) {
+        m.procedura->Avvia();
+        ui::Consegna(&m.procedura->FrmMain(), &passo5);
+    }
+    QVERIFY(Clicca(passo5, "BitBtnFine"));
+    QVERIFY(m.procedura->FrmSalvaLista().isVisible());
+}
+
+QStringList Voci(const QComboBox* c) {
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+    return r;
+}
+
+}  // namespace
+
+class TestUSalvaLista : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstVisitAndLinkChoices();
+    void linkOptionsToggleByTheirHint();
+    void separatorOfTheFields_data();
+    void separatorOfTheFields();
+    void navigationHelpAndExit();
+    void previewOpensModallyInPlace();
+
+    void textSave();
+    void appendSave();
+    void htmlSaveWithLinkOnAField();
+    void xmlRefusedAfterAlphabeticalSearch();
+    void sharedSaveDialogKeepsNameAndFilter();
+    void creationFailures_data();
+    void creationFailures();
+    void fullDeviceGoesToTheErrorReport_data();
+    void fullDeviceGoesToTheErrorReport();
+};
+
+void TestUSalvaLista::firstVisitAndLinkChoices() {
+    QTemporaryDir dir;
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    CreaFile(radice + "a.mp3", "x");
+    Mago m;
+    CreaLista(m, radice, " Nome file;Titolo;Artista;");
+    ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
+    auto* output = Trova<QComboBox>(f, "CmbBoxOutput");
+    auto* link = Trova<QComboBox>(f, "CmbBxLink");
+    QCOMPARE(Voci(output), (QStringList{"FILE di TESTO", "HTML in tabella", "HTML con links", "Aggiungi ad un TXT",
+                                        "XML ad albero"}));
+    QCOMPARE(output->currentText(), QStringLiteral("FILE di TESTO"));
+    QVERIFY(!link->isVisible());
+    QVERIFY(!Trova<QLabel>(f, "LblLink")->isVisible());
+    QCOMPARE(Voci(link), (QStringList{"[APRI]", "Nome file", "Titolo", "Artista"}));
+    QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
+    QCOMPARE(f.CampoLink(), 0);
+    QCOMPARE(f.focusWidget(), Trova<QWidget>(f, "BitBtnSalva"));
+
+    // The user picks a field: its position among the chosen fields.
+    QVERIFY(Clicca(f, "SpeedBtnLink"));
+    QTest::keyClick(link, Qt::Key_Down);
+    QTest::keyClick(link, Qt::Key_Down);
+    QCOMPARE(link->currentText(), QStringLiteral("Titolo"));
+    QCOMPARE(f.CampoLink(), 2);
+    QTest::keyClick(link, Qt::Key_Home);
+    QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
+    QCOMPARE(f.CampoLink(), 0);
+    QTest::keyClick(link, Qt::Key_End);
+    QCOMPARE(f.CampoLink(), 3);
+    // Hiding the options keeps the choice.
+    QVERIFY(Clicca(f, "SpeedBtnLink"));
+    QCOMPARE(f.CampoLink(), 3);
+    output->setCurrentIndex(2);
+
+    // Back to step 5 and a list with all ten fields: the kind stays, the
+    // link goes back to "[APRI]".
+    QVERIFY(Clicca(f, "BitBtnPrevious"));
+    CreaLista(m, radice, " Nome file;Dimensione;Data creazione;Percorso;Volume;Titolo;Artista;Album;Anno;Commento;");
+    QCOMPARE(output->currentText(), QStringLiteral("HTML con links"));
+    QCOMPARE(link->count(), 11);
+    QCOMPARE(link->itemText(10), QStringLiteral("Commento"));
+    QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
+    QCOMPARE(f.CampoLink(), 0);
+}
+
+void TestUSalvaLista::linkOptionsToggleByTheirHint() {
+    Salvataggio s;
+    auto* pulsante = s.PulsanteLink();
+    QCOMPARE(pulsante->text(), QStringLiteral("<<"));
+    QCOMPARE(pulsante->toolTip(), QStringLiteral("Mostra opzioni Link"));
+    QCOMPARE(pulsante->focusPolicy(), Qt::NoFocus);
+    for (int volta = 0; volta < 2; ++volta) {
+        QVERIFY(Clicca(s.finestra(), "SpeedBtnLink"));
+        QVERIFY(s.Link()->isVisible());
+        QVERIFY(Trova<QLabel>(s.finestra(), "LblLink")->isVisible());
+        QCOMPARE(pulsante->text(), QStringLiteral(">>"));
+        QCOMPARE(pulsante->toolTip(), QStringLiteral("Nascondi opzioni Link"));
+        QVERIFY(Clicca(s.finestra(), "SpeedBtnLink"));
+        QVERIFY(!s.Link()->isVisible());
+        QVERIFY(!Trova<QLabel>(s.finestra(), "LblLink")->isVisible());
+        QCOMPARE(pulsante->text(), QStringLiteral("<<"));
+        QCOMPARE(pulsante->toolTip(), QStringLiteral("Mostra opzioni Link"));
+    }
+    // Shown options stay shown from one visit to the next.
+    QVERIFY(Clicca(s.finestra(), "SpeedBtnLink"));
+    QVERIFY(Clicca(s.finestra(), "BitBtnCancel"));
+    ui::Consegna(&s.m.procedura->FrmMain(), &s.finestra());
+    QVERIFY(s.Link()->isVisible());
+    QCOMPARE(pulsante->text(), QStringLiteral(">>"));
+}
+
+void TestUSalvaLista::separatorOfTheFields_data() {
+    QTest::addColumn<QString>("memorizzato");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("tab") << "#9"
+                         << "\t";
+    QTest::newRow("tab with blanks") << " #9 "
+                                     << "\t";
+    QTest::newRow("semicolon") << ";"
+                               << ";";
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestUSalvaLista::separatorOfTheFields() {
+    QFETCH(QString, memorizzato);
+    QFETCH(QString, atteso);
+    Mago m;
+    m.imp().Scrivi(chiavi::FASE4_SEPARATORE, memorizzato.toStdString());
+    m.procedura->Avvia();
+    ui::Consegna(&m.procedura->FrmMain(), &m.procedura->FrmSalvaLista());
+    QCOMPARE(T(m.procedura->FrmSalvaLista().SeparatoreCampi()), atteso);
+}
+
+void TestUSalvaLista::navigationHelpAndExit() {
+    Salvataggio s;
+    ui::TFrmSalvaLista& f = s.finestra();
+    f.move(150, 60);
+    QVERIFY(Clicca(f, "BitBtnHelp"));
+    QCOMPARE(s.dialoghi().Messaggi(),
+             QStringList{QStringLiteral("La lista ora è pronta per essere salvata;\nscegli il tipo di file in cui "
+                                        "memorizzare\nil risultato della tua ricerca e salva il\ntutto dove più ti fa "
+                                        "comodo.")});
+
+    s.dialoghi().RispondiNo();
+    QVERIFY(Clicca(f, "BitBtnEsci"));
+    QCOMPARE(s.dialoghi().mostrati.back().testo, QStringLiteral("Si desidera veramente uscire dal programma?"));
+    QCOMPARE(s.m.fineRichiesta, 0);
+    QVERIFY(f.isVisible());
+    s.dialoghi().RispondiSi();
+    QVERIFY(Clicca(f, "BitBtnEsci"));
+    QCOMPARE(s.m.fineRichiesta, 1);
+
+    QVERIFY(Clicca(f, "BitBtnCancel"));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
+    QCOMPARE(s.m.procedura->FrmMain().pos(), QPoint(150, 60));
+    ui::Consegna(&s.m.procedura->FrmMain(), &f);
+    QVERIFY(Clicca(f, "BitBtnPrevious"));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmCreaLista")});
+    QCOMPARE(s.m.procedura->FrmCreaLista().pos(), QPoint(150, 60));
+    // Nothing was cleared.
+    QCOMPARE(s.m.procedura->archivio().listaCreata.Conta(), std::size_t{2});
+
+    ui::Consegna(&s.m.procedura->FrmCreaLista(), &f);
+    f.close();
+    QCOMPARE(s.m.fineRichiesta, 2);
+    QVERIFY(s.dialoghi().imprevisti.isEmpty());
+}
+
+void TestUSalvaLista::previewOpensModallyInPlace() {
+    Salvataggio s;
+    s.finestra().move(90, 70);
+    ui::TFrmAnteprima& anteprima = s.m.procedura->FrmAnteprima();
+    bool aperta = false;
+    QPoint dove;
+    QString titolo;
+    QuandoModale([&] {
+        aperta = anteprima.isVisible() && QApplication::activeModalWidget() == &anteprima;
+        dove = anteprima.pos();
+        titolo = anteprima.windowTitle();
+        Clicca(anteprima, "BitBtnChiudi");
+    });
+    QVERIFY(Clicca(s.finestra(), "BitBtnAnteprima"));
+    QVERIFY(aperta);
+    QCOMPARE(dove, QPoint(90, 70));
+    QCOMPARE(titolo, QStringLiteral("Anteprima (1/1)"));
+    QVERIFY(!anteprima.isVisible());
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
+}
+
+void TestUSalvaLista::textSave() {
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/lista.txt");
+    Salvataggio s;
+
+    // Cancelled: nothing written, nothing shown.
+    s.dialoghi().RispondiFile(std::nullopt);
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(s.dialoghi().mostrati.size(), std::size_t{1});
+    const auto& dialogo = s.dialoghi().mostrati.front();
+    QCOMPARE(dialogo.tipo, Tipo::SalvaFile);
+    QCOMPARE(dialogo.titolo, QStringLiteral("Salva nel file di testo"));
+    QCOMPARE(dialogo.testo, QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*"));
+    QCOMPARE(dialogo.estensione, QStringLiteral("txt"));
+    QCOMPARE(dialogo.indiceFiltro, 1);
+    QCOMPARE(dialogo.padre, &s.finestra());
+    QVERIFY(!QFile::exists(nome));
+
+    // A new file: every line followed by CR LF.
+    s.dialoghi().RispondiFile(nome);
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(Contenuto(nome), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(s.dialoghi().Messaggi(), QStringList{QStringLiteral("Salvataggio effettuato.")});
+
+    // No to the overwrite question leaves the file as it was; Yes replaces it.
+    CreaFile(nome, "vecchio contenuto\r\n");
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiNo();
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(s.dialoghi().mostrati.back().tipo, Tipo::Domanda);
+    QCOMPARE(s.dialoghi().mostrati.back().testo, QStringLiteral("Attenzione: il file esiste già! Sovrascriverlo?"));
+    QCOMPARE(Contenuto(nome), QByteArray("vecchio contenuto\r\n"));
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiSi();
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(Contenuto(nome), QByteArray("a\r\nb\r\n"));
+    QCOMPARE(s.dialoghi().Messaggi().size(), 2);
+
+    // An empty list gives an empty file.
+    s.m.procedura->archivio().listaCreata.Svuota();
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiSi();
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(Contenuto(nome), QByteArray());
+    QVERIFY(s.finestra().isVisible());
+    QVERIFY(s.dialoghi().imprevisti.isEmpty());
+    QCOMPARE(s.dialoghi().RisposteAvanzate(), 0);
+}
+
+void TestUSalvaLista::appendSave() {
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/musica.txt");
+    Salvataggio s;
+
+    // A name that does not exist: the message, no file made.
+    s.dialoghi().RispondiFile(nome);
+    s.Salva(ui::TFrmSalvaLista::AggiungiTxt);
+    const auto& dialogo = s.dialoghi().mostrati.front();
+    QCOMPARE(dialogo.tipo, Tipo::ApriFile);
+    QCOMPARE(dialogo.titolo, QStringLiteral("Aggiungi ad un file di testo"));
+    QCOMPARE(dialogo.testo, QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*"));
+    QCOMPARE(dialogo.estensione, QStringLiteral("txt"));
+    QCOMPARE(s.dialoghi().Messaggi(), QStringList{QStringLiteral("Errore! File non trovato!")});
+    QVERIFY(!QFile::exists(nome));
+
+    // The question names the whole file; No leaves it alone.
+    CreaFile(nome, "x\r\n");
+    const QString domanda = QStringLiteral("Attenzione: si sta per aggiungere la lista a <") + nome +
+                            QStringLiteral(">, procedere?");
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiNo();
+    s.Salva(ui::TFrmSalvaLista::AggiungiTxt);
+    QCOMPARE(s.dialoghi().mostrati.back().testo, domanda);
+    QCOMPARE(Contenuto(nome), QByteArray("x\r\n"));
+
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiSi();
+    s.Salva(ui::TFrmSalvaLista::AggiungiTxt);
+    QCOMPARE(Contenuto(nome), QByteArray("x\r\na\r\nb\r\n\r\n"));
+    QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Salvataggio effettuato."));
+
+    // The open dialog is its own: it offers the name it chose last, and the
+    // save dialog does not.
+    s.dialoghi().RispondiFile(std::nullopt);
+    s.Salva(ui::TFrmSalvaLista::AggiungiTxt);
+    QCOMPARE(s.dialoghi().mostrati.back().predefinito, nome);
+    s.dialoghi().RispondiFile(std::nullopt);
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QCOMPARE(s.dialoghi().mostrati.back().predefinito, QString());
+
+    // A file that cannot be opened for writing (a pipe) is refused with the reason.
+    const QString tubo = dir.path() + QStringLiteral("/tubo");
+    QCOMPARE(mkfifo(QFile::encodeName(tubo).constData(), 0666), 0);
+    s.dialoghi().RispondiFile(tubo);
+    s.dialoghi().RispondiSi();
+    s.Salva(ui::TFrmSalvaLista::AggiungiTxt);
+    const QString rifiuto = s.dialoghi().Messaggi().last();
+    QVERIFY2(rifiuto.startsWith(QStringLiteral("Impossibile scrivere nel file specificato:\n")), qPrintable(rifiuto));
+    QVERIFY2(rifiuto.contains(tubo), qPrintable(rifiuto));
+    QVERIFY(s.dialoghi().Errori().isEmpty());
+    QVERIFY(s.dialoghi().imprevisti.isEmpty());
+}
+
+void TestUSalvaLista::htmlSaveWithLinkOnAField() {
+    QTemporaryDir dir;
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    CreaFile(radice + "a b.mp3", "x");
+    Mago m;
+    CreaLista(m, radice, " Nome file;Dimensione;");
+    ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
+    auto* output = Trova<QComboBox>(f, "CmbBoxOutput");
+    auto* link = Trova<QComboBox>(f, "CmbBxLink");
+    const QString nome = dir.path() + QStringLiteral("/lista.htm");
+    const QString destinazione = QStringLiteral("href=\"") + radice + QStringLiteral("a%20b.mp3\"");
+
+    const auto salva = [&](int tipo) {
+        m.dialoghi().RispondiFile(nome);
+        if (QFile::exists(nome)) m.dialoghi().RispondiSi();
+        output->setCurrentIndex(tipo);
+        if (!Clicca(f, "BitBtnSalva")) return QStringLiteral("<no click>");
+        return QString::fromUtf8(Contenuto(nome));
+    };
+
+    // "HTML in tabella": no link even with a field picked.
+    QVERIFY(Clicca(f, "SpeedBtnLink"));
+    QTest::keyClick(link, Qt::Key_Down);
+    QCOMPARE(f.CampoLink(), 1);
+    QString pagina = salva(ui::TFrmSalvaLista::HtmlTabella);
+    QCOMPARE(m.dialoghi().mostrati.front().titolo, QStringLiteral("Salva nel file html"));
+    QCOMPARE(m.dialoghi().mostrati.front().testo, QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"));
+    QCOMPARE(m.dialoghi().mostrati.front().estensione, QStringLiteral("htm"));
+    QVERIFY(pagina.startsWith(QStringLiteral("<head><link rel=\"stylesheet\" href=\"null\">")));
+    QVERIFY(!pagina.contains(QStringLiteral("link_apri\" href")));
+    QVERIFY(pagina.contains(QStringLiteral("<td><small>a b.mp3</small></td>")));
+
+    // "HTML con links" on the field: the name carries the link.
+    pagina = salva(ui::TFrmSalvaLista::HtmlLink);
+    QVERIFY2(pagina.contains(QStringLiteral("<td><small><a CLASS=\"link_apri\" ") + destinazione +
+                             QStringLiteral(">a b.mp3</a></small></td>")),
+             qPrintable(pagina));
+    QVERIFY(!pagina.contains(QStringLiteral("[APRI]")));
+
+    // Back on "[APRI]": a link cell in front of the record's row only.
+    QTest::keyClick(link, Qt::Key_Home);
+    pagina = salva(ui::TFrmSalvaLista::HtmlLink);
+    QCOMPARE(pagina.count(QStringLiteral(">[APRI]</a>")), 1);
+    QVERIFY(pagina.contains(QStringLiteral("<td><small><a CLASS=\"link_apri\" ") + destinazione +
+                            QStringLiteral(">[APRI]</a></small></td>")));
+    QCOMPARE(m.dialoghi().Messaggi(), QStringList(3, QStringLiteral("Salvataggio effettuato.")));
+}
+
+void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/albero.xml");
+    Salvataggio s;
+    s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
+    s.Salva(ui::TFrmSalvaLista::XmlAlbero);
+    QCOMPARE(s.dialoghi().mostrati.size(), std::size_t{1});
+    QCOMPARE(s.dialoghi().Messaggi(),
+             QStringList{QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!")});
+
+    // Any other value goes on: the tree of the raw records.
+    s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "alfabetico");
+    VoceFile v;
+    v.Campo(CampoNome) = "a.mp3";
+    v.Campo(CampoPercorso) = "/dati/Musica/";
+    s.m.procedura->archivio().elencoFile.Aggiungi(v);
+    s.dialoghi().RispondiFile(nome);
+    s.Salva(ui::TFrmSalvaLista::XmlAlbero);
+    const auto& dialogo = s.dialoghi().mostrati.at(1);
+    QCOMPARE(dialogo.titolo, QStringLiteral("Salva nel file xml"));
+    QCOMPARE(dialogo.testo, QStringLiteral("File Xml (*.xml)|*.xml|Tutti i File (*.*)|*.*"));
+    QCOMPARE(dialogo.estensione, QStringLiteral("xml"));
+    QCOMPARE(Contenuto(nome), QByteArray("<rubricanto_filelist>\r\n\r\n<directory path=\"/dati/\">\r\n\r\n"
+                                         "<box nome=\"Musica\">\r\n\r\n<item>a.mp3</item>\r\n\r\n</box>\r\n\r\n"
+                                         "</directory>\r\n\r\n</rubricanto_filelist>\r\n"));
+    QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Salvataggio effettuato."));
+}
+
+void TestUSalvaLista::sharedSaveDialogKeepsNameAndFilter() {
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/lista");
+    Salvataggio s;
+    // The user types a name without extension and picks "Tutti i File".
+    s.dialoghi().RispondiFile(nome, 2);
+    s.Salva(ui::TFrmSalvaLista::FileTesto);
+    QVERIFY(QFile::exists(nome));
+    // The HTML and XML writers offer that name and entry again.
+    s.dialoghi().RispondiFile(std::nullopt);
+    s.Salva(ui::TFrmSalvaLista::HtmlTabella);
+    s.dialoghi().RispondiFile(std::nullopt);
+    s.Salva(ui::TFrmSalvaLista::XmlAlbero);
+    const auto& mostrati = s.dialoghi().mostrati;
+    QCOMPARE(mostrati.size(), std::size_t{4});
+    for (std::size_t i : {std::size_t{2}, std::size_t{3}}) {
+        QCOMPARE(mostrati[i].predefinito, nome);
+        QCOMPARE(mostrati[i].indiceFiltro, 2);
+    }
+    QCOMPARE(mostrati[3].estensione, QStringLiteral("xml"));
+}
+
+void TestUSalvaLista::creationFailures_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("nelRapporto");  // the general error report, else the writer's own message
+    QTest::newRow("text") << int(ui::TFrmSalvaLista::FileTesto) << true;
+    QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella) << false;
+    QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink) << false;
+    QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero) << false;
+}
+
+void TestUSalvaLista::creationFailures() {
+    QFETCH(int, tipo);
+    QFETCH(bool, nelRapporto);
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/manca/lista.out");
+    Salvataggio s;
+    s.dialoghi().RispondiFile(nome);
+    s.Salva(tipo);
+    QVERIFY(!QFile::exists(nome));
+    const QStringList testi = nelRapporto ? s.dialoghi().Errori() : s.dialoghi().Messaggi();
+    QCOMPARE(testi.size(), 1);
+    QVERIFY2(testi.front().contains(nome), qPrintable(testi.front()));
+    if (nelRapporto) {
+        QVERIFY(s.dialoghi().Messaggi().isEmpty());
+    } else {
+        QVERIFY(testi.front().startsWith(QStringLiteral("Impossibile scrivere nel file specificato:\n")));
+        QVERIFY(s.dialoghi().Errori().isEmpty());
+    }
+    QVERIFY(s.finestra().isVisible());
+}
+
+void TestUSalvaLista::fullDeviceGoesToTheErrorReport_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("text") << int(ui::TFrmSalvaLista::FileTesto);
+    QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella);
+    QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink);
+    QTest::newRow("append") << int(ui::TFrmSalvaLista::AggiungiTxt);
+    QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+}
+
+void TestUSalvaLista::fullDeviceGoesToTheErrorReport() {
+    QFETCH(int, tipo);
+    struct stat st {};
+    if (stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) QSKIP("this system has no /dev/full");
+    Salvataggio s;
+    s.dialoghi().RispondiFile(QStringLiteral("/dev/full"));
+    s.dialoghi().RispondiSi();  // it exists: overwrite, or append
+    s.Salva(tipo);
+    QCOMPARE(s.dialoghi().Errori().size(), 1);
+    QVERIFY2(s.dialoghi().Errori().front().contains(QStringLiteral("/dev/full")), qPrintable(s.dialoghi().Errori().front()));
+    QVERIFY(s.dialoghi().Messaggi().isEmpty());
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
+    QCOMPARE(s.dialoghi().RisposteAvanzate(), 0);
+}
+
+QTEST_MAIN(TestUSalvaLista)
+#include "test_USalvaLista.moc"
