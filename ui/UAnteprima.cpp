@@ -1,20 +1,43 @@
 #include "ui/UAnteprima.h"
 
+#include "core/archivio.h"
+#include "core/scrittori.h"
+#include "core/testo.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
+#include "ui/Desktop.h"
+#include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace rubricanto::ui {
 
 namespace {
+
 constexpr int kAltezzaPannello = 41;
+// Wider columns than this are of no use on any screen.
+constexpr qsizetype kLarghezzaMassima = 1 << 20;
+
+constexpr std::string_view kNonInLista = "L'elemento selezionato non fa parte della lista!";
+constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
+
+// A file path as a file URL that keeps every byte of the name, also bytes
+// that are not UTF-8.
+QUrl UrlFile(const std::string& percorso) {
+    return QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(DestinazioneHtml(percorso)));
+}
+
 }  // namespace
 
 TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
@@ -32,14 +55,16 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     SGAnteprima->setObjectName(QStringLiteral("SGAnteprima"));
     SGAnteprima->horizontalHeader()->hide();
     SGAnteprima->verticalHeader()->hide();
+    SGAnteprima->horizontalHeader()->setMinimumSectionSize(0);
     SGAnteprima->horizontalHeader()->setDefaultSectionSize(100);
-    SGAnteprima->verticalHeader()->setDefaultSectionSize(16);
     SGAnteprima->verticalHeader()->setMinimumSectionSize(16);
+    SGAnteprima->verticalHeader()->setDefaultSectionSize(16);
     SGAnteprima->setShowGrid(true);
     SGAnteprima->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGAnteprima->setSelectionMode(QAbstractItemView::SingleSelection);
     SGAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGAnteprima->setWordWrap(false);
+    SGAnteprima->setTextElideMode(Qt::ElideNone);
 
     PnlBottom = NuovoPannello(this, "PnlBottom", QRect());
     SpeedBtnFirst = NuovoPulsanteRapido(PnlBottom, "SpeedBtnFirst", QStringLiteral("prima pagina"), QRect(0, 0, 25, 25),
@@ -54,8 +79,19 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
                                        QStringLiteral("ultima"));
     for (QToolButton* b : {SpeedBtnFirst, SpeedBtnPrev, SpeedBtnNext, SpeedBtnLast}) b->hide();
 
-    Collega(m_procedura.contesto().dialoghi, this, BitBtnChiudi, &QPushButton::clicked, [this] { accept(); });
+    Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
+    Collega(dialoghi, this, BitBtnChiudi, &QPushButton::clicked, [this] { accept(); });
+    Collega(dialoghi, this, SpeedBtnFirst, &QToolButton::clicked, [this] { SpeedBtnFirstClick(); });
+    Collega(dialoghi, this, SpeedBtnPrev, &QToolButton::clicked, [this] { SpeedBtnPrevClick(); });
+    Collega(dialoghi, this, SpeedBtnNext, &QToolButton::clicked, [this] { SpeedBtnNextClick(); });
+    Collega(dialoghi, this, SpeedBtnLast, &QToolButton::clicked, [this] { SpeedBtnLastClick(); });
+    Collega(dialoghi, this, SGAnteprima, &QTableWidget::doubleClicked, [this] { SGAnteprimaDblClick(); });
     DisponiPulsanti();
+}
+
+void TFrmAnteprima::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) Protetto(m_procedura.contesto().dialoghi, this, [this] { FormShow(); });
 }
 
 void TFrmAnteprima::resizeEvent(QResizeEvent* evento) {
@@ -74,6 +110,196 @@ void TFrmAnteprima::DisponiPulsanti() {
     SpeedBtnFirst->move(centro - 37 - 6 - 25 - 4 - 25, y);
     SpeedBtnNext->move(centro + 38 + 6, y);
     SpeedBtnLast->move(centro + 38 + 6 + 25 + 4, y);
+}
+
+qsizetype TFrmAnteprima::Righe() const {
+    return static_cast<qsizetype>(m_procedura.archivio().listaCreata.Conta());
+}
+
+void TFrmAnteprima::Cella(int colonna, int riga, std::string_view testo) {
+    const QString t = Q(testo);
+    if (QTableWidgetItem* voce = SGAnteprima->item(riga, colonna)) {
+        voce->setText(t);
+        return;
+    }
+    SGAnteprima->setItem(riga, colonna, new QTableWidgetItem(t));
+}
+
+void TFrmAnteprima::MostraIndietro(bool mostra) {
+    SpeedBtnFirst->setVisible(mostra);
+    SpeedBtnPrev->setVisible(mostra);
+}
+
+void TFrmAnteprima::MostraAvanti(bool mostra) {
+    SpeedBtnNext->setVisible(mostra);
+    SpeedBtnLast->setVisible(mostra);
+}
+
+void TFrmAnteprima::PulisciGriglia() {
+    // Only the first column: the others keep their text until a line
+    // fills them again.
+    for (int r = 0; r < SGAnteprima->rowCount(); ++r)
+        if (QTableWidgetItem* voce = SGAnteprima->item(r, 0)) voce->setText(QString());
+}
+
+void TFrmAnteprima::ImpostaColonne() {
+    if (m_separatoreColonne == Nessuno) {
+        SGAnteprima->setColumnCount(1);
+        return;
+    }
+    const std::string contenuti = m_procedura.impostazioni().Leggi(chiavi::FASE3_CONTENUTI);
+    const auto campi = std::count(contenuti.begin(), contenuti.end(), ';');
+    SGAnteprima->setColumnCount(static_cast<int>(std::clamp<std::ptrdiff_t>(campi, 1, NUMERO_CAMPI * 100)));
+}
+
+void TFrmAnteprima::ImpostaLarghezze() {
+    const ListaCreata& lista = m_procedura.archivio().listaCreata;
+    const std::size_t n = lista.Conta();
+    if (n == 0) return;
+    const auto larghezza = [](std::size_t caratteri) {
+        return static_cast<int>(std::min<qsizetype>(static_cast<qsizetype>(caratteri) * PixelCarattere, kLarghezzaMassima));
+    };
+    if (m_separatoreColonne == Nessuno) {
+        SGAnteprima->setColumnWidth(0, larghezza(LunghezzaCaratteri(lista[0])));
+        return;
+    }
+    // One pass over every line: field c + 1 of each line sets the width of
+    // column c (a field past the line's last separator is empty).
+    const std::string_view separatore = m_separatoreColonne;
+    const auto colonne = static_cast<std::size_t>(SGAnteprima->columnCount());
+    std::vector<std::size_t> massimi(colonne, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view resto = lista[i];
+        for (std::size_t c = 0; c < colonne; ++c) {
+            const auto pos = resto.find(separatore);
+            if (pos == std::string_view::npos) break;
+            massimi[c] = std::max(massimi[c], LunghezzaCaratteri(resto.substr(0, pos)));
+            resto.remove_prefix(pos + separatore.size());
+        }
+    }
+    for (std::size_t c = 0; c < colonne; ++c) SGAnteprima->setColumnWidth(static_cast<int>(c), larghezza(massimi[c]));
+}
+
+void TFrmAnteprima::ImpostaRighe() {
+    SGAnteprima->setRowCount(static_cast<int>(std::clamp<qsizetype>(Righe() - m_posizione, 1, RighePagina)));
+}
+
+void TFrmAnteprima::RiempiPagina(qsizetype inizio) {
+    const ListaCreata& lista = m_procedura.archivio().listaCreata;
+    const qsizetype n = Righe();
+    if (inizio > n - 1) {
+        m_posizione = 0;
+        return;
+    }
+    const int colonne = SGAnteprima->columnCount();
+    const std::string_view separatore = m_separatoreColonne;
+    int r = 0;
+    for (; r < RighePagina && inizio + r < n; ++r) {
+        const std::string_view riga = lista[static_cast<std::size_t>(inizio + r)];
+        if (separatore == Nessuno) {
+            Cella(0, r, riga);
+            continue;
+        }
+        std::string_view resto = riga;
+        for (int k = 0;; ++k) {
+            const auto pos = resto.find(separatore);
+            if (pos == std::string_view::npos) break;
+            if (k < colonne) Cella(k, r, resto.substr(0, pos));
+            resto.remove_prefix(pos + separatore.size());
+        }
+    }
+    m_posizione = inizio + r;
+}
+
+void TFrmAnteprima::ImpostaDidascalia() {
+    setWindowTitle(QStringLiteral("Anteprima (%1/%2)").arg(m_pagina).arg(m_totalePagine));
+}
+
+void TFrmAnteprima::FormShow() {
+    const std::string valore = m_procedura.impostazioni().Leggi(chiavi::FASE4_SEPARATORE);
+    const std::string_view separatore = Trim(valore);
+    std::string colonne(separatore);
+    if (separatore == TAB_MARCATORE)
+        colonne = std::string(1, '\t');
+    else if (separatore.empty())
+        colonne = std::string(Nessuno);
+    m_separatoreColonne.swap(colonne);
+
+    PulisciGriglia();
+    ImpostaColonne();
+    ImpostaLarghezze();
+    m_posizione = 0;
+    ImpostaRighe();
+    const qsizetype n = Righe();
+    m_pagina = 1;
+    m_totalePagine = (n + RighePagina - 1) / RighePagina;
+    ImpostaDidascalia();
+    MostraIndietro(false);
+    MostraAvanti(false);
+    RiempiPagina(0);
+    if (n > m_posizione) MostraAvanti(true);
+}
+
+void TFrmAnteprima::SpeedBtnNextClick() {
+    PulisciGriglia();
+    MostraIndietro(true);
+    ImpostaRighe();
+    ++m_pagina;
+    ImpostaDidascalia();
+    RiempiPagina(m_posizione);
+    if (m_posizione == Righe()) MostraAvanti(false);
+}
+
+void TFrmAnteprima::SpeedBtnLastClick() {
+    PulisciGriglia();
+    MostraIndietro(true);
+    MostraAvanti(false);
+    m_posizione = (m_totalePagine - 1) * RighePagina;
+    ImpostaRighe();
+    m_pagina = m_totalePagine;
+    ImpostaDidascalia();
+    RiempiPagina(m_posizione);
+}
+
+void TFrmAnteprima::SpeedBtnPrevClick() {
+    m_posizione -= SGAnteprima->rowCount();
+    PulisciGriglia();
+    MostraAvanti(true);
+    --m_pagina;
+    ImpostaDidascalia();
+    m_posizione -= RighePagina;
+    ImpostaRighe();
+    RiempiPagina(m_posizione);
+    if (m_posizione <= RighePagina) MostraIndietro(false);
+}
+
+void TFrmAnteprima::SpeedBtnFirstClick() {
+    m_posizione = 0;
+    PulisciGriglia();
+    MostraIndietro(false);
+    MostraAvanti(true);
+    m_pagina = 1;
+    ImpostaDidascalia();
+    ImpostaRighe();
+    RiempiPagina(0);
+}
+
+void TFrmAnteprima::SGAnteprimaDblClick() {
+    const Archivio& archivio = m_procedura.archivio();
+    Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
+    const qsizetype n = Righe();
+    qsizetype linea = (m_pagina - 1) * RighePagina + SGAnteprima->currentRow() + 1;
+    if (Trim(archivio.impostazioni.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO) {
+        if (linea == 1 || linea == n) {
+            dialoghi.Messaggio(this, kNonInLista);
+            return;
+        }
+        linea -= 1;
+    }
+    std::string percorso;
+    if (linea >= 1 && linea <= n) percorso = PercorsoCompletoFile(archivio.elencoFile, linea - 1);
+    if (percorso.empty() || !m_procedura.contesto().desktop.Apri(UrlFile(percorso)))
+        dialoghi.Messaggio(this, kApplicazioneAssociata);
 }
 
 }  // namespace rubricanto::ui

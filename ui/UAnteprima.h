@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <string_view>
+
 class QFrame;
 class QPushButton;
 class QTableWidget;
@@ -19,8 +22,37 @@ class TFrmAnteprima : public QDialog {
 public:
     explicit TFrmAnteprima(Procedura& procedura);
 
+    // Lines a page, and the most rows the grid is ever given.
+    static constexpr int RighePagina = 40;
+    // Column widths: pixels a character.
+    static constexpr int PixelCarattere = 7;
+    // What SeparatoreColonne holds for a list without separator.
+    static constexpr std::string_view Nessuno = "NESSUNO";
+
+    void SpeedBtnFirstClick();
+    void SpeedBtnPrevClick();
+    void SpeedBtnNextClick();
+    void SpeedBtnLastClick();
+    void SGAnteprimaDblClick();
+
+    qsizetype Posizione() const { return m_posizione; }
+    qsizetype Pagina() const { return m_pagina; }
+    qsizetype TotalePagine() const { return m_totalePagine; }
+    const std::string& SeparatoreColonne() const { return m_separatoreColonne; }
+
 protected:
+    // Runs every time the window opens.
+    void FormShow();
+
+    void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+
+    void PulisciGriglia();
+    void ImpostaColonne();
+    void ImpostaLarghezze();
+    void ImpostaRighe();
+    void RiempiPagina(qsizetype inizio);
+    void ImpostaDidascalia();
 
     Procedura& m_procedura;
     QTableWidget* SGAnteprima = nullptr;
@@ -33,6 +65,15 @@ protected:
 
 private:
     void DisponiPulsanti();
+    void Cella(int colonna, int riga, std::string_view testo);
+    void MostraIndietro(bool mostra);
+    void MostraAvanti(bool mostra);
+    qsizetype Righe() const;
+
+    std::string m_separatoreColonne;
+    qsizetype m_posizione = 0;
+    qsizetype m_pagina = 1;
+    qsizetype m_totalePagine = 0;
 };
 
 }  // namespace rubricanto::ui

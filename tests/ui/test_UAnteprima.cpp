@@ -1,0 +1,333 @@
+// The preview: paging, columns and widths, the fill rules, and the double
+// click that opens the file behind a row.
+
+#include "core/elenco_file.h"
+#include "support/prova.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+// A wizard whose created list and settings the test fills, and its preview.
+struct Anteprima {
+    Anteprima() {
+        m.procedura->Avvia();
+        ui::Consegna(&m.procedura->FrmMain(), &m.procedura->FrmSalvaLista());
+    }
+    ~Anteprima() { finestra().hide(); }
+
+    ui::TFrmAnteprima& finestra() const { return m.procedura->FrmAnteprima(); }
+    QTableWidget* Griglia() const { return Trova<QTableWidget>(finestra(), "SGAnteprima"); }
+    Archivio& archivio() const { return m.procedura->archivio(); }
+
+    void Righe(const QStringList& righe) {
+        for (const QString& r : righe) archivio().listaCreata.Aggiungi(r.toStdString());
+    }
+    // Opens the preview as the save window does, without waiting on it.
+    void Apri() {
+        finestra().hide();
+        finestra().show();
+    }
+    bool Clic(const char* pulsante) { return Clicca(finestra(), pulsante); }
+
+    QString Cella(int riga, int colonna) const {
+        const QTableWidgetItem* voce = Griglia()->item(riga, colonna);
+        return voce != nullptr ? voce->text() : QString();
+    }
+    // The paging buttons shown, by hint.
+    QStringList Pulsanti() const {
+        QStringList r;
+        for (const char* nome : {"SpeedBtnFirst", "SpeedBtnPrev", "SpeedBtnNext", "SpeedBtnLast"}) {
+            const auto* b = Trova<QToolButton>(finestra(), nome);
+            if (b->isVisible()) r << b->toolTip();
+        }
+        return r;
+    }
+    // The state the user sees: caption, buttons, rows, first and last row's first cell.
+    QString Stato() const {
+        const int righe = Griglia()->rowCount();
+        return QStringLiteral("%1 | %2 | %3 | %4 .. %5")
+            .arg(finestra().windowTitle(), Pulsanti().join(QLatin1Char(',')))
+            .arg(righe)
+            .arg(Cella(0, 0), Cella(righe - 1, 0));
+    }
+
+    // A double click on a row of the grid, as the user makes it.
+    void DoppioClic(int riga) {
+        QTableWidget* g = Griglia();
+        const QPoint punto = g->visualRect(g->model()->index(riga, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+    }
+
+    Mago m;
+};
+
+QStringList Numerate(int n, const QString& modello = QStringLiteral("riga %1")) {
+    QStringList r;
+    for (int i = 1; i <= n; ++i) r << modello.arg(i);
+    return r;
+}
+
+}  // namespace
+
+class TestUAnteprima : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paging_data();
+    void paging();
+    void separatedListColumnsAndWidths();
+    void lineWithoutSeparatorAndWidthOfTheFirstLine();
+    void clearingLeavesOtherColumns();
+    void extraSeparatorShiftsTheCells();
+    void doubleClickOpensTheFileBehindTheRow_data();
+    void doubleClickOpensTheFileBehindTheRow();
+    void doubleClickOutsideTheList();
+    void fixedTexts();
+};
+
+void TestUAnteprima::paging_data() {
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<QStringList>("azioni");  // "apri" or a button's name
+    QTest::addColumn<QStringList>("stati");   // Anteprima::Stato after each action
+
+    const QString avanti = QStringLiteral("pagina successiva,ultima pagina");
+    const QString indietro = QStringLiteral("prima pagina,pagina precedente");
+    const QString tutti = indietro + QLatin1Char(',') + avanti;
+    QTest::newRow("40 lines: one page, no button")
+        << 40 << QStringList{"apri"} << QStringList{"Anteprima (1/1) |  | 40 | riga 1 .. riga 40"};
+    QTest::newRow("41 lines: the second page has one row")
+        << 41 << QStringList{"apri", "SpeedBtnNext", "SpeedBtnPrev"}
+        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (2/2) | " + indietro + " | 1 | riga 41 .. riga 41",
+                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
+    QTest::newRow("80 lines: next leads to the last page")
+        << 80 << QStringList{"apri", "SpeedBtnNext", "SpeedBtnFirst"}
+        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (2/2) | " + indietro + " | 40 | riga 41 .. riga 80",
+                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
+    QTest::newRow("120 lines: back from the last page, then forward")
+        << 120 << QStringList{"apri", "SpeedBtnLast", "SpeedBtnPrev", "SpeedBtnPrev", "SpeedBtnNext", "SpeedBtnNext"}
+        << QStringList{"Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (3/3) | " + indietro + " | 40 | riga 81 .. riga 120",
+                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80",
+                       "Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80",
+                       "Anteprima (3/3) | " + indietro + " | 40 | riga 81 .. riga 120"};
+    QTest::newRow("101 lines: the last page, first page, last again")
+        << 101 << QStringList{"apri", "SpeedBtnLast", "SpeedBtnFirst", "SpeedBtnLast", "SpeedBtnPrev"}
+        << QStringList{"Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (3/3) | " + indietro + " | 21 | riga 81 .. riga 101",
+                       "Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (3/3) | " + indietro + " | 21 | riga 81 .. riga 101",
+                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80"};
+    QTest::newRow("reopening after the last page starts on page 1")
+        << 41 << QStringList{"apri", "SpeedBtnLast", "apri"}
+        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
+                       "Anteprima (2/2) | " + indietro + " | 1 | riga 41 .. riga 41",
+                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
+    QTest::newRow("an empty list") << 0 << QStringList{"apri"} << QStringList{"Anteprima (1/0) |  | 1 |  .. "};
+}
+
+void TestUAnteprima::paging() {
+    QFETCH(int, righe);
+    QFETCH(QStringList, azioni);
+    QFETCH(QStringList, stati);
+    Anteprima a;
+    a.Righe(Numerate(righe));
+    QStringList visti;
+    for (const QString& azione : azioni) {
+        if (azione == QLatin1String("apri"))
+            a.Apri();
+        else
+            QVERIFY2(a.Clic(qPrintable(azione)), qPrintable(azione));
+        visti << a.Stato();
+    }
+    QCOMPARE(visti, stati);
+}
+
+void TestUAnteprima::separatedListColumnsAndWidths() {
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Dimensione;Titolo;Album;");
+    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
+    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
+    // Widths count characters, not bytes; every line counts, also those
+    // beyond the first page; a column that is always empty gets no width.
+    QStringList righe{QStringLiteral("Nome file;Dimensione;Titolo;;"), QStringLiteral("città.mp3;   4.211;;;")};
+    righe += Numerate(40, QStringLiteral("%1.mp3;       0;;;"));
+    righe << QStringLiteral("perché così.mp3;     100;Brano;;") << QStringLiteral("TOT = 42;;;;");
+    a.Righe(righe);
+    a.Apri();
+    QTableWidget* g = a.Griglia();
+    QCOMPARE(g->columnCount(), 4);
+    QCOMPARE(g->columnWidth(0), 7 * 15);
+    QCOMPARE(g->columnWidth(1), 7 * 10);
+    QCOMPARE(g->columnWidth(2), 7 * 6);
+    QCOMPARE(g->columnWidth(3), 0);
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("Nome file"));
+    QCOMPARE(a.Cella(1, 0), QStringLiteral("città.mp3"));
+    QCOMPARE(a.Cella(1, 1), QStringLiteral("   4.211"));
+    QVERIFY(a.Clic("SpeedBtnLast"));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (2/2)"));
+    QCOMPARE(a.Cella(2, 1), QStringLiteral("     100"));
+    QCOMPARE(a.Cella(3, 0), QStringLiteral("TOT = 42"));
+    QCOMPARE(a.Cella(3, 1), QString());
+
+    // A tab list; the column count follows the chosen fields.
+    a.archivio().listaCreata.Svuota();
+    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, "#9");
+    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;");
+    a.Righe({QStringLiteral("uno\tdue\t")});
+    a.Apri();
+    QCOMPARE(g->columnCount(), 1);
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("uno"));
+    QCOMPARE(g->columnWidth(0), 21);
+    QCOMPARE(a.finestra().SeparatoreColonne(), std::string("\t"));
+}
+
+void TestUAnteprima::lineWithoutSeparatorAndWidthOfTheFirstLine() {
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Dimensione;");
+    a.Righe({QStringLiteral("Nome fileDimensione"), QStringLiteral("una riga molto più lunga della prima;"),
+             QStringLiteral("TOT = 1")});
+    a.Apri();
+    QCOMPARE(a.finestra().SeparatoreColonne(), std::string("NESSUNO"));
+    QTableWidget* g = a.Griglia();
+    QCOMPARE(g->columnCount(), 1);
+    QCOMPARE(g->columnWidth(0), 7 * 19);
+    QCOMPARE(a.Cella(1, 0), QStringLiteral("una riga molto più lunga della prima;"));
+    QCOMPARE(g->rowCount(), 3);
+}
+
+void TestUAnteprima::clearingLeavesOtherColumns() {
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Titolo;");
+    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
+    QStringList righe = Numerate(40, QStringLiteral("n%1;t%1;"));
+    righe << QStringLiteral("solo;");
+    a.Righe(righe);
+    a.Apri();
+    QCOMPARE(a.Cella(0, 1), QStringLiteral("t1"));
+    QVERIFY(a.Clic("SpeedBtnNext"));
+    // The short line fills its one cell; the next column keeps what page 1 put there.
+    QCOMPARE(a.Griglia()->rowCount(), 1);
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("solo"));
+    QCOMPARE(a.Cella(0, 1), QStringLiteral("t1"));
+    QVERIFY(a.Clic("SpeedBtnPrev"));
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("n1"));
+    QCOMPARE(a.Cella(39, 1), QStringLiteral("t40"));
+}
+
+void TestUAnteprima::extraSeparatorShiftsTheCells() {
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Titolo;Artista;");
+    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
+    a.Righe({QStringLiteral("a;b;c;"), QStringLiteral("x;y;z;w;"), QStringLiteral("senza separatore")});
+    a.Apri();
+    QCOMPARE(a.Cella(1, 0), QStringLiteral("x"));
+    QCOMPARE(a.Cella(1, 2), QStringLiteral("z"));
+    QCOMPARE(a.Griglia()->columnCount(), 3);
+    // A line without separator fills no cell, not even the first.
+    QCOMPARE(a.Cella(2, 0), QString());
+}
+
+void TestUAnteprima::doubleClickOpensTheFileBehindTheRow_data() {
+    QTest::addColumn<bool>("intestazione");
+    QTest::addColumn<int>("record");  // behind the second row of page 2
+    QTest::newRow("with header and footer") << true << 40;
+    QTest::newRow("without") << false << 41;
+}
+
+void TestUAnteprima::doubleClickOpensTheFileBehindTheRow() {
+    QFETCH(bool, intestazione);
+    QFETCH(int, record);
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
+    if (intestazione) a.Righe({QStringLiteral("Nome file")});
+    for (int i = 0; i < 80; ++i) {
+        VoceFile v;
+        v.Campo(CampoNome) = "brano " + std::to_string(i) + ".mp3";
+        v.Campo(CampoPercorso) = "/dati/Musica/";
+        a.archivio().elencoFile.Aggiungi(v);
+        a.Righe({QStringLiteral("brano %1.mp3").arg(i)});
+    }
+    if (intestazione) a.Righe({QStringLiteral("TOT = 80")});
+    a.Apri();
+    QVERIFY(a.Clic("SpeedBtnNext"));
+    a.DoppioClic(1);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    const QUrl aperto = a.m.prova.desktop.aperti.front();
+    QCOMPARE(aperto.toLocalFile(), QStringLiteral("/dati/Musica/brano %1.mp3").arg(record));
+    QVERIFY(a.m.dialoghi().mostrati.empty());
+}
+
+void TestUAnteprima::doubleClickOutsideTheList() {
+    Anteprima a;
+    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, " TRUE");
+    // The name holds a byte that is not UTF-8: the path handed over keeps it.
+    VoceFile v;
+    v.Campo(CampoNome) = "a \xFF.mp3";
+    v.Campo(CampoPercorso) = "/dati/";
+    a.archivio().elencoFile.Aggiungi(v);
+    // An earlier list kept in front: its lines count as well.
+    a.Righe({QStringLiteral("Nome file"), QStringLiteral("a \uFFFD.mp3"), QStringLiteral("TOT = 1"),
+             QStringLiteral("Nome file"), QStringLiteral("a \uFFFD.mp3"), QStringLiteral("TOT = 1")});
+    a.Apri();
+    const QString nonInLista = QStringLiteral("L'elemento selezionato non fa parte della lista!");
+    const QString impossibile = QStringLiteral("Impossibile eseguire l'applicazione associata.");
+
+    a.DoppioClic(0);  // the first line: the header
+    a.DoppioClic(5);  // the last line: the footer
+    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista}));
+    QVERIFY(a.m.prova.desktop.aperti.isEmpty());
+
+    a.DoppioClic(1);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    QCOMPARE(a.m.prova.desktop.aperti.front().toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
+
+    // Lines past the raw records have no file: nothing is handed over.
+    a.DoppioClic(4);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    QCOMPARE(a.m.dialoghi().Messaggi().last(), impossibile);
+
+    // The desktop cannot open it.
+    a.m.prova.desktop.riesce = false;
+    a.DoppioClic(1);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 2);
+    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, impossibile, impossibile}));
+    QVERIFY(a.finestra().isVisible());
+}
+
+void TestUAnteprima::fixedTexts() {
+    Anteprima a;
+    const std::pair<const char*, const char*> suggerimenti[] = {{"SpeedBtnFirst", "prima pagina"},
+                                                                 {"SpeedBtnPrev", "pagina precedente"},
+                                                                 {"SpeedBtnNext", "pagina successiva"},
+                                                                 {"SpeedBtnLast", "ultima pagina"}};
+    for (const auto& [nome, suggerimento] : suggerimenti) {
+        const auto* b = Trova<QToolButton>(a.finestra(), nome);
+        QVERIFY(b);
+        QCOMPARE(b->toolTip(), QString::fromUtf8(suggerimento));
+        QVERIFY(!b->icon().isNull());
+    }
+    QCOMPARE(Trova<QPushButton>(a.finestra(), "BitBtnChiudi")->text(), QStringLiteral("&Chiudi"));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima"));
+    QTableWidget* g = a.Griglia();
+    QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(g->verticalHeader()->defaultSectionSize(), 16);
+    QCOMPARE(g->horizontalHeader()->defaultSectionSize(), 100);
+    a.Apri();
+    QVERIFY(Clicca(a.finestra(), "BitBtnChiudi"));
+    QVERIFY(!a.finestra().isVisible());
+}
+
+QTEST_MAIN(TestUAnteprima)
+#include "test_UAnteprima.moc"
