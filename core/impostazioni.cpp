@@ -61,6 +61,11 @@ EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazio
             esito = {false, numero, "chiave sconosciuta \"" + std::string(nome) + "\""};
             return esito;
         }
+        // A value never holds a line break: a CR left inside the line is one.
+        if (riga.find('\r', uguale + 1) != std::string_view::npos) {
+            esito = {false, numero, "il valore contiene un ritorno a capo"};
+            return esito;
+        }
         impostazioni.Scrivi(chiave, riga.substr(uguale + 1));
     }
     return esito;

@@ -72,8 +72,9 @@ private:
 };
 
 // Reads NAME=value lines (LF or CR LF; blank lines and lines starting with
-// '#' skipped) into the store. A line without '=' or whose name is not one
-// of the eighteen keys is refused: the result then names the line.
+// '#' skipped) into the store. A line without '=', whose name is not one
+// of the eighteen keys, or whose value holds a carriage return is refused:
+// the result then names the line.
 struct EsitoLettura {
     bool ok = true;
     int riga = 0;        // 1-based line of the refusal
