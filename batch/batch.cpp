@@ -227,6 +227,9 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     for (const auto& [nome, valore] : o.set) {
         const std::string_view chiave = chiavi::Canonica(nome);
         if (chiave.empty()) return errore("--set: chiave sconosciuta \"" + nome + "\"", ArgomentiErrati);
+        // As in the settings file, a value never holds a line break.
+        if (valore.find_first_of("\r\n") != std::string::npos)
+            return errore("--set " + nome + ": il valore contiene un ritorno a capo", ArgomentiErrati);
         imp.Scrivi(chiave, valore);
     }
 

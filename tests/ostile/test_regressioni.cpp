@@ -1,6 +1,7 @@
 // Faults that the fuzz targets found, each kept here with its fix (the
 // inputs themselves stay in fuzz/corpus/ as regression cases).
 
+#include "albero_ostile.h"
 #include "batch_prova.h"
 #include "controlli.h"
 
@@ -27,6 +28,25 @@ TEST(Regressioni, ASettingsLineWithACarriageReturnInsideIsRefusedByItsNumber) {
     EXPECT_TRUE(CaricaImpostazioni("FASE4_SEPARATORE=;\r\nFASE1_VOLUME=a\r", buone).ok);
     EXPECT_EQ(buone.Leggi(chiavi::FASE4_SEPARATORE), ";");
     EXPECT_EQ(buone.Leggi(chiavi::FASE1_VOLUME), "a");
+}
+
+// The same line break through --set, which bypasses the file reader.
+TEST(Regressioni, ASetValueWithALineBreakIsRefused) {
+    test::CartellaTemporanea cartella;
+    const std::string& c = cartella.Percorso();
+    test::ScriviFile(c + "a.mp3", "x");
+    test::ScriviFile(c + "imp.txt", "FASE1_DIRECTORY=" + c + "\nFASE2_TIPOFILE=mp3\nFASE3_CONTENUTI= Nome file;\n"
+                                    "FASE3_LUNGHEZZA=Variabile\nFASE4_SEPARATORE=;\n");
+    for (const std::string valore : {"FASE4_SEPARATORE=\r;", "FASE3_CONTENUTI= Nome\nfile;", "fase1_volume=a\r\n"}) {
+        const test::EsitoBatch e = test::EseguiBatch({c + "imp.txt", "--set", valore}, c);
+        EXPECT_EQ(e.stato, 2) << e.uscita;
+        const std::string chiave = valore.substr(0, valore.find('='));
+        EXPECT_EQ(e.errori, "--set " + chiave + ": il valore contiene un ritorno a capo\n");
+        EXPECT_EQ(e.uscita, "");
+    }
+    const test::EsitoBatch e = test::EseguiBatch({c + "imp.txt", "--set", "FASE4_SEPARATORE=%"}, c);
+    EXPECT_EQ(e.stato, 0) << e.errori;
+    EXPECT_EQ(e.uscita, "a.mp3%\r\n");
 }
 
 }  // namespace
