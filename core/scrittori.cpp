@@ -320,7 +320,9 @@ void ScriviXml(const ElencoFile& elenco, Uscita& uscita) {
         const VistaVoce voce = elenco[i];
         const std::string_view percorso = voce.Campo(CampoPercorso);
         bool dimenticata = false;
-        if (std::string nuovaMadre = CartellaMadre(percorso); nuovaMadre != madre) {
+        // The first record always opens a directory, even when its folder
+        // has no parent in the path (an empty parent path).
+        if (std::string nuovaMadre = CartellaMadre(percorso); !directoryAperta || nuovaMadre != madre) {
             madre = std::move(nuovaMadre);
             if (directoryAperta) {
                 out += "</box>";

@@ -5,7 +5,9 @@
 #include "batch_prova.h"
 #include "controlli.h"
 
+#include "core/elenco_file.h"
 #include "core/impostazioni.h"
+#include "core/scrittori.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,31 @@ TEST(Regressioni, ASetValueWithALineBreakIsRefused) {
     const test::EsitoBatch e = test::EseguiBatch({c + "imp.txt", "--set", "FASE4_SEPARATORE=%"}, c);
     EXPECT_EQ(e.stato, 0) << e.errori;
     EXPECT_EQ(e.uscita, "a.mp3%\r\n");
+}
+
+// A record whose folder has no parent in the path (a relative path such as
+// "musica/") opened a box outside any directory element, and the document
+// no longer parsed. The first record always opens a directory now.
+TEST(Regressioni, TheXmlTreeOpensADirectoryForARecordWithoutAParentPath) {
+    ElencoFile elenco;
+    for (const char* percorso : {"musica/", "musica/", "/altro/cd1/", "rel/sub/"}) {
+        VoceFile v;
+        v.Campo(CampoNome) = "a.mp3";
+        v.Campo(CampoPercorso) = percorso;
+        elenco.Aggiungi(v);
+    }
+    UscitaStringa xml;
+    ScriviXml(elenco, xml);
+    const test::DocumentoXml d = test::LeggiXml(xml.testo);
+    ASSERT_TRUE(d.letto) << xml.testo;
+    EXPECT_TRUE(d.errori.empty()) << d.errori.front();
+    ASSERT_EQ(d.item.size(), 4u);
+    EXPECT_EQ(d.item[0].directory, "");
+    EXPECT_EQ(d.item[0].box, "musica");
+    EXPECT_EQ(d.item[1].box, "musica");
+    EXPECT_EQ(d.item[2].directory, "/altro/");
+    EXPECT_EQ(d.item[3].directory, "rel/");
+    EXPECT_EQ(xml.testo.rfind("<rubricanto_filelist>\r\n\r\n<directory path=\"\">\r\n\r\n<box nome=\"musica\">", 0), 0u);
 }
 
 }  // namespace
