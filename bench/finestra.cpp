@@ -1,0 +1,205 @@
+// The wizard's own road from a settings file to a saved text file, timed:
+// the windows are created as at start-up (offscreen), the settings file is
+// loaded into the start window's store, step 5 is shown, "Fine" walks and
+// formats, and "Salva" writes the text through the save window, whose save
+// dialog answers with OUT and whose overwrite question answers Yes.
+//
+//     rubricanto-finestra-bench SETTINGS OUT [--anteprima]
+//
+// Meant to be timed against `rubricanto-batch SETTINGS --save text OUT --yes`
+// (bench/confronta.py --extra). On standard error it tells how long the
+// walk and the save took, and the longest stretch during the walk without
+// pending events being let run (how long a click or a repaint could wait).
+// With --anteprima it also opens the preview over the created list and
+// tells how long the opening took.
+
+#include "core/archivio.h"
+#include "core/percorsi.h"
+#include "core/testi.h"
+#include "core/testo.h"
+#include "platform/posix_file_system.h"
+#include "platform/sistema.h"
+#include "ui/Aspetto.h"
+#include "ui/Contesto.h"
+#include "ui/Desktop.h"
+#include "ui/Dialoghi.h"
+#include "ui/Procedura.h"
+#include "ui/UAnteprima.h"
+#include "ui/UCreaLista.h"
+#include "ui/UMain.h"
+#include "ui/USalvaLista.h"
+#include "ui/Volumi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace rubricanto;
+
+// Every file dialog answers with the output path, every question with Yes;
+// boxes are only recorded.
+class DialoghiBanco : public ui::Dialoghi {
+public:
+    using ui::Dialoghi::Domanda;
+    using ui::Dialoghi::Errore;
+    using ui::Dialoghi::Messaggio;
+
+    explicit DialoghiBanco(QString uscita) : m_uscita(std::move(uscita)) {}
+
+    void Messaggio(QWidget*, const QString& testo) override { messaggi << testo; }
+    void Errore(QWidget*, const QString& testo) override { errori << testo; }
+    bool Domanda(QWidget*, const QString&) override { return true; }
+    std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool SalvaFile(QWidget*, ui::DialogoFile& dialogo) override {
+        dialogo.nomeFile = m_uscita;
+        return true;
+    }
+    bool ApriFile(QWidget* padre, ui::DialogoFile& dialogo) override { return SalvaFile(padre, dialogo); }
+
+    QStringList messaggi;
+    QStringList errori;
+
+private:
+    QString m_uscita;
+};
+
+class DesktopMuto : public ui::Desktop {
+public:
+    bool Apri(const QUrl&) override { return false; }
+};
+
+int Errore(const std::string& testo) {
+    std::fprintf(stderr, "rubricanto-finestra-bench: %s\n", testo.c_str());
+    return 2;
+}
+
+bool Clicca(QWidget& finestra, const char* nome) {
+    auto* b = finestra.findChild<QAbstractButton*>(QString::fromLatin1(nome));
+    if (b == nullptr || !b->isEnabled()) return false;
+    b->click();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList argomenti = QCoreApplication::arguments().mid(1);
+    const bool anteprima = argomenti.contains(QStringLiteral("--anteprima"));
+    QStringList posizionali = argomenti;
+    posizionali.removeAll(QStringLiteral("--anteprima"));
+    if (posizionali.size() != 2) return Errore("uso: rubricanto-finestra-bench SETTINGS OUT [--anteprima]");
+    ui::PreparaApplicazione(app);
+
+    DialoghiBanco dialoghi(posizionali.at(1));
+    DesktopMuto desktop;
+    ui::VolumiSistema volumi;
+    PosixFileSystem fs;
+    LocaleUtente locale;
+    OrologioSistema orologio;
+    CollazioneIcu collazione;
+    const std::string home = CartellaHome();
+    const std::string corrente = DirectoryCorrente();
+    ui::Contesto contesto{dialoghi,
+                          desktop,
+                          volumi,
+                          fs,
+                          locale,
+                          orologio,
+                          collazione,
+                          QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                          QString::fromStdString(home),
+                          QString::fromStdString(corrente)};
+    ui::Procedura procedura(contesto);
+
+    // The settings, tidied as steps 1 and 2 store them.
+    std::ifstream file(QFile::encodeName(posizionali.at(0)).toStdString(), std::ios::binary);
+    if (!file) return Errore("impossibile leggere " + posizionali.at(0).toStdString());
+    std::ostringstream testo;
+    testo << file.rdbuf();
+    Impostazioni& imp = procedura.impostazioni();
+    if (const EsitoLettura e = CaricaImpostazioni(testo.str(), imp); !e.ok)
+        return Errore("riga " + std::to_string(e.riga) + ": " + e.errore);
+    const std::string directory = RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), home, corrente);
+    if (directory.empty() || !fs.EsisteDirectory(ConBarraFinale(directory)))
+        return Errore(std::string(testi::DIRECTORY_NON_ESISTE));
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
+    const auto maschere = NormalizzaEstensioni(imp.Leggi(chiavi::FASE2_TIPOFILE));
+    if (!maschere) return Errore(std::string(testi::ESTENSIONE_NON_CORRETTA));
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, *maschere);
+
+    procedura.Avvia();
+    ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
+    ui::Consegna(&procedura.FrmMain(), &passo5);
+    QCoreApplication::processEvents();
+
+    // A timer that would fire every millisecond: the gaps between its
+    // ticks are the stretches without events.
+    QElapsedTimer orologioGiro;
+    qint64 ultimoBattito = 0;
+    qint64 pausaMassima = 0;
+    int battiti = 0;
+    QTimer battito;
+    battito.setInterval(1);
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        const qint64 ora = orologioGiro.nsecsElapsed();
+        pausaMassima = std::max(pausaMassima, ora - ultimoBattito);
+        ultimoBattito = ora;
+        ++battiti;
+    });
+    battito.start();
+    orologioGiro.start();
+    if (!Clicca(passo5, "BitBtnFine")) return Errore("\"Fine\" non disponibile");
+    const qint64 giro = orologioGiro.nsecsElapsed();
+    battito.stop();
+    // The stretch after the last events: the end of the walk and the formatting.
+    const qint64 coda = giro - ultimoBattito;
+
+    ui::TFrmSalvaLista& salva = procedura.FrmSalvaLista();
+    if (!salva.isVisible()) {
+        for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
+        return Errore("la finestra di salvataggio non si e' aperta");
+    }
+    salva.findChild<QComboBox*>(QStringLiteral("CmbBoxOutput"))->setCurrentIndex(ui::TFrmSalvaLista::FileTesto);
+    QElapsedTimer orologioSalva;
+    orologioSalva.start();
+    Clicca(salva, "BitBtnSalva");
+    const qint64 salvataggio = orologioSalva.nsecsElapsed();
+    if (dialoghi.messaggi != QStringList{ui::Q(testi::SALVATAGGIO_EFFETTUATO)}) {
+        for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
+        return Errore("salvataggio non riuscito");
+    }
+
+    const auto righe = procedura.archivio().listaCreata.Conta();
+    std::fprintf(stderr,
+                 "%zu righe; giro e formattazione %.3f s, salvataggio %.3f s; eventi lasciati correre %d volte, "
+                 "pausa massima %.1f ms durante il giro, %.1f ms dopo gli ultimi eventi (fine del giro e "
+                 "formattazione)\n",
+                 righe, giro / 1e9, salvataggio / 1e9, battiti, pausaMassima / 1e6, coda / 1e6);
+
+    if (anteprima) {
+        ui::TFrmAnteprima& finestra = procedura.FrmAnteprima();
+        QElapsedTimer orologioAnteprima;
+        orologioAnteprima.start();
+        finestra.show();  // the opening: columns, widths, first page
+        const qint64 apertura = orologioAnteprima.nsecsElapsed();
+        QCoreApplication::processEvents();
+        const qint64 disegnata = orologioAnteprima.nsecsElapsed();
+        std::fprintf(stderr, "anteprima di %zu righe: aperta in %.1f ms, disegnata in %.1f ms (%s)\n", righe,
+                     apertura / 1e6, disegnata / 1e6, qPrintable(finestra.windowTitle()));
+        finestra.hide();
+    }
+    return 0;
+}

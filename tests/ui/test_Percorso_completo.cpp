@@ -1,0 +1,316 @@
+// The whole wizard over a small real tree, clicked through from the start
+// window to the save window, saving every output kind; each file must be
+// byte for byte what rubricanto-batch writes for the same settings.
+
+#include "core/archivio.h"
+#include "support/prova.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+// The command-line program built beside this test (its path may also be
+// given by RUBRICANTO_BATCH, at build time or in the environment).
+QString ProgrammaBatch() {
+    if (qEnvironmentVariableIsSet("RUBRICANTO_BATCH")) return qEnvironmentVariable("RUBRICANTO_BATCH");
+#ifdef RUBRICANTO_BATCH
+    return QStringLiteral(RUBRICANTO_BATCH);
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../../batch/rubricanto-batch");
+#endif
+}
+
+// An ID3v1 block of 128 bytes.
+QByteArray Tag(const QByteArray& titolo, const QByteArray& artista, const QByteArray& album, const QByteArray& anno,
+               const QByteArray& commento) {
+    const auto slot = [](const QByteArray& t, int n) { return t.left(n).leftJustified(n, '\0'); };
+    return "TAG" + slot(titolo, 30) + slot(artista, 30) + slot(album, 30) + slot(anno, 4) + slot(commento, 30) +
+           QByteArray(1, '\x11');
+}
+
+// A file named by its bytes, so names that are not UTF-8 can be made too.
+void CreaFile(const QByteArray& percorso, const QByteArray& contenuto) {
+    const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY2(fd >= 0, percorso.constData());
+    QCOMPARE(::write(fd, contenuto.constData(), static_cast<size_t>(contenuto.size())), contenuto.size());
+    ::close(fd);
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return "<assente>";
+    return f.readAll();
+}
+
+// Musica/ with tagged and untagged MP3 files, odd names, a hidden file, a
+// note, and folders two levels deep.
+QString Albero(const QTemporaryDir& dir) {
+    const QByteArray radice = QFile::encodeName(dir.path()) + "/Musica/";
+    for (const char* d : {"", "Rock", "Rock/Live", "Jazz", ".nascosta"}) QDir().mkpath(QFile::decodeName(radice + d));
+    const QByteArray dati(300, 'm');
+    CreaFile(radice + "a.mp3", dati + Tag("Titolo A", "Artista & Co", "Album <1>", "2003", "Live"));
+    CreaFile(radice + "citt\xC3\xA0 & \"blu\".mp3", dati + Tag("Caff\xE9", "Anna;Bea", "", "1999", "commento"));
+    CreaFile(radice + "b;c.mp3", "corto");
+    CreaFile(radice + "B.MP3", dati + Tag("Maiuscolo", "", "", "", ""));
+    CreaFile(radice + ".nascosto.mp3", dati);
+    CreaFile(radice + "note.txt", "testo");
+    CreaFile(radice + "Rock/x\xFF.mp3", dati + Tag("Byte", "Strano", "", "", ""));
+    CreaFile(radice + "Rock/Live/z.mp3", dati);
+    CreaFile(radice + "Jazz/y.mp3", dati + Tag("Y", "", "", "2020", ""));
+    CreaFile(radice + ".nascosta/h.mp3", dati);
+    return QFile::decodeName(radice);
+}
+
+// A wizard whose outside world is the one rubricanto-batch uses: the real
+// file system, the user's locale and time zone, ICU collation; only the
+// dialogs, the desktop and the volumes are stand-ins.
+struct Percorso {
+    Percorso() {
+        contesto = std::make_unique<ui::Contesto>(ui::Contesto{prova.dialoghi, prova.desktop, prova.volumi, fs, locale,
+                                                               orologio, collazione, QStringLiteral("/"),
+                                                               QStringLiteral("/"), QStringLiteral("/")});
+        procedura = std::make_unique<ui::Procedura>(*contesto);
+    }
+    ~Percorso() { procedura.reset(); }
+
+    template <typename T>
+    T* In(QWidget& finestra, const char* nome) {
+        T* w = Trova<T>(finestra, nome);
+        if (w == nullptr) qFatal("%s not found", nome);
+        return w;
+    }
+    DialoghiScriptati& dialoghi() { return prova.dialoghi; }
+    Impostazioni& imp() const { return procedura->impostazioni(); }
+
+    ContestoProva prova;
+    PosixFileSystem fs;
+    LocaleUtente locale;
+    OrologioSistema orologio;
+    CollazioneIcu collazione;
+    std::unique_ptr<ui::Contesto> contesto;
+    std::unique_ptr<ui::Procedura> procedura;
+};
+
+struct Scelte {
+    bool alfabetico = false;
+    QStringList campi;       // ticked in step 3, in the list's order
+    QStringList larghezze;   // answers to the width boxes; empty: variable widths
+    int tipoLista = 0;       // position in step 4's list type combo
+    QString separatore;      // typed when the type shows the box
+    bool intestazione = false;
+};
+
+// Clicks through steps 0 to 5, as a user does.
+void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
+    ui::Procedura& w = *p.procedura;
+    QVERIFY(Clicca(w.FrmMain(), "BitBtnCrea"));
+
+    p.In<QLineEdit>(w.FrmPercorso(), "EdtDirectory")->setText(radice);
+    p.In<QCheckBox>(w.FrmPercorso(), "ChkBoxSottodir")->setChecked(true);
+    QVERIFY(Clicca(w.FrmPercorso(), "BitBtnNext"));
+    QVERIFY(w.FrmTipoFile().isVisible());
+
+    p.In<QComboBox>(w.FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("*.mp3"));
+    QVERIFY(Clicca(w.FrmTipoFile(), s.alfabetico ? "RdAlfabetico" : "RdDirectory"));
+    QVERIFY(Clicca(w.FrmTipoFile(), "BitBtnNext"));
+    QVERIFY(w.FrmContenuti().isVisible());
+
+    auto* lista = p.In<QListWidget>(w.FrmContenuti(), "ChckLstBoxContenuto");
+    for (int i = 0; i < lista->count(); ++i)
+        lista->item(i)->setCheckState(s.campi.contains(lista->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    if (!s.larghezze.isEmpty()) {
+        p.dialoghi().RispondiSi();
+        for (const QString& l : s.larghezze) p.dialoghi().RispondiInput(l);
+        QVERIFY(Clicca(w.FrmContenuti(), "SpeedBtnLunghezza"));
+    }
+    QVERIFY(Clicca(w.FrmContenuti(), "BitBtnNext"));
+    QVERIFY(w.FrmTipoLista().isVisible());
+
+    auto* tipo = p.In<QComboBox>(w.FrmTipoLista(), "CmbBoxTipo");
+    QTest::keyClick(tipo, Qt::Key_Home);
+    for (int i = 0; i < s.tipoLista; ++i) QTest::keyClick(tipo, Qt::Key_Down);
+    auto* separatore = p.In<QLineEdit>(w.FrmTipoLista(), "EdtSeparatore");
+    if (separatore->isVisible() && !s.separatore.isEmpty()) {
+        separatore->clear();
+        QTest::keyClicks(separatore, s.separatore);
+    }
+    p.In<QCheckBox>(w.FrmTipoLista(), "ChckBoxIntestazione")->setChecked(s.intestazione);
+    QVERIFY(Clicca(w.FrmTipoLista(), "BitBtnNext"));
+    QVERIFY(w.FrmCreaLista().isVisible());
+
+    QVERIFY(Clicca(w.FrmCreaLista(), "BitBtnFine"));
+    QVERIFY2(w.FrmSalvaLista().isVisible(), qPrintable(p.dialoghi().Messaggi().join(" | ")));
+}
+
+// The wizard's settings as a settings file of rubricanto-batch.
+QString FileImpostazioni(const Impostazioni& imp, const QString& cartella) {
+    QByteArray testo;
+    for (const auto& [nome, valore] : imp.Righe())
+        testo += QByteArray::fromStdString(nome) + '=' + QByteArray::fromStdString(valore) + '\n';
+    const QString percorso = cartella + QStringLiteral("/impostazioni.txt");
+    QFile f(percorso);
+    if (f.open(QIODevice::WriteOnly)) f.write(testo);
+    return percorso;
+}
+
+struct Esito {
+    int codice = -1;
+    QString errori;
+};
+
+Esito Batch(const QStringList& argomenti) {
+    QProcess processo;
+    processo.start(ProgrammaBatch(), argomenti);
+    Esito e;
+    if (!processo.waitForFinished(60000)) {
+        e.errori = processo.errorString();
+        return e;
+    }
+    e.codice = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+    e.errori = QString::fromUtf8(processo.readAllStandardError());
+    return e;
+}
+
+// Saves through the save window, the dialog answering `nome`.
+void SalvaDallaFinestra(Percorso& p, int tipo, const QString& nome, bool esiste = false) {
+    ui::TFrmSalvaLista& f = p.procedura->FrmSalvaLista();
+    p.dialoghi().RispondiFile(nome);
+    if (esiste) p.dialoghi().RispondiSi();
+    p.In<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(tipo);
+    QVERIFY(Clicca(f, "BitBtnSalva"));
+}
+
+}  // namespace
+
+class TestPercorsoCompleto : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyKindIsWhatTheBatchWrites_data();
+    void everyKindIsWhatTheBatchWrites();
+};
+
+void TestPercorsoCompleto::initTestCase() {
+    QVERIFY2(QFile::exists(ProgrammaBatch()),
+             qPrintable(QStringLiteral("rubricanto-batch not found at ") + ProgrammaBatch() +
+                        QStringLiteral(" (set RUBRICANTO_BATCH)")));
+}
+
+void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
+    QTest::addColumn<bool>("alfabetico");
+    QTest::addColumn<QStringList>("campi");
+    QTest::addColumn<QStringList>("larghezze");
+    QTest::addColumn<int>("tipoLista");
+    QTest::addColumn<QString>("separatore");
+    QTest::addColumn<bool>("intestazione");
+    QTest::addColumn<QString>("campoLink");
+
+    QTest::newRow("walk order, ';' separator, header and footer")
+        << false << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Titolo", "Artista"}
+        << QStringList{} << 2 << ";" << true << "Titolo";
+    QTest::newRow("alphabetical, tab separator, every field")
+        << true
+        << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume", "Titolo", "Artista", "Album",
+                       "Anno", "Commento"}
+        << QStringList{} << 0 << "" << false << "Commento";
+    QTest::newRow("walk order, fixed widths, header and footer")
+        << false << QStringList{"Nome file", "Dimensione", "Titolo"} << QStringList{"14", "6", "abc"} << 1 << ""
+        << true << "Nome file";
+}
+
+void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
+    QFETCH(bool, alfabetico);
+    QFETCH(QStringList, campi);
+    QFETCH(QStringList, larghezze);
+    QFETCH(int, tipoLista);
+    QFETCH(QString, separatore);
+    QFETCH(bool, intestazione);
+    QFETCH(QString, campoLink);
+
+    QTemporaryDir dir;
+    const QString radice = Albero(dir);
+    Percorso p;
+    p.procedura->Avvia();
+    Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione});
+    QVERIFY(p.dialoghi().imprevisti.isEmpty());
+    QCOMPARE(p.procedura->archivio().elencoFile.Conta(), std::size_t{7});
+    const QString impostazioni = FileImpostazioni(p.imp(), dir.path());
+
+    const auto confronta = [&](const QString& nome, const QString& tipo, const QStringList& altro = {}) {
+        const QString finestra = dir.path() + QStringLiteral("/finestra.") + nome;
+        const QString batch = dir.path() + QStringLiteral("/batch.") + nome;
+        const Esito e = Batch(QStringList{impostazioni, "--save", tipo, batch} + altro);
+        QVERIFY2(e.codice == 0, qPrintable(QStringLiteral("%1: exit %2: %3").arg(nome).arg(e.codice).arg(e.errori)));
+        const QByteArray attesi = Contenuto(batch);
+        QVERIFY(attesi.size() > 0);
+        QCOMPARE(Contenuto(finestra), attesi);
+    };
+
+    // Plain text.
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::FileTesto, dir.path() + "/finestra.txt");
+    confronta("txt", "text");
+    // Append: to a file of another run, which ends without a line end.
+    CreaFile(QFile::encodeName(dir.path() + "/finestra.add"), "lista di ieri\r\nultima riga");
+    QFile::copy(dir.path() + "/finestra.add", dir.path() + "/batch.add");
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::AggiungiTxt, dir.path() + "/finestra.add", true);
+    {
+        const Esito e = Batch({impostazioni, "--save", "append", dir.path() + "/batch.add"});
+        QCOMPARE(e.codice, 0);
+        QCOMPARE(Contenuto(dir.path() + "/finestra.add"), Contenuto(dir.path() + "/batch.add"));
+    }
+    // HTML, plain and with links on "[APRI]".
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlTabella, dir.path() + "/finestra.htm");
+    confronta("htm", "html");
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + "/finestra.apri.htm");
+    confronta("apri.htm", "html-links");
+    // With links on a chosen field, picked in the link combo.
+    ui::TFrmSalvaLista& f = p.procedura->FrmSalvaLista();
+    QVERIFY(Clicca(f, "SpeedBtnLink"));
+    auto* link = p.In<QComboBox>(f, "CmbBxLink");
+    while (link->currentText() != campoLink && link->currentIndex() < link->count() - 1)
+        QTest::keyClick(link, Qt::Key_Down);
+    QCOMPARE(link->currentText(), campoLink);
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + "/finestra.campo.htm");
+    confronta("campo.htm", "html-links", {"--link", campoLink});
+
+    // XML: written in walk order, refused by both faces after an alphabetical search.
+    if (!alfabetico) {
+        SalvaDallaFinestra(p, ui::TFrmSalvaLista::XmlAlbero, dir.path() + "/finestra.xml");
+        confronta("xml", "xml");
+    } else {
+        const int mostrati = static_cast<int>(p.dialoghi().mostrati.size());
+        p.In<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(ui::TFrmSalvaLista::XmlAlbero);
+        QVERIFY(Clicca(f, "BitBtnSalva"));
+        QCOMPARE(static_cast<int>(p.dialoghi().mostrati.size()), mostrati + 1);
+        QCOMPARE(p.dialoghi().Messaggi().last(),
+                 QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!"));
+        const Esito e = Batch({impostazioni, "--save", "xml", dir.path() + "/batch.xml"});
+        QCOMPARE(e.codice, 2);
+        QVERIFY(e.errori.contains(QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!")));
+        QVERIFY(!QFile::exists(dir.path() + "/batch.xml"));
+    }
+    QVERIFY(p.dialoghi().Errori().isEmpty());
+    QVERIFY(p.dialoghi().imprevisti.isEmpty());
+    QCOMPARE(p.dialoghi().RisposteAvanzate(), 0);
+}
+
+QTEST_MAIN(TestPercorsoCompleto)
+#include "test_Percorso_completo.moc"
