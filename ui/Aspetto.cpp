@@ -27,8 +27,11 @@ void InizializzaRisorse() {
 }
 
 QFont FontProgramma() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
+    // A condensed face at 10 pixels fits the longest captions in the sizes
+    // the windows give them (the bold phase line in 230 pixels, the
+    // subdirectory option in its 130-pixel box, the save window's notes).
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(10);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

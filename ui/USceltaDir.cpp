@@ -65,6 +65,9 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     DirListBox->setItemsExpandable(false);
     DirListBox->setExpandsOnDoubleClick(false);
     DirListBox->setIndentation(12);
+    // A plain list of folders: no expand and collapse arrows.
+    DirListBox->setStyleSheet(QStringLiteral(
+        "QTreeView::branch:has-children:open, QTreeView::branch:has-children:closed { image: none; border-image: none; }"));
     DirListBox->setIconSize(QSize(16, 16));
     DirListBox->setUniformRowHeights(true);
     DirListBox->header()->setStretchLastSection(true);
@@ -231,7 +234,9 @@ void TFrmSceltaDir::MostraDirectory(const QStringList& sottodirectory) {
     }
     DirListBox->expandAll();
     DirListBox->setCurrentItem(corrente);
-    DirListBox->scrollToItem(corrente, QAbstractItemView::PositionAtTop);
+    // The folder above the current one stays in sight.
+    DirListBox->scrollToItem(corrente->parent() != nullptr ? corrente->parent() : corrente,
+                             QAbstractItemView::PositionAtTop);
 
     const QFontMetrics metriche(LblDirectory->font());
     LblDirectory->setText(metriche.elidedText(m_directory, Qt::ElideMiddle, LblDirectory->width()));

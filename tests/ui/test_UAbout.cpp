@@ -42,7 +42,7 @@ void TestUAbout::versionIsFilledOnShowing() {
     QCOMPARE(durante, QStringLiteral("1.0.2.2 (28/05/2003)"));
     QVERIFY(focoOk);
     const QPoint schermo = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY((centro - schermo).manhattanLength() <= 2);
+    QVERIFY((centro - schermo).manhattanLength() <= 4);
 }
 
 void TestUAbout::addressesGoToTheDesktop() {

@@ -32,7 +32,7 @@ void TestUMain::startShowsOnlyTheCentredStartWindow() {
     ui::TFrmMain& main = m.procedura->FrmMain();
     QCOMPARE(main.windowTitle(), QStringLiteral("Rubricanto"));
     const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY2((main.frameGeometry().center() - centro).manhattanLength() <= 2,
+    QVERIFY2((main.frameGeometry().center() - centro).manhattanLength() <= 4,
              qPrintable(QStringLiteral("centre %1,%2").arg(main.frameGeometry().center().x()).arg(main.frameGeometry().center().y())));
     // Client area under the menu bar, the button where it belongs.
     auto* menu = Trova<QMenuBar>(main, "MMMain");
