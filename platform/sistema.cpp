@@ -64,6 +64,9 @@ std::int64_t OrologioSistema::Scostamento(std::int64_t istante) const {
         return static_cast<std::int64_t>(tm.tm_gmtoff);
     };
     constexpr std::int64_t kQuarto = 900;
+    // A stamp this close to the ends of the range has no whole quarter of
+    // an hour around it that can be computed: it is converted by itself.
+    if (istante > INT64_MAX - kQuarto || istante < INT64_MIN + kQuarto) return conv(istante);
     std::int64_t quarto = istante / kQuarto;
     if (istante % kQuarto < 0) --quarto;
     Voce& v = m_cache[static_cast<std::size_t>(static_cast<std::uint64_t>(quarto) % m_cache.size())];

@@ -8,8 +8,12 @@
 #include "core/elenco_file.h"
 #include "core/impostazioni.h"
 #include "core/scrittori.h"
+#include "platform/sistema.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
 
 namespace rubricanto {
 namespace {
@@ -74,6 +78,25 @@ TEST(Regressioni, TheXmlTreeOpensADirectoryForARecordWithoutAParentPath) {
     EXPECT_EQ(d.item[2].directory, "/altro/");
     EXPECT_EQ(d.item[3].directory, "rel/");
     EXPECT_EQ(xml.testo.rfind("<rubricanto_filelist>\r\n\r\n<directory path=\"\">\r\n\r\n<box nome=\"musica\">", 0), 0u);
+}
+
+// A file system with 64-bit time stamps (tmpfs among them) lets a file
+// carry any stamp, up to the ends of the 64-bit range. Working out the
+// quarter of an hour around such a stamp overflowed (undefined behaviour,
+// which the sanitizer pass stops on).
+TEST(Regressioni, StampsAtTheEndsOfTimeAreConvertedWithoutOverflow) {
+    OrologioSistema orologio;
+    constexpr auto kMassimo = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMinimo = std::numeric_limits<std::int64_t>::min();
+    for (const std::int64_t t : {kMassimo, kMassimo - 899, kMinimo, kMinimo + 1, kMinimo + 899}) {
+        const DataOra d = orologio.OraLocale(t);
+        EXPECT_TRUE(d.mese >= 1 && d.mese <= 12 && d.giorno >= 1 && d.giorno <= 31) << t;
+        EXPECT_TRUE(d.ora >= 0 && d.ora < 24 && d.minuti >= 0 && d.minuti < 60 && d.secondi >= 0 && d.secondi < 60)
+            << t;
+    }
+    // An ordinary stamp is untouched by the guard.
+    const DataOra d = orologio.OraLocale(1054130586);
+    EXPECT_EQ(d.anno, 2003);
 }
 
 }  // namespace
