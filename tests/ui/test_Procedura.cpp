@@ -37,6 +37,7 @@ private slots:
     void helpChangesNothingInAnyStep();
     void titleBarCloseEndsTheProgram();
     void eachStepMarksItsPhase();
+    void uncaughtFailureIsReportedAndTheWindowStays();
 };
 
 void TestProcedura::windowsAreCreatedOnceAndHidden() {
@@ -293,6 +294,30 @@ void TestProcedura::eachStepMarksItsPhase() {
     auto* fine = Trova<QPushButton>(m.procedura->FrmCreaLista(), "BitBtnFine");
     QCOMPARE(fine->text(), QStringLiteral("&Fine"));
     QCOMPARE(fine->toolTip(), QStringLiteral("Crea la lista!"));
+}
+
+void TestProcedura::uncaughtFailureIsReportedAndTheWindowStays() {
+    Mago m;
+    ui::Procedura& p = *m.procedura;
+    p.Avvia();
+    QPushButton prova(QStringLiteral("prova"), &p.FrmMain());
+    bool dopo = false;
+    ui::Collega(m.dialoghi(), &p.FrmMain(), &prova, &QPushButton::clicked, [&] {
+        throw ErroreFile("Impossibile scrivere nel file specificato:\r\n/dev/full: spazio esaurito");
+        dopo = true;
+    });
+    prova.click();
+    QVERIFY(!dopo);
+    QCOMPARE(m.dialoghi().Errori(),
+             QStringList{QStringLiteral("Impossibile scrivere nel file specificato:\n/dev/full: spazio esaurito")});
+    QCOMPARE(m.dialoghi().mostrati.back().titolo, QStringLiteral("Rubricanto"));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
+    // Not only std::exception: anything thrown stops there.
+    ui::Collega(m.dialoghi(), &p.FrmMain(), &prova, &QPushButton::pressed, [] { throw 42; });
+    prova.click();
+    QCOMPARE(m.dialoghi().Errori().size(), 3);  // pressed reports, clicked reports again
+    QCOMPARE(m.dialoghi().Errori().at(1), QStringLiteral("Errore sconosciuto."));
+    QCOMPARE(m.fineRichiesta, 0);
 }
 
 QTEST_MAIN(TestProcedura)
