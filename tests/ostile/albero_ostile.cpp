@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <grp.h>
 #include <sched.h>
+#include <limits>
+#include <linux/magic.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,12 +188,12 @@ std::string ConBarra(std::string s) {
 
 // ---- Temporary folder -------------------------------------------------------------
 
-CartellaTemporanea::CartellaTemporanea() {
-    char modello[] = "/tmp/rubricanto-ostile-XXXXXX";
-    if (mkdtemp(modello) == nullptr) throw std::runtime_error("mkdtemp failed");
+CartellaTemporanea::CartellaTemporanea(const std::string& dove) {
+    std::string modello = dove + "rubricanto-ostile-XXXXXX";
+    if (mkdtemp(modello.data()) == nullptr) Fallisci("mkdtemp", modello);
     // Reachable by the unprivileged child of SenzaPrivilegi.
-    chmod(modello, 0755);
-    m_percorso = std::string(modello) + "/";
+    chmod(modello.c_str(), 0755);
+    m_percorso = modello + "/";
 }
 
 CartellaTemporanea::~CartellaTemporanea() {
@@ -327,6 +330,24 @@ AlberoOstile CreaAlberoOstile(const std::string& dove, const OpzioniAlbero& opzi
     Collegamento("manca.mp3", a.radice + "rotto.mp3");
     Collegamento("anello2.mp3", a.radice + "anello1.mp3");
     Collegamento("anello1.mp3", a.radice + "anello2.mp3");
+
+    // Stamps at the ends of time, linked from a tmpfs.
+    struct statfs sfs {};
+    if (statfs("/dev/shm", &sfs) == 0 && sfs.f_type == TMPFS_MAGIC && access("/dev/shm", W_OK) == 0) {
+        a.fuoriAlbero = std::make_shared<CartellaTemporanea>("/dev/shm/");
+        const std::pair<const char*, std::int64_t> estremi[] = {
+            {"fine-del-tempo.mp3", std::numeric_limits<std::int64_t>::max()},
+            {"prima-del-tempo.mp3", std::numeric_limits<std::int64_t>::min() + 1}};
+        for (const auto& [nome, quando] : estremi) {
+            const std::string vero = a.fuoriAlbero->Percorso() + nome;
+            File(vero, "x");
+            Data(vero, quando);
+            Collegamento(vero, a.radice + nome);
+            a.file.push_back({a.radice, nome, nome, true});
+        }
+    } else {
+        a.note.push_back("no tmpfs at /dev/shm: no files dated at the ends of time");
+    }
 
     // Hidden entries, a fifo and a socket.
     File(a.radice + ".nascosto.mp3", "x");

@@ -23,7 +23,8 @@ namespace rubricanto::test {
 // scope (permissions taken away by a test are given back first).
 class CartellaTemporanea {
 public:
-    CartellaTemporanea();
+    // A new folder under `dove` (an existing folder ending with '/').
+    explicit CartellaTemporanea(const std::string& dove = "/tmp/");
     ~CartellaTemporanea();
     CartellaTemporanea(const CartellaTemporanea&) = delete;
     CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
@@ -75,6 +76,10 @@ struct AlberoOstile {
     std::string fileChiuso;         // mode 000, with a tag
     // What the walk records before it reaches `cartellaChiusa`.
     std::vector<FileAtteso> primaDellaChiusa;
+
+    // Files dated at the ends of the 64-bit range live on a tmpfs (most
+    // disk file systems clamp such stamps); the tree links to them.
+    std::shared_ptr<CartellaTemporanea> fuoriAlbero;
 
     // What could not be made here, and why.
     std::vector<std::string> note;

@@ -45,7 +45,7 @@ private:
 
 EsitoBatch EseguiBatch(const std::vector<std::string>& argomenti, const std::string& casa) {
     PosixFileSystem posix;
-    OrologioFinto orologio;
+    OrologioSistema orologio;
     LocaleFinto locale;
     CollazioneIcu collazione("it_IT");
     Flusso out;

@@ -16,8 +16,8 @@ struct EsitoBatch {
     std::string errori;  // standard error
 };
 
-// Runs the program with `argomenti` over the real file system, with the
-// stand-in clock and locale and ICU's Italian collation; `casa` is both the
+// Runs the program with `argomenti` over the real file system and the
+// system's clock, with the stand-in locale and ICU's Italian collation; `casa` is both the
 // home folder and the working directory.
 EsitoBatch EseguiBatch(const std::vector<std::string>& argomenti, const std::string& casa);
 

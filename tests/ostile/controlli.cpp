@@ -142,6 +142,8 @@ std::string DecodificaPercento(std::string_view href) {
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
+    if (href.substr(0, 2) == "//") return {};
+    href = href.substr(0, href.find_first_of("#?"));
     std::string r;
     for (std::size_t i = 0; i < href.size(); ++i) {
         if (href[i] == '%' && i + 2 < href.size() && cifra(href[i + 1]) >= 0 &&

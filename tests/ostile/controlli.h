@@ -25,7 +25,10 @@ std::string ComeHtml(const std::string& nome);
 // True when `percorso` names a regular file (links followed).
 bool FileRegolare(const std::string& percorso);
 
-// A link target with every %XX turned back into its byte.
+// The file a browser opens for a link target relative to a local page:
+// the path before any '#' (a fragment) or '?' (a query), every %XX turned
+// back into its byte. A target that starts with "//" names a host, not a
+// file: the result is then empty.
 std::string DecodificaPercento(std::string_view href);
 
 struct ItemXml {
