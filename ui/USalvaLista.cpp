@@ -15,10 +15,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace rubricanto::ui {
 
@@ -28,6 +31,22 @@ const QString kMostraLink = QStringLiteral("Mostra opzioni Link");
 const QString kNascondiLink = QStringLiteral("Nascondi opzioni Link");
 
 std::string Percorso(const QString& nome) { return QFile::encodeName(nome).toStdString(); }
+
+// A label whose text breaks its lines itself: when a line is wider than the
+// label, the font is narrowed just enough that every line fits, so the
+// breaks stay where the text puts them and nothing wraps into the button
+// below.
+void AdattaRighe(QLabel* etichetta) {
+    const QFontMetrics metrica(etichetta->font());
+    int larghezza = 0;
+    for (const QString& riga : etichetta->text().split(QLatin1Char('\n')))
+        larghezza = std::max(larghezza, metrica.horizontalAdvance(riga));
+    const int disponibile = etichetta->contentsRect().width() - 2;
+    if (larghezza <= disponibile) return;
+    QFont f = etichetta->font();
+    f.setStretch(std::max(70, disponibile * 100 / larghezza));
+    etichetta->setFont(f);
+}
 
 }  // namespace
 
@@ -43,6 +62,7 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
                              QRect(8, 8, 293, 33));
     LblInfo->setWordWrap(true);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AdattaRighe(LblInfo);
     BitBtnAnteprima = NuovoPulsante(p, "BitBtnAnteprima", QStringLiteral("A&nteprima"),
                                     QStringLiteral("Mostra l'anteprima della lista creata"), QRect(120, 38, 75, 25));
     LblInfo2 = NuovaEtichetta(p, "LblInfo2",

@@ -132,6 +132,14 @@ void TestUSalvaLista::firstVisitAndLinkChoices() {
     QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
     QCOMPARE(f.CampoLink(), 0);
     QCOMPARE(f.focusWidget(), Trova<QWidget>(f, "BitBtnSalva"));
+    // The first text keeps its own line break, and each of its lines fits
+    // above the preview button.
+    auto* info = Trova<QLabel>(f, "LblInfo");
+    QCOMPARE(info->text(), QStringLiteral("La lista è stata creata con successo. Se si desidera avere una\n"
+                                          "anteprima, scegliere \"Anteprima\"."));
+    for (const QString& riga : info->text().split(QLatin1Char('\n')))
+        QVERIFY2(QFontMetrics(info->font()).horizontalAdvance(riga) <= info->contentsRect().width(), qPrintable(riga));
+    QVERIFY(info->y() + 2 * QFontMetrics(info->font()).lineSpacing() <= Trova<QWidget>(f, "BitBtnAnteprima")->y());
 
     // The user picks a field: its position among the chosen fields.
     QVERIFY(Clicca(f, "SpeedBtnLink"));
