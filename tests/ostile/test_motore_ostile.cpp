@@ -3,6 +3,7 @@
 
 #include "albero_ostile.h"
 #include "controlli.h"
+#include "batch_prova.h"
 #include "scansione_prova.h"
 
 #include "core/archivio.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace rubricanto {
 namespace {
@@ -298,6 +300,51 @@ TEST_F(MotoreOstile, TheHtmlPageIsValidUtf8AndEveryLinkOpensItsFile) {
             ASSERT_NE(f, nullptr);
             if (c.campoLink == 1) { EXPECT_EQ(p.link[i].testo, test::ComeHtml(f->mostrato)); }
             if (c.campoLink == 0 || *c.separatore == '\0') { EXPECT_EQ(p.link[i].testo, "[APRI]"); }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rubricanto
+
+namespace rubricanto {
+namespace {
+
+// A lost+found folder is a system entry only at the root of a mounted
+// volume; anywhere else it is walked like any folder.
+TEST(VolumeOstile, LostAndFoundIsLeftOutOnlyAtTheRootOfAVolume) {
+    test::CartellaTemporanea cartella;
+    const std::string radice = cartella.Percorso();
+    const std::string volume = radice + "volume/";
+    std::filesystem::create_directories(volume);
+    std::filesystem::create_directories(radice + "cartella/lost+found");
+    test::ScriviFile(radice + "cartella/lost+found/tenuto.mp3", "x");
+    std::string motivo;
+    const auto r = test::SuTmpfsPiccolo(
+        volume, 1 << 20,
+        [&] {
+            std::filesystem::create_directories(volume + "lost+found");
+            test::ScriviFile(volume + "lost+found/perso.mp3", "x");
+            test::ScriviFile(volume + "a.mp3", "x");
+            PosixFileSystem posix;
+            Archivio dallAlto;
+            Archivio dalVolume;
+            return test::Impacchetta({Scandisci(posix, radice, "*.mp3;", dallAlto).Serializza(),
+                                      Scandisci(posix, volume, "*.mp3;", dalVolume).Serializza()});
+        },
+        motivo);
+    if (!r) GTEST_SKIP() << motivo;
+    const auto esiti = test::Spacchetta(*r);
+    ASSERT_EQ(esiti.size(), 2u);
+    for (const auto& testo : esiti) {
+        const EsitoScansione e = EsitoScansione::Da(testo);
+        EXPECT_FALSE(e.fermata) << e.errore;
+        std::set<std::string> trovati;
+        for (const auto& v : e.voci) trovati.insert(v.Campo(CampoPercorso) + v.Campo(CampoNome));
+        EXPECT_TRUE(trovati.count(volume + "a.mp3"));
+        EXPECT_FALSE(trovati.count(volume + "lost+found/perso.mp3"));
+        if (&testo == &esiti[0]) {
+            EXPECT_EQ(trovati, (std::set<std::string>{volume + "a.mp3", radice + "cartella/lost+found/tenuto.mp3"}));
         }
     }
 }
