@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rubricanto"));
     QApplication::setApplicationDisplayName(QString());
+    // Ties the windows to the installed rubricanto.desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("rubricanto"));
     rubricanto::ui::PreparaApplicazione(app);
 
     rubricanto::ui::DialoghiQt dialoghi;
