@@ -469,8 +469,26 @@ void ConsegnaANessuno(const std::string& percorso) {
 std::optional<std::string> SuTmpfsPiccolo(const std::string& dove, std::size_t byte,
                                           const std::function<std::string()>& corpo, std::string& motivo) {
     const auto monta = [&]() -> std::string {
-        if (unshare(CLONE_NEWNS) != 0)
-            return std::string("no mount namespace here (unshare: ") + std::strerror(errno) + ")";
+        if (unshare(CLONE_NEWNS) != 0) {
+            // Without privileges, a user namespace of its own may still
+            // allow a private mount.
+            const std::string perche = std::strerror(errno);
+            const uid_t uid = getuid();
+            const gid_t gid = getgid();
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return "no mount namespace here (unshare: " + perche + "; as a user namespace: " +
+                       std::strerror(errno) + ")";
+            const auto scrivi = [](const char* file, const std::string& testo) {
+                const int fd = open(file, O_WRONLY | O_CLOEXEC);
+                const bool ok = fd >= 0 && ScriviTutto(fd, testo);
+                if (fd >= 0) close(fd);
+                return ok;
+            };
+            if (!scrivi("/proc/self/setgroups", "deny") ||
+                !scrivi("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !scrivi("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                return std::string("cannot map the user namespace: ") + std::strerror(errno);
+        }
         if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return std::string("cannot make mounts private: ") + std::strerror(errno);
         const std::string opzioni = "size=" + std::to_string(byte) + ",mode=0777";

@@ -104,9 +104,10 @@ std::optional<std::string> SenzaPrivilegi(const std::function<std::string()>& co
 // SenzaPrivilegi runs as.
 void ConsegnaANessuno(const std::string& percorso);
 
-// Runs `corpo` in a child process with a mount namespace of its own, on a
-// fresh tmpfs of `byte` bytes mounted at `dove` (which must exist). No
-// value, with the reason in `motivo`, when mounting is not permitted here.
+// Runs `corpo` in a child process with a mount namespace of its own (in a
+// user namespace of its own when not root), on a fresh tmpfs of `byte`
+// bytes mounted at `dove` (which must exist). No value, with the reason in
+// `motivo`, when mounting is not permitted here.
 std::optional<std::string> SuTmpfsPiccolo(const std::string& dove, std::size_t byte,
                                           const std::function<std::string()>& corpo, std::string& motivo);
 
