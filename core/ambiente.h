@@ -65,6 +65,16 @@ public:
     virtual CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) = 0;
 
     virtual bool EsisteDirectory(const std::string& percorso) = 0;
+
+    // Facts and tail together, for the walk that reads tags: one opening
+    // of the file serves both. False when the facts cannot be read; `coda`
+    // tells of the tail on its own.
+    virtual bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati,
+                           std::size_t quanti, CodaFile& coda) {
+        const bool letti = Dati(directory, nome, dati);
+        coda = LeggiCoda(directory, nome, quanti);
+        return letti;
+    }
 };
 
 struct DataOra {

@@ -143,7 +143,7 @@ void ElencoFile::ImpostaOrdinato(bool ordinato, const Collazione* collazione) {
     Consolida();
     m_collazione = collazione;
     m_ordinato = ordinato && collazione != nullptr;
-    if (m_ordinato) Ordina(m_voci, m_voci.size());
+    if (m_ordinato) Ordina(m_voci, m_voci.size(), nullptr);
 }
 
 std::size_t ElencoFile::Conta() const {
@@ -169,14 +169,14 @@ void ElencoFile::Svuota() {
 // Sorts `voci`; of records identical to an earlier one, those at positions
 // from `presenti` on are dropped (the ones before were already there and
 // stay, as sorting never removes lines).
-void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti) const {
+void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento) const {
     const auto ordine = OrdineCollazione(
         voci.size(),
         [this, &voci](std::size_t i, std::string& buffer) -> std::string_view {
             VistaVoce(voci[i], &m_percorsi).Riga(buffer);
             return buffer;
         },
-        *m_collazione);
+        *m_collazione, avanzamento);
 
     const auto identiche = [this](const char* a, const char* b) {
         if (std::memcmp(a, b, kLunghezze) != 0) return false;
@@ -193,7 +193,7 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti) co
     voci.swap(risultato);
 }
 
-void ElencoFile::Consolida() const {
+void ElencoFile::Consolida(Avanzamento* avanzamento) const {
     if (m_inAttesa.empty()) return;
     // Records already present come first, so among identical lines the one
     // that was there before is kept.
@@ -201,7 +201,7 @@ void ElencoFile::Consolida() const {
     m_voci.insert(m_voci.end(), m_inAttesa.begin(), m_inAttesa.end());
     m_inAttesa.clear();
     m_inAttesa.shrink_to_fit();
-    Ordina(m_voci, presenti);
+    Ordina(m_voci, presenti, avanzamento);
 }
 
 std::string PercorsoCompletoFile(const ElencoFile& elenco, std::int64_t i) {

@@ -13,6 +13,7 @@
 
 namespace rubricanto {
 
+class Avanzamento;
 class Collazione;
 
 inline constexpr int NUMERO_CAMPI = 10;
@@ -95,13 +96,14 @@ public:
     void Svuota();
 
     // Merges the records added in sorted mode; readers call it by themselves.
-    void Consolida() const;
+    // With `avanzamento`, pending events run now and then during the merge.
+    void Consolida(Avanzamento* avanzamento = nullptr) const;
 
     // Memory held by the records' text.
     std::size_t ByteOccupati() const { return m_arena.Occupati(); }
 
 private:
-    void Ordina(std::vector<const char*>& voci, std::size_t presenti) const;
+    void Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento) const;
 
     mutable Arena m_arena;
     mutable std::vector<const char*> m_voci;

@@ -95,7 +95,7 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella) 
 }
 
 void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto) {
+                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento) {
     const Impostazioni& imp = archivio.impostazioni;
     const std::string& s = separatoreLista;
 
@@ -166,6 +166,7 @@ void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::strin
             }
         }
         lista.Aggiungi(riga);
+        if (avanzamento != nullptr && r % 1024 == 1023) avanzamento->Eventi();
     }
 
     if (intestazione) {

@@ -46,7 +46,8 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 // ElencoFile is empty it shows "ATTENZIONE! Nessun elemento trovato!" and
 // sets `interrotto`. Control characters inside values become blanks, so a
 // record always gives exactly one line.
+// With `avanzamento`, pending events run now and then on a long list.
 void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto);
+                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento = nullptr);
 
 }  // namespace rubricanto

@@ -7,7 +7,7 @@ namespace rubricanto {
 
 namespace {
 
-constexpr std::size_t kBlocco = 128;
+constexpr std::size_t kBlocco = BLOCCO_ID3;
 
 // The bytes of a slot up to its first zero byte, read as Windows-1252.
 std::string Slot(std::string_view blocco, std::size_t inizio, std::size_t lunghezza) {
@@ -31,8 +31,11 @@ bool LeggiBloccoID3(std::string_view blocco, TagID3& tag) {
 
 bool LeggiID3(const std::string& directory, const std::string& nome, FileSystem& fs, Messaggi& messaggi,
               TagID3& tag) {
+    return InterpretaCoda(fs.LeggiCoda(directory, nome, kBlocco), messaggi, tag);
+}
+
+bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
     tag = TagID3{};
-    const CodaFile coda = fs.LeggiCoda(directory, nome, kBlocco);
     switch (coda.esito) {
         case CodaFile::Esito::Letta:
             LeggiBloccoID3(coda.byte, tag);

@@ -21,6 +21,14 @@ struct TagID3 {
 // The slots are read as Windows-1252 and returned as UTF-8.
 bool LeggiBloccoID3(std::string_view blocco, TagID3& tag);
 
+// The size of the tag block at the end of a file.
+inline constexpr std::size_t BLOCCO_ID3 = 128;
+
+// The tag in a file's tail as read by FileSystem::LeggiCoda; a tail that
+// could not be read shows "Impossibile leggere l'ID3 del file: \r\n" and
+// the reason. Returns false only in that case.
+bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag);
+
 // Reads the tag of the file `directory` + `nome`. A file that cannot be opened or read shows
 // "Impossibile leggere l'ID3 del file: \r\n" and the reason; the texts
 // then stay empty. Returns false only in that case.

@@ -34,38 +34,87 @@ struct Chiave {
 void CalcolaChiave(std::string_view testo, std::uint32_t indice, const Collazione& collazione,
                    std::string& appoggio, Chiave& k);
 
+// Lets pending events run every few thousand steps of a long sort.
+class Eventi {
+public:
+    explicit Eventi(Avanzamento* avanzamento) : m_avanzamento(avanzamento) {}
+    void Forse() const {
+        if (++m_passi % 4096 == 0) m_avanzamento->Eventi();
+    }
+
+private:
+    Avanzamento* m_avanzamento;
+    mutable std::uint32_t m_passi = 0;
+};
+
+// Orders a run of texts whose short keys tie: each text is built once, then
+// the collation compares them in full (it skips a shared beginning
+// quickly), the bytes and the indices decide what is left.
+template <class Fornitore>
+void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore& testo, const Collazione& collazione,
+                    const Eventi* eventi) {
+    struct Intera {
+        std::string testo;
+        std::uint32_t indice;
+    };
+    std::vector<Intera> intere;
+    intere.reserve(static_cast<std::size_t>(fine - inizio));
+    std::string buffer;
+    for (Chiave* k = inizio; k != fine; ++k) intere.push_back({std::string(testo(k->indice, buffer)), k->indice});
+    std::sort(intere.begin(), intere.end(), [&](const Intera& a, const Intera& b) {
+        if (eventi != nullptr) eventi->Forse();
+        // Complete keys that are equal: the texts are equal apart from
+        // letter case, and only their bytes are left to decide.
+        int c = tutteComplete ? 0 : collazione.Confronta(a.testo, b.testo);
+        if (c == 0) c = a.testo.compare(b.testo);
+        if (c != 0) return c < 0;
+        return a.indice < b.indice;
+    });
+    for (std::size_t i = 0; i < intere.size(); ++i) inizio[i].indice = intere[i].indice;
+}
+
 }  // namespace dettaglio
 
 // The indices 0..n-1 in ascending order of their texts (ties: lower index
 // first). `testo(i, buffer)` gives text i, and may build it in `buffer`.
+// `eventi`, when given, is called now and then, so a window can stay
+// responsive through a long sort.
 template <class Fornitore>
-std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, const Collazione& collazione) {
+std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, const Collazione& collazione,
+                                            Avanzamento* avanzamento = nullptr) {
     using dettaglio::Chiave;
+    const dettaglio::Eventi eventi(avanzamento);
+    const dettaglio::Eventi* pompa = avanzamento != nullptr ? &eventi : nullptr;
+
     std::vector<Chiave> chiavi(n);
     std::string buffer;
     std::string appoggio;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         dettaglio::CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio, chiavi[i]);
+        if (pompa != nullptr) pompa->Forse();
+    }
 
-    std::string ba;
-    std::string bb;
-    const auto minore = [&](const Chiave& a, const Chiave& b) {
+    // First by the short keys alone; runs that tie are then ordered by
+    // their whole keys, each computed once.
+    const auto chiaveMinore = [](const Chiave& a, const Chiave& b) {
         const std::size_t l = std::min(a.lunghezza, b.lunghezza);
         if (const int c = std::memcmp(a.byte, b.byte, l); c != 0) return c < 0;
-        int c = 0;
-        if (a.lunghezza != b.lunghezza) {
-            // The shorter key is complete and a prefix of the longer one.
-            c = a.lunghezza < b.lunghezza ? -1 : 1;
-        } else {
-            const std::string_view ta = testo(a.indice, ba);
-            const std::string_view tb = testo(b.indice, bb);
-            if (!(a.completa && b.completa)) c = collazione.Confronta(ta, tb);
-            if (c == 0) c = ta.compare(tb);
-        }
-        if (c == 0) return a.indice < b.indice;
-        return c < 0;
+        return a.lunghezza < b.lunghezza;
     };
-    std::sort(chiavi.begin(), chiavi.end(), minore);
+    std::sort(chiavi.begin(), chiavi.end(), [&](const Chiave& a, const Chiave& b) {
+        if (pompa != nullptr) pompa->Forse();
+        return chiaveMinore(a, b);
+    });
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        bool tutteComplete = chiavi[i].completa;
+        while (j < n && !chiaveMinore(chiavi[i], chiavi[j])) {
+            tutteComplete = tutteComplete && chiavi[j].completa;
+            ++j;
+        }
+        if (j - i > 1) dettaglio::OrdinaPareggio(&chiavi[i], &chiavi[j], tutteComplete, testo, collazione, pompa);
+        i = j;
+    }
 
     std::vector<std::uint32_t> ordine(n);
     for (std::size_t i = 0; i < n; ++i) ordine[i] = chiavi[i].indice;

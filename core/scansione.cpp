@@ -139,6 +139,9 @@ void Scansione::EstraiDati() {
         ScandisciDirectory(file, &sottodirectory, partenza);
     else
         ScandisciDirectory(file, nullptr, partenza);
+    // The alphabetical order is settled here, letting events run, rather
+    // than on the list's first reading.
+    m_archivio.elencoFile.Consolida(&avanzamento);
 }
 
 std::string Scansione::ConBarra(const std::string& percorso) {
@@ -177,7 +180,9 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     const std::string directory = ConBarra(percorso);
 
     DatiFile dati;
-    const bool letti = m_ambiente.fs.Dati(directory, nome, dati);
+    CodaFile coda;
+    const bool letti = m_leggiTag ? m_ambiente.fs.DatiECoda(directory, nome, dati, BLOCCO_ID3, coda)
+                                  : m_ambiente.fs.Dati(directory, nome, dati);
     std::string data;
     if (letti) {
         DataOra d = m_ambiente.orologio.OraLocale(dati.modifica);
@@ -189,7 +194,7 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
-    if (m_leggiTag) LeggiID3(directory, nome, m_ambiente.fs, m_ambiente.messaggi, tag);
+    if (m_leggiTag) InterpretaCoda(coda, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
         nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};

@@ -124,28 +124,21 @@ bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome
     return true;
 }
 
-CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
-    CodaFile coda;
-    const std::string percorso = directory + nome;
+int PosixFileSystem::Apri(const std::string& directory, const std::string& nome) const {
     // Non-blocking, so a file swapped for a fifo cannot hang the walk; opened
     // relative to the folder being listed when it is that one.
     constexpr int kModo = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    const int fd = (m_ultimaFd >= 0 && directory == m_ultima) ? openat(m_ultimaFd, nome.c_str(), kModo)
-                                                              : open(percorso.c_str(), kModo);
-    if (fd < 0) {
-        coda.errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
-        return coda;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        coda.errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
-        close(fd);
-        return coda;
-    }
+    if (m_ultimaFd >= 0 && directory == m_ultima) return openat(m_ultimaFd, nome.c_str(), kModo);
+    return open((directory + nome).c_str(), kModo);
+}
+
+void PosixFileSystem::LeggiCodaAperta(int fd, const struct ::stat& st, const std::string& percorso,
+                                      std::size_t quanti, CodaFile& coda) {
+    coda = CodaFile{};
     if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < quanti) {
         coda.esito = CodaFile::Esito::TroppoCorto;
         close(fd);
-        return coda;
+        return;
     }
     coda.byte.resize(quanti);
     std::size_t letti = 0;
@@ -158,13 +151,51 @@ CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::str
                                 : "Impossibile leggere il file \"" + percorso + "\": il file si è accorciato";
             coda.byte.clear();
             close(fd);
-            return coda;
+            return;
         }
         letti += static_cast<std::size_t>(n);
     }
     close(fd);
     coda.esito = CodaFile::Esito::Letta;
+}
+
+CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
+    CodaFile coda;
+    const int fd = Apri(directory, nome);
+    if (fd < 0) {
+        coda.errore = DescriviErrore("Impossibile aprire il file", directory + nome, errno);
+        return coda;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        coda.errore = DescriviErrore("Impossibile leggere il file", directory + nome, errno);
+        close(fd);
+        return coda;
+    }
+    LeggiCodaAperta(fd, st, directory + nome, quanti, coda);
     return coda;
+}
+
+bool PosixFileSystem::DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati,
+                                std::size_t quanti, CodaFile& coda) {
+    const int fd = Apri(directory, nome);
+    if (fd < 0) {
+        // The facts may still be there for a file that cannot be opened.
+        coda = CodaFile{};
+        coda.errore = DescriviErrore("Impossibile aprire il file", directory + nome, errno);
+        return Dati(directory, nome, dati);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        coda = CodaFile{};
+        coda.errore = DescriviErrore("Impossibile leggere il file", directory + nome, errno);
+        close(fd);
+        return Dati(directory, nome, dati);
+    }
+    dati.dimensione = static_cast<std::uint64_t>(st.st_size);
+    dati.modifica = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    LeggiCodaAperta(fd, st, directory + nome, quanti, coda);
+    return true;
 }
 
 bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {

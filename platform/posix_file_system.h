@@ -5,6 +5,7 @@
 #include "core/ambiente.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace rubricanto {
@@ -27,9 +28,15 @@ public:
     bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
     CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
     bool EsisteDirectory(const std::string& percorso) override;
+    bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati, std::size_t quanti,
+                   CodaFile& coda) override;
 
 private:
     void ChiudiUltima();
+    int Apri(const std::string& directory, const std::string& nome) const;
+    // Reads the tail of an open file whose facts are `st`; closes it.
+    static void LeggiCodaAperta(int fd, const struct ::stat& st, const std::string& percorso, std::size_t quanti,
+                                CodaFile& coda);
 
     // The last directory listed stays open, so the facts of its files are
     // read relative to it.

@@ -2,6 +2,7 @@
 
 #include "core/data_ora.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -118,16 +119,25 @@ bool CollazioneIcu::Chiave(std::string_view testo, std::size_t massimo, std::str
     UCharIterator it;
     uiter_setUTF8(&it, testo.data(), static_cast<int32_t>(testo.size()));
     uint32_t stato[2] = {0, 0};
-    UErrorCode errore = U_ZERO_ERROR;
-    chiave.resize(massimo);
-    const int32_t n = ucol_nextSortKeyPart(m_collatore, &it, stato, reinterpret_cast<uint8_t*>(chiave.data()),
-                                           static_cast<int32_t>(massimo), &errore);
-    if (U_FAILURE(errore)) {
-        chiave.assign(testo);
-        return false;
+    chiave.clear();
+    // The key is asked for piece by piece, so a short prefix costs only
+    // what it needs and a whole key grows as far as it goes.
+    for (;;) {
+        const std::size_t gia = chiave.size();
+        const std::size_t pezzo = std::min<std::size_t>(massimo - gia, 512);
+        if (pezzo == 0) return false;
+        chiave.resize(gia + pezzo);
+        UErrorCode errore = U_ZERO_ERROR;
+        const int32_t n = ucol_nextSortKeyPart(m_collatore, &it, stato,
+                                               reinterpret_cast<uint8_t*>(chiave.data() + gia),
+                                               static_cast<int32_t>(pezzo), &errore);
+        if (U_FAILURE(errore)) {
+            chiave.assign(testo.substr(0, std::min(testo.size(), massimo)));
+            return false;
+        }
+        chiave.resize(gia + static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < pezzo) return true;
     }
-    chiave.resize(static_cast<std::size_t>(n));
-    return static_cast<std::size_t>(n) < massimo;
 }
 
 int CollazioneIcu::Confronta(std::string_view a, std::string_view b) const {

@@ -72,7 +72,6 @@ void Consegna(QWidget* da, QWidget* a) {
     a->move(da->pos());
     a->show();
     // The window taken over keeps the keyboard, so mnemonics go on working.
-    a->raise();
     a->activateWindow();
     da->hide();
 }

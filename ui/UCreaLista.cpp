@@ -167,7 +167,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
 
     Scansione(archivio, ambiente).EstraiDati();
-    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto);
+    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento);
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }

@@ -134,6 +134,10 @@ public:
         return m_vero.LeggiCoda(directory, nome, quanti);
     }
     bool EsisteDirectory(const std::string& percorso) override { return m_vero.EsisteDirectory(percorso); }
+    bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati, std::size_t quanti,
+                   CodaFile& coda) override {
+        return m_vero.DatiECoda(directory, nome, dati, quanti, coda);
+    }
 
     std::vector<std::string> svaniti;
 

@@ -1,0 +1,78 @@
+// The fast collation sort against a plain reference sort, and the events it
+// lets run on long lists.
+
+#include "core/formattazione.h"
+#include "core/ordinamento.h"
+#include "platform/sistema.h"
+#include "support/finti.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace rubricanto {
+namespace {
+
+// Texts that often share long beginnings and differ in case and accents,
+// so the short keys tie and the slower paths run.
+std::vector<std::string> TestiDifficili(std::size_t n) {
+    std::mt19937 caso(7);
+    const std::vector<std::string> pezzi = {"01 amore", "01 Amore", "città", "Città", "citta", "cittá", "x",
+                                            std::string(40, 'z'), "", ";", "  ", "Ä", "a"};
+    std::vector<std::string> testi;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string t;
+        for (int k = 0; k < 4; ++k) t += pezzi[caso() % pezzi.size()];
+        testi.push_back(t);
+    }
+    return testi;
+}
+
+void ControllaControRiferimento(const Collazione& collazione) {
+    const auto testi = TestiDifficili(3000);
+    const std::vector<std::string_view> viste(testi.begin(), testi.end());
+    const auto ordine = OrdineCollazione(viste, collazione);
+
+    std::vector<std::uint32_t> atteso(testi.size());
+    for (std::uint32_t i = 0; i < atteso.size(); ++i) atteso[i] = i;
+    std::stable_sort(atteso.begin(), atteso.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return ConfrontaTesti(testi[a], testi[b], collazione) < 0;
+    });
+    EXPECT_EQ(ordine, atteso);
+}
+
+TEST(Ordinamento, AgreesWithAPlainSortUnderTheSimpleCollation) { ControllaControRiferimento(test::CollazioneSemplice()); }
+
+TEST(Ordinamento, AgreesWithAPlainSortUnderIcu) { ControllaControRiferimento(CollazioneIcu("it_IT")); }
+
+TEST(Ordinamento, LongSortsAndListsLetEventsRun) {
+    test::MondoFinto mondo;
+    Archivio archivio;
+    archivio.elencoFile.ImpostaOrdinato(true, &mondo.collazione);
+    for (const auto& t : TestiDifficili(20000)) {
+        VoceFile v;
+        v.Campo(CampoNome) = t;
+        v.Campo(CampoPercorso) = "/m/";
+        archivio.elencoFile.Aggiungi(v);
+    }
+    archivio.elencoFile.Consolida(&mondo.avanzamento);
+    EXPECT_GT(mondo.avanzamento.eventi, 0);
+    const std::size_t n = archivio.elencoFile.Conta();
+    EXPECT_LT(n, 20000u);  // identical records were dropped
+    for (std::size_t i = 1; i < n; ++i)
+        ASSERT_LT(ConfrontaTesti(archivio.elencoFile[i - 1].Riga(), archivio.elencoFile[i].Riga(), mondo.collazione), 0);
+
+    mondo.avanzamento.eventi = 0;
+    archivio.impostazioni.Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;");
+    archivio.impostazioni.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+    TabellaColonne tabella;
+    tabella.Azzera();
+    bool interrotto = false;
+    FormattaLista(archivio, tabella, "\t", mondo.messaggi, interrotto, &mondo.avanzamento);
+    EXPECT_EQ(archivio.listaCreata.Conta(), n);
+    EXPECT_GT(mondo.avanzamento.eventi, 0);
+}
+
+}  // namespace
+}  // namespace rubricanto
