@@ -78,7 +78,7 @@ public:
 };
 
 struct DataOra {
-    int anno = 1970;
+    std::int64_t anno = 1970;  // any year a 64-bit stamp can name
     int mese = 1;
     int giorno = 1;
     int ora = 0;

@@ -13,9 +13,9 @@ void DueCifre(std::string& out, int n) {
     out += static_cast<char>('0' + n % 10);
 }
 
-void Anno(std::string& out, int anno) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d", anno);
+void Anno(std::string& out, std::int64_t anno) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04lld", static_cast<long long>(anno));
     out += buffer;
 }
 
@@ -94,7 +94,7 @@ DataOra ScomponiIstante(std::int64_t istante, std::int64_t scostamento) {
     const std::int64_t mese = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t anno = yoe + era * 400 + (mese <= 2 ? 1 : 0);
     DataOra d;
-    d.anno = static_cast<int>(anno);
+    d.anno = anno;
     d.mese = static_cast<int>(mese);
     d.giorno = static_cast<int>(giorno);
     d.ora = static_cast<int>(resto / 3600);

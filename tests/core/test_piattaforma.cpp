@@ -1,6 +1,7 @@
 // The Linux side: listing rules on a real folder, tails of files, files the
 // writers create and append to, the locale's separators and ICU ordering.
 
+#include "core/data_ora.h"
 #include "core/scansione.h"
 #include "platform/file_posix.h"
 #include "platform/posix_file_system.h"
@@ -165,6 +166,10 @@ TEST(Orologio, LocalTimeFollowsTheZoneAcrossItsChanges) {
         EXPECT_EQ(d.anno, 1969);
         d = o.OraLocale(7258118400);  // 2200
         EXPECT_EQ(std::make_tuple(d.giorno, d.mese, d.anno, d.ora), std::make_tuple(1, 1, 2200, 1));
+        // The last stamp a signed 64-bit count of seconds can hold.
+        d = o.OraLocale(INT64_MAX);
+        EXPECT_EQ(d.anno, 292277026596);
+        EXPECT_EQ(FormattaDataFile(d, "/").substr(6, 12), "292277026596");
     }
     if (prima != nullptr)
         setenv("TZ", vecchio.c_str(), 1);
