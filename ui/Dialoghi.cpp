@@ -3,6 +3,7 @@
 #include "core/archivio.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,8 +16,17 @@ namespace {
 
 QString Titolo() { return QString::fromUtf8(TITOLO_APPLICAZIONE.data(), static_cast<int>(TITOLO_APPLICAZIONE.size())); }
 
+// A short message would make a box so narrow that window managers cut its
+// title ("R… to"): every box is at least this wide.
+void Allarga(QMessageBox& box) {
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
+        griglia->addItem(new QSpacerItem(240, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), griglia->rowCount(), 0,
+                         1, griglia->columnCount());
+}
+
 void Riquadro(QWidget* padre, QMessageBox::Icon icona, const QString& testo) {
     QMessageBox box(icona, Titolo(), testo, QMessageBox::Ok, padre);
+    Allarga(box);
     box.exec();
 }
 
@@ -57,6 +67,7 @@ void DialoghiQt::Errore(QWidget* padre, const QString& testo) { Riquadro(padre, 
 
 bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
     QMessageBox box(QMessageBox::Question, Titolo(), testo, QMessageBox::Yes | QMessageBox::No, padre);
+    Allarga(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
