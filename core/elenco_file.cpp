@@ -186,7 +186,9 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Av
     std::vector<const char*> risultato;
     risultato.reserve(voci.size());
     const char* ultima = nullptr;
+    std::uint32_t passi = 0;
     for (auto i : ordine) {
+        if (avanzamento != nullptr && ++passi % 8192 == 0) avanzamento->Eventi();
         if (i < presenti || ultima == nullptr || !identiche(ultima, voci[i])) risultato.push_back(voci[i]);
         ultima = voci[i];
     }

@@ -60,7 +60,10 @@ void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore&
     std::vector<Intera> intere;
     intere.reserve(static_cast<std::size_t>(fine - inizio));
     std::string buffer;
-    for (Chiave* k = inizio; k != fine; ++k) intere.push_back({std::string(testo(k->indice, buffer)), k->indice});
+    for (Chiave* k = inizio; k != fine; ++k) {
+        intere.push_back({std::string(testo(k->indice, buffer)), k->indice});
+        if (eventi != nullptr) eventi->Forse();
+    }
     std::sort(intere.begin(), intere.end(), [&](const Intera& a, const Intera& b) {
         if (eventi != nullptr) eventi->Forse();
         // Complete keys that are equal: the texts are equal apart from
