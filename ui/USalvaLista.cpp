@@ -194,6 +194,18 @@ bool TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
     return !EsisteFile(percorso) || dialoghi().Domanda(this, testi::FILE_ESISTE);
 }
 
+void TFrmSalvaLista::ScriviFileNuovo(const std::string& percorso, const std::function<void(Uscita&)>& scrivi) {
+    std::string errore;
+    const auto file = FileNuovo::Crea(percorso, errore);
+    if (!file) {
+        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
+        return;
+    }
+    scrivi(*file);
+    file->Chiudi();
+    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+}
+
 void TFrmSalvaLista::SalvaTesto() {
     std::string percorso;
     if (!ChiediFileNuovo(QStringLiteral("Salva nel file di testo"),
@@ -241,20 +253,12 @@ void TFrmSalvaLista::SalvaHtml(bool ConLink) {
                          percorso))
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
-    std::string errore;
-    const auto file = FileNuovo::Crea(percorso, errore);
-    if (!file) {
-        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
-        return;
-    }
     OpzioniHtml opzioni;
     opzioni.conLink = ConLink;
     opzioni.separatoreCampi = m_separatoreCampi;
     opzioni.campoLink = m_campoLink;
     opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
-    ScriviHtml(procedura().archivio(), opzioni, *file);
-    file->Chiudi();
-    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+    ScriviFileNuovo(percorso, [&](Uscita& file) { ScriviHtml(procedura().archivio(), opzioni, file); });
 }
 
 void TFrmSalvaLista::SalvaXml() {
@@ -269,15 +273,7 @@ void TFrmSalvaLista::SalvaXml() {
                          percorso))
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
-    std::string errore;
-    const auto file = FileNuovo::Crea(percorso, errore);
-    if (!file) {
-        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
-        return;
-    }
-    ScriviXml(archivio.elencoFile, *file);
-    file->Chiudi();
-    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+    ScriviFileNuovo(percorso, [&](Uscita& file) { ScriviXml(archivio.elencoFile, file); });
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

@@ -6,6 +6,7 @@
 #include "ui/Dialoghi.h"
 #include "ui/FinestraFase.h"
 
+#include <functional>
 #include <string>
 
 class QComboBox;
@@ -13,6 +14,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
+
+namespace rubricanto {
+class Uscita;
+}
 
 namespace rubricanto::ui {
 
@@ -76,6 +81,11 @@ private:
                          std::string& percorso);
     // The overwrite question for an existing file; false when answered No.
     bool ConfermaSovrascrittura(const std::string& percorso);
+    // The HTML and XML writers' road: the file is created (a failure shows
+    // "Impossibile scrivere nel file specificato:" and its reason), written
+    // by `scrivi` (a failure there reaches the general error report), closed,
+    // and "Salvataggio effettuato." is shown.
+    void ScriviFileNuovo(const std::string& percorso, const std::function<void(Uscita&)>& scrivi);
 
     std::string m_separatoreCampi;
     int m_campoLink = 0;
