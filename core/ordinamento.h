@@ -89,11 +89,15 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, co
     const dettaglio::Eventi eventi(avanzamento);
     const dettaglio::Eventi* pompa = avanzamento != nullptr ? &eventi : nullptr;
 
-    std::vector<Chiave> chiavi(n);
+    // Filled as the keys are made, so a long list's memory is touched a bit
+    // at a time, between the events, not all at once before them.
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(n);
     std::string buffer;
     std::string appoggio;
     for (std::size_t i = 0; i < n; ++i) {
-        dettaglio::CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio, chiavi[i]);
+        dettaglio::CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio,
+                                 chiavi.emplace_back());
         if (pompa != nullptr) pompa->Forse();
     }
 
