@@ -38,6 +38,19 @@ std::string_view Corpo(const char* dati) {
     return {dati + kTesta, totale};
 }
 
+// The longest beginning of `testo` of at most `massimo` bytes that does
+// not cut a character in two.
+std::size_t FineCarattere(std::string_view testo, std::size_t massimo) {
+    std::size_t fine = 0;
+    for (std::size_t pos = 0; pos < testo.size();) {
+        std::size_t dopo = pos;
+        LeggiCarattere(testo, dopo);
+        if (dopo > massimo) break;
+        fine = pos = dopo;
+    }
+    return fine;
+}
+
 }  // namespace
 
 std::string VoceFile::Riga() const {
@@ -110,7 +123,7 @@ void ElencoFile::Aggiungi(const std::array<std::string_view, NUMERO_CAMPI>& camp
         // No real field comes near this; a longer one (a volume text typed
         // into a settings file) is cut at a character boundary.
         std::string_view c = campi[k];
-        if (c.size() > 0xFFFF) c = PrimiCaratteri(c, LunghezzaCaratteri(c.substr(0, 0xFFFF - 3)));
+        if (c.size() > 0xFFFF) c = c.substr(0, FineCarattere(c, 0xFFFF));
         valori[k] = c;
         lunghezze[k] = static_cast<std::uint16_t>(c.size());
         if (static_cast<int>(k) != kPercorso) totale += c.size() + 1;

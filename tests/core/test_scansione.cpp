@@ -205,6 +205,24 @@ TEST_F(Walk, StopFlagEntersNoFurtherFolderButFinishesTheCurrentOne) {
     EXPECT_EQ(Righe().size(), 0u);
 }
 
+TEST(Voci, AnOverlongVolumeIsCutAtACharacterAndTheOtherFieldsStay) {
+    ElencoFile elenco;
+    VoceFile v;
+    v.Campo(CampoNome) = "a.mp3";
+    v.Campo(CampoPercorso) = "/m/";
+    // "xy" and then two-byte characters: byte 65535 falls inside one.
+    v.Campo(CampoVolume) = "xy";
+    for (int i = 0; i < 35000; ++i) v.Campo(CampoVolume) += "\xc3\xa9";
+    v.Campo(CampoCommento) = "fine";
+    elenco.Aggiungi(v);
+    const std::string_view volume = elenco[0].Campo(CampoVolume);
+    EXPECT_EQ(volume.size(), 0xFFFEu);
+    EXPECT_TRUE(Utf8Valido(volume));
+    EXPECT_EQ(elenco[0].Campo(CampoNome), "a.mp3");
+    EXPECT_EQ(elenco[0].Campo(CampoCommento), "fine");
+    EXPECT_EQ(PercorsoCompletoFile(elenco, 0), "/m/a.mp3");
+}
+
 TEST(Maschere, Wildcards) {
     test::CollazioneSemplice c;
     struct Caso {
