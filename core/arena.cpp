@@ -16,7 +16,6 @@ char* Arena::Riserva(std::size_t n) {
     Blocco& b = m_blocchi.back();
     char* p = b.dati.get() + b.usati;
     b.usati += n;
-    m_occupati += n;
     return p;
 }
 
@@ -29,7 +28,6 @@ std::string_view Arena::Copia(std::string_view testo) {
 
 void Arena::Svuota() {
     m_blocchi.clear();
-    m_occupati = 0;
 }
 
 }  // namespace rubricanto

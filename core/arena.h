@@ -23,7 +23,6 @@ public:
     // Copies a text in and returns the stored copy.
     std::string_view Copia(std::string_view testo);
     void Svuota();
-    std::size_t Occupati() const { return m_occupati; }
 
 private:
     struct Blocco {
@@ -33,7 +32,6 @@ private:
     };
     std::vector<Blocco> m_blocchi;
     std::size_t m_blocco;
-    std::size_t m_occupati = 0;
 };
 
 }  // namespace rubricanto

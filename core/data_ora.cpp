@@ -40,7 +40,9 @@ std::string FormattaDimensione(std::uint64_t byte, const std::string& separatore
     return testo;
 }
 
-std::string FormattaDataFile(const DataOra& d, const std::string& separatoreData) {
+namespace {
+
+std::string FormattaData(const DataOra& d, const std::string& separatoreData, const std::string& separatoreOra) {
     std::string r;
     r.reserve(20);
     DueCifre(r, d.giorno);
@@ -50,29 +52,21 @@ std::string FormattaDataFile(const DataOra& d, const std::string& separatoreData
     Anno(r, d.anno);
     r += ' ';
     DueCifre(r, d.ora);
-    r += ':';
+    r += separatoreOra;
     DueCifre(r, d.minuti);
-    r += ':';
+    r += separatoreOra;
     DueCifre(r, d.secondi);
     return r;
 }
 
+}  // namespace
+
+std::string FormattaDataFile(const DataOra& d, const std::string& separatoreData) {
+    return FormattaData(d, separatoreData, ":");
+}
+
 std::string FormattaDataCreazione(const DataOra& d, const Locale& locale) {
-    const std::string sd = locale.SeparatoreData();
-    const std::string so = locale.SeparatoreOra();
-    std::string r;
-    DueCifre(r, d.giorno);
-    r += sd;
-    DueCifre(r, d.mese);
-    r += sd;
-    Anno(r, d.anno);
-    r += ' ';
-    DueCifre(r, d.ora);
-    r += so;
-    DueCifre(r, d.minuti);
-    r += so;
-    DueCifre(r, d.secondi);
-    return r;
+    return FormattaData(d, locale.SeparatoreData(), locale.SeparatoreOra());
 }
 
 DataOra ScomponiIstante(std::int64_t istante, std::int64_t scostamento) {

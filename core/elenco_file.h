@@ -99,9 +99,6 @@ public:
     // With `avanzamento`, pending events run now and then during the merge.
     void Consolida(Avanzamento* avanzamento = nullptr) const;
 
-    // Memory held by the records' text.
-    std::size_t ByteOccupati() const { return m_arena.Occupati(); }
-
 private:
     void Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento) const;
 

@@ -3,6 +3,7 @@
 #include "core/data_ora.h"
 #include "core/id3.h"
 #include "core/ordinamento.h"
+#include "core/percorsi.h"
 #include "core/testo.h"
 
 namespace rubricanto {
@@ -126,7 +127,7 @@ void Scansione::EstraiDati() {
     const std::string partenza = imp.Leggi(chiavi::FASE1_DIRECTORY);
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
-    ElencaDirectory(ConBarra(partenza), file, sottodirectory);
+    ElencaDirectory(ConBarraFinale(partenza), file, sottodirectory);
 
     if (imp.Leggi(chiavi::FASE4_CANCELLALISTA) == VERO) {
         m_archivio.elencoFile.Svuota();
@@ -144,20 +145,17 @@ void Scansione::EstraiDati() {
     m_archivio.elencoFile.Consolida(&avanzamento);
 }
 
-std::string Scansione::ConBarra(const std::string& percorso) {
-    if (!percorso.empty() && percorso.back() == '/') return percorso;
-    return percorso + '/';
-}
-
 void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
                                    const std::vector<std::string>* sottodirectory, const std::string& percorso) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
     if (avanzamento.Interrotto()) return;
 
+    // The folder as records hold it, ending with '/', made once for all its files.
+    const std::string directory = ConBarraFinale(percorso);
     for (const auto& nome : file) {
         avanzamento.Eventi();
         avanzamento.Didascalia(percorso);
-        AggiungiVoceFile(percorso, nome, m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME));
+        AggiungiVoceFile(directory, nome, m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME));
     }
     if (sottodirectory == nullptr) return;
 
@@ -167,17 +165,18 @@ void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
         avanzamento.Eventi();
         // Once stopped, no further directory is entered (or even listed).
         if (avanzamento.Interrotto()) return;
-        std::string figlia = percorso;
-        if (figlia.empty() || figlia.back() != '/') figlia += '/';
-        figlia += nome;
         // Paths keep the letter case the file system gives them.
-        ElencaDirectory(ConBarra(figlia), fileFiglia, sottoFiglia);
+        const std::string figlia = directory + nome;
+        ElencaDirectory(ConBarraFinale(figlia), fileFiglia, sottoFiglia);
         ScandisciDirectory(fileFiglia, &sottoFiglia, figlia);
     }
 }
 
 void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume) {
-    const std::string directory = ConBarra(percorso);
+    // The walk passes the folder already ending with '/'; only another caller pays for a copy.
+    std::string aggiunta;
+    if (percorso.empty() || percorso.back() != '/') aggiunta = ConBarraFinale(percorso);
+    const std::string& directory = aggiunta.empty() ? percorso : aggiunta;
 
     DatiFile dati;
     CodaFile coda;

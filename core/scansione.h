@@ -43,7 +43,6 @@ public:
     void AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume);
 
 private:
-    static std::string ConBarra(const std::string& percorso);
     void ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
                          std::vector<std::string>& sottodirectory);
 

@@ -1,5 +1,8 @@
 #include "ui/Volumi.h"
 
+#include "core/testo.h"
+#include "ui/Aspetto.h"
+
 #include <QStorageInfo>
 
 namespace rubricanto::ui {
@@ -66,17 +69,12 @@ std::vector<Volume> VolumiSistema::Volumi() {
     return volumi;
 }
 
-QString MinuscoloAscii(const QString& testo) {
-    QString r = testo;
-    for (QChar& c : r)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
-    return r;
-}
-
 QString TestoVoce(const Volume& volume) {
+    // The text rule of the whole program: only the ASCII letters change case.
+    const auto minuscolo = [](const QString& testo) { return Q(MinuscoloAscii(S(testo))); };
     if (volume.tipo == Volume::Tipo::Rete && !volume.connessione.isEmpty())
-        return volume.puntoMontaggio + QLatin1Char(' ') + MinuscoloAscii(volume.connessione);
-    return volume.puntoMontaggio + QStringLiteral(" [") + MinuscoloAscii(volume.etichetta) + QLatin1Char(']');
+        return volume.puntoMontaggio + QLatin1Char(' ') + minuscolo(volume.connessione);
+    return volume.puntoMontaggio + QStringLiteral(" [") + minuscolo(volume.etichetta) + QLatin1Char(']');
 }
 
 int CorrispondenzaMontaggio(const QString& percorso, const QString& puntoMontaggio) {

@@ -44,9 +44,6 @@ public:
 // name in lower case instead.
 QString TestoVoce(const Volume& volume);
 
-// Only the ASCII letters change case.
-QString MinuscoloAscii(const QString& testo);
-
 // Whether `percorso` (absolute, any trailing '/') lies on the volume
 // mounted at `puntoMontaggio`; the length of the match, or -1.
 int CorrispondenzaMontaggio(const QString& percorso, const QString& puntoMontaggio);

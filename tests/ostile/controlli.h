@@ -4,14 +4,13 @@
 // lines, the XML document and the HTML page as a real parser (libxml2)
 // reads them, and the link targets as a browser decodes them.
 
+#include "support/utf8_corretto.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rubricanto::test {
-
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool Utf8Corretto(std::string_view testo);
 
 // The lines of a text whose lines all end with CR LF; `completo` is false
 // when the text does not end with CR LF or holds a lone CR or LF.
