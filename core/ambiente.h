@@ -43,6 +43,18 @@ struct CodaFile {
     std::string errore;  // the failure's description when Errore (names the file)
 };
 
+// What the walk asks of each file it records.
+struct RichiestaFile {
+    std::size_t coda = 0;  // bytes of the file's end to read (the ID3v1 block); 0: none
+};
+
+// What was read of one file.
+struct FattiFile {
+    bool letti = false;  // `dati` holds the file's size and time
+    DatiFile dati;
+    CodaFile coda;  // when a tail was asked
+};
+
 // Directory listing and file facts.
 class FileSystem {
 public:
@@ -66,14 +78,13 @@ public:
 
     virtual bool EsisteDirectory(const std::string& percorso) = 0;
 
-    // Facts and tail together, for the walk that reads tags: one opening
-    // of the file serves both. False when the facts cannot be read; `coda`
-    // tells of the tail on its own.
-    virtual bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati,
-                           std::size_t quanti, CodaFile& coda) {
-        const bool letti = Dati(directory, nome, dati);
-        coda = LeggiCoda(directory, nome, quanti);
-        return letti;
+    // Everything the walk wants of one file, in one call: its facts and,
+    // when asked, its tail. A real file system opens the file once for all.
+    virtual void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+                       FattiFile& fatti) {
+        fatti = FattiFile{};
+        fatti.letti = Dati(directory, nome, fatti.dati);
+        if (richiesta.coda > 0) fatti.coda = LeggiCoda(directory, nome, richiesta.coda);
     }
 };
 

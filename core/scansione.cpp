@@ -86,6 +86,23 @@ void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione) 
     testi.swap(ordinati);
 }
 
+void OrdinaSottodirectory(std::vector<std::string>& nomi, const Collazione& collazione) {
+    if (nomi.size() < 2) return;
+    const auto ordine = OrdineCollazione(
+        nomi.size(),
+        [&nomi](std::size_t i, std::string& buffer) -> std::string_view {
+            buffer.assign(1, '[');
+            buffer += nomi[i];
+            buffer += ']';
+            return buffer;
+        },
+        collazione);
+    std::vector<std::string> ordinati;
+    ordinati.reserve(nomi.size());
+    for (auto i : ordine) ordinati.push_back(std::move(nomi[i]));
+    nomi.swap(ordinati);
+}
+
 std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
                                     const Collazione& collazione) {
     std::vector<std::string> risultato;
@@ -109,7 +126,7 @@ void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::st
     m_grezzi.clear();
     m_ambiente.fs.Elenca(percorso, m_grezzi, sottodirectory);
     file = FiltraFile(m_grezzi, m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE), m_ambiente.collazione);
-    OrdinaTesti(sottodirectory, m_ambiente.collazione);
+    OrdinaSottodirectory(sottodirectory, m_ambiente.collazione);
 }
 
 void Scansione::EstraiDati() {
@@ -178,10 +195,12 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     if (percorso.empty() || percorso.back() != '/') aggiunta = ConBarraFinale(percorso);
     const std::string& directory = aggiunta.empty() ? percorso : aggiunta;
 
-    DatiFile dati;
-    CodaFile coda;
-    const bool letti = m_leggiTag ? m_ambiente.fs.DatiECoda(directory, nome, dati, BLOCCO_ID3, coda)
-                                  : m_ambiente.fs.Dati(directory, nome, dati);
+    RichiestaFile richiesta;
+    if (m_leggiTag) richiesta.coda = BLOCCO_ID3;
+    FattiFile fatti;
+    m_ambiente.fs.Leggi(directory, nome, richiesta, fatti);
+    const bool letti = fatti.letti;
+    const DatiFile& dati = fatti.dati;
     std::string data;
     if (letti) {
         DataOra d = m_ambiente.orologio.OraLocale(dati.modifica);
@@ -193,7 +212,7 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
-    if (m_leggiTag) InterpretaCoda(coda, m_ambiente.messaggi, tag);
+    if (m_leggiTag) InterpretaCoda(fatti.coda, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
         nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};

@@ -19,6 +19,11 @@ bool CorrispondeMaschera(std::string_view nome, std::string_view maschera, const
 // Sorts texts case-insensitively by the locale, ties by their bytes.
 void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione);
 
+// Sorts the subfolder names of a listing in the order the walk visits them:
+// as the texts "[" + name + "]", so a name that begins another one followed
+// by a blank or punctuation ("Rock" and "Rock 2") comes after it.
+void OrdinaSottodirectory(std::vector<std::string>& nomi, const Collazione& collazione);
+
 // The file names of a listing that match the mask list ("*.mp3;*.wav;"):
 // one entry per match of every pattern, sorted.
 std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,

@@ -111,33 +111,20 @@ void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::stri
     }
 }
 
-bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {
-    struct stat st {};
-    int esito;
-    if (m_ultimaFd >= 0 && directory == m_ultima)
-        esito = fstatat(m_ultimaFd, nome.c_str(), &st, 0);
-    else
-        esito = stat((directory + nome).c_str(), &st);
-    if (esito != 0) return false;
+namespace {
+
+constexpr int kModoLettura = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+void FattiDa(const struct stat& st, DatiFile& dati) {
     dati.dimensione = static_cast<std::uint64_t>(st.st_size);
     dati.modifica = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    return true;
 }
 
-int PosixFileSystem::Apri(const std::string& directory, const std::string& nome) const {
-    // Non-blocking, so a file swapped for a fifo cannot hang the walk; opened
-    // relative to the folder being listed when it is that one.
-    constexpr int kModo = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    if (m_ultimaFd >= 0 && directory == m_ultima) return openat(m_ultimaFd, nome.c_str(), kModo);
-    return open((directory + nome).c_str(), kModo);
-}
-
-void PosixFileSystem::LeggiCodaAperta(int fd, const struct ::stat& st, const std::string& percorso,
-                                      std::size_t quanti, CodaFile& coda) {
+// Reads the tail of an open file whose facts are `st`.
+void LeggiCodaAperta(int fd, const struct stat& st, const std::string& percorso, std::size_t quanti, CodaFile& coda) {
     coda = CodaFile{};
     if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < quanti) {
         coda.esito = CodaFile::Esito::TroppoCorto;
-        close(fd);
         return;
     }
     coda.byte.resize(quanti);
@@ -150,52 +137,82 @@ void PosixFileSystem::LeggiCodaAperta(int fd, const struct ::stat& st, const std
             coda.errore = n < 0 ? DescriviErrore("Impossibile leggere il file", percorso, errno)
                                 : "Impossibile leggere il file \"" + percorso + "\": il file si è accorciato";
             coda.byte.clear();
-            close(fd);
             return;
         }
         letti += static_cast<std::size_t>(n);
     }
-    close(fd);
     coda.esito = CodaFile::Esito::Letta;
 }
 
-CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
-    CodaFile coda;
-    const int fd = Apri(directory, nome);
-    if (fd < 0) {
-        coda.errore = DescriviErrore("Impossibile aprire il file", directory + nome, errno);
-        return coda;
+// Closes a descriptor when it goes out of scope.
+class Descrittore {
+public:
+    explicit Descrittore(int fd) : m_fd(fd) {}
+    ~Descrittore() {
+        if (m_fd >= 0) close(m_fd);
     }
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+                FattiFile& fatti) {
+    fatti = FattiFile{};
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        coda.errore = DescriviErrore("Impossibile leggere il file", directory + nome, errno);
-        close(fd);
-        return coda;
+    if (richiesta.coda == 0) {
+        fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
+        if (fatti.letti) FattiDa(st, fatti.dati);
+        return;
     }
-    LeggiCodaAperta(fd, st, directory + nome, quanti, coda);
-    return coda;
+    // Non-blocking, so a file swapped for a fifo cannot hang the walk.
+    const Descrittore file(openat(cartella, nome.c_str(), kModoLettura));
+    const std::string percorso = directory + nome;
+    if (file.fd() < 0) {
+        // The facts may still be there for a file that cannot be opened.
+        fatti.coda.errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
+        fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
+        if (fatti.letti) FattiDa(st, fatti.dati);
+        return;
+    }
+    if (fstat(file.fd(), &st) != 0) {
+        fatti.coda.errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
+        fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
+        if (fatti.letti) FattiDa(st, fatti.dati);
+        return;
+    }
+    fatti.letti = true;
+    FattiDa(st, fatti.dati);
+    LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
 }
 
-bool PosixFileSystem::DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati,
-                                std::size_t quanti, CodaFile& coda) {
-    const int fd = Apri(directory, nome);
-    if (fd < 0) {
-        // The facts may still be there for a file that cannot be opened.
-        coda = CodaFile{};
-        coda.errore = DescriviErrore("Impossibile aprire il file", directory + nome, errno);
-        return Dati(directory, nome, dati);
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        coda = CodaFile{};
-        coda.errore = DescriviErrore("Impossibile leggere il file", directory + nome, errno);
-        close(fd);
-        return Dati(directory, nome, dati);
-    }
-    dati.dimensione = static_cast<std::uint64_t>(st.st_size);
-    dati.modifica = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    LeggiCodaAperta(fd, st, directory + nome, quanti, coda);
-    return true;
+bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {
+    FattiFile fatti;
+    Leggi(directory, nome, RichiestaFile{}, fatti);
+    dati = fatti.dati;
+    return fatti.letti;
+}
+
+CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
+    RichiestaFile richiesta;
+    richiesta.coda = quanti;
+    FattiFile fatti;
+    Leggi(directory, nome, richiesta, fatti);
+    return fatti.coda;
+}
+
+void PosixFileSystem::Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+                            FattiFile& fatti) {
+    // Relative to the folder being listed when it is that one.
+    if (m_ultimaFd >= 0 && directory == m_ultima)
+        LeggiFatti(m_ultimaFd, directory, nome, richiesta, fatti);
+    else
+        LeggiFatti(AT_FDCWD, std::string(), directory + nome, richiesta, fatti);
 }
 
 bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {

@@ -13,6 +13,13 @@ namespace rubricanto {
 // Describes a failed system call in the user's language, naming the path.
 std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
 
+// Reads what `richiesta` asks of the file `nome` in the open folder
+// `cartella` (AT_FDCWD with `nome` a whole path also serves); `directory` is
+// the folder's path as messages name it, ending with '/'. Opens the file at
+// most once. Keeps no state, so any thread may call it.
+void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+                FattiFile& fatti);
+
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem() = default;
@@ -28,15 +35,11 @@ public:
     bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
     CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
     bool EsisteDirectory(const std::string& percorso) override;
-    bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati, std::size_t quanti,
-                   CodaFile& coda) override;
+    void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+               FattiFile& fatti) override;
 
 private:
     void ChiudiUltima();
-    int Apri(const std::string& directory, const std::string& nome) const;
-    // Reads the tail of an open file whose facts are `st`; closes it.
-    static void LeggiCodaAperta(int fd, const struct ::stat& st, const std::string& percorso, std::size_t quanti,
-                                CodaFile& coda);
 
     // The last directory listed stays open, so the facts of its files are
     // read relative to it.

@@ -4,6 +4,7 @@
 #include "batch/batch.h"
 
 #include "platform/posix_file_system.h"
+#include "platform/sistema.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ protected:
     int Esegui(std::vector<std::string> argomenti, FileSystem* altro = nullptr) {
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        batch::Servizi servizi{altro != nullptr ? *altro : posix, orologio, locale, collazione, radice.string(),
+        batch::Servizi servizi{altro != nullptr ? *altro : posix, orologio, locale, *collazione, radice.string(),
                                radice.string(), out, err};
         const int esito = batch::Esegui(argomenti, servizi);
         const auto prendi = [](std::FILE* f) {
@@ -99,7 +100,8 @@ protected:
     PosixFileSystem posix;
     test::OrologioFinto orologio;
     test::LocaleFinto locale;
-    test::CollazioneSemplice collazione;
+    test::CollazioneSemplice semplice;
+    Collazione* collazione = &semplice;
     std::string uscita;
     std::string errori;
 };
@@ -223,6 +225,22 @@ TEST_F(Batch, AFolderThatCannotBeReadStopsTheRun) {
               3);
     EXPECT_EQ(errori, "Impossibile aprire la directory \"/m/b/\"\n");
     EXPECT_FALSE(fs::exists(radice / "x.txt"));
+}
+
+TEST_F(Batch, SubfoldersAreWalkedInTheOrderOfTheirBracketedNames) {
+    const fs::path fratelli = radice / "Fratelli";
+    for (const char* d : {"Rock", "Rock 2", "Rock_old", "Rock-Live", "Rock.x", "a", "a b"})
+        Scrivi(fratelli / d / "x.mp3", "z");
+    CollazioneIcu italiana("it_IT");
+    collazione = &italiana;
+    ASSERT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=" + fratelli.string(), "--set",
+                      "FASE3_CONTENUTI= Percorso;", "--set", "FASE4_INTESTAZIONE=FALSE"}),
+              0)
+        << errori;
+    std::string atteso;
+    for (const char* d : {"a b", "a", "Rock 2", "Rock_old", "Rock-Live", "Rock.x", "Rock"})
+        atteso += (fratelli / d).string() + "/\t\r\n";
+    EXPECT_EQ(uscita, atteso);
 }
 
 TEST_F(Batch, HelpAndVersion) {

@@ -194,6 +194,17 @@ TEST(Collazione, IcuIgnoresCaseKeepsAccentsAndSortsLikeAPerson) {
     EXPECT_EQ(CollazioneIcu::NomeIcu("C.UTF-8"), "");
 }
 
+TEST(Collazione, SubfoldersSortAsTheirBracketedNames) {
+    CollazioneIcu c("it_IT");
+    std::vector<std::string> nomi = {"Rock", "Rock 2", "Rock_old", "Rock-Live", "Rock.x", "a", "a b"};
+    OrdinaSottodirectory(nomi, c);
+    EXPECT_EQ(nomi, (std::vector<std::string>{"a b", "a", "Rock 2", "Rock_old", "Rock-Live", "Rock.x", "Rock"}));
+    // The bare names sort the other way round.
+    std::vector<std::string> nude = {"Rock", "Rock 2", "a", "a b"};
+    OrdinaTesti(nude, c);
+    EXPECT_EQ(nude, (std::vector<std::string>{"a", "a b", "Rock", "Rock 2"}));
+}
+
 TEST(Collazione, PrefixKeysAgreeWithFullComparison) {
     CollazioneIcu c("it_IT");
     // Texts that tie on a long prefix, so the short keys cannot decide.

@@ -63,15 +63,17 @@ TEST_F(Walk, RecordOfSongMp3WithFullTag) {
 
 TEST_F(Walk, WalkOrderFilesFirstThenSubdirectoriesInNameOrder) {
     for (const char* p : {"/m/b.mp3", "/m/A.mp3", "/m/x.txt", "/m/rock/z.mp3", "/m/Blues/live/c.mp3",
-                          "/m/Blues/b.MP3", "/m/blues2/d.mp3"})
+                          "/m/Blues/b.MP3", "/m/blues 2/d.mp3"})
         mondo.fs.AggiungiFile(p);
     Imposta("/m/", "*.mp3;", true, false);
     Esegui();
-    const std::vector<std::string> atteso = {"/m/A.mp3",           "/m/b.mp3",       "/m/Blues/b.MP3",
-                                             "/m/Blues/live/c.mp3", "/m/blues2/d.mp3", "/m/rock/z.mp3"};
+    // Subfolders sort as "[" + name + "]": "[blues 2]" before "[Blues]",
+    // since the blank sorts before "]".
+    const std::vector<std::string> atteso = {"/m/A.mp3",       "/m/b.mp3",           "/m/blues 2/d.mp3",
+                                             "/m/Blues/b.MP3", "/m/Blues/live/c.mp3", "/m/rock/z.mp3"};
     EXPECT_EQ(Nomi(), atteso);
     // Paths keep their real letter case; files of the start directory keep the stored form.
-    EXPECT_EQ(archivio.elencoFile[2].Campo(CampoPercorso), "/m/Blues/");
+    EXPECT_EQ(archivio.elencoFile[3].Campo(CampoPercorso), "/m/Blues/");
     // Progress: the extraction caption first, then the folder of each file, then restored.
     EXPECT_EQ(mondo.avanzamento.didascalie.front(), "Estrazione dati in corso...");
     EXPECT_EQ(mondo.avanzamento.didascalie.back(), "<ripristino>");

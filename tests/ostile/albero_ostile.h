@@ -134,9 +134,9 @@ public:
         return m_vero.LeggiCoda(directory, nome, quanti);
     }
     bool EsisteDirectory(const std::string& percorso) override { return m_vero.EsisteDirectory(percorso); }
-    bool DatiECoda(const std::string& directory, const std::string& nome, DatiFile& dati, std::size_t quanti,
-                   CodaFile& coda) override {
-        return m_vero.DatiECoda(directory, nome, dati, quanti, coda);
+    void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+               FattiFile& fatti) override {
+        m_vero.Leggi(directory, nome, richiesta, fatti);
     }
 
     std::vector<std::string> svaniti;

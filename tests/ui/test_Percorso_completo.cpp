@@ -60,10 +60,13 @@ QByteArray Contenuto(const QString& percorso) {
 }
 
 // Musica/ with tagged and untagged MP3 files, odd names, a hidden file, a
-// note, and folders two levels deep.
+// note, folders two levels deep, and siblings whose names begin with
+// another's ("Rock", "Rock 2", "Rock.x"), which the walk visits in the order
+// of their bracketed names.
 QString Albero(const QTemporaryDir& dir) {
     const QByteArray radice = QFile::encodeName(dir.path()) + "/Musica/";
-    for (const char* d : {"", "Rock", "Rock/Live", "Jazz", ".nascosta"}) QDir().mkpath(QFile::decodeName(radice + d));
+    for (const char* d : {"", "Rock", "Rock/Live", "Jazz", ".nascosta", "Rock 2", "Rock_old", "Rock-Live", "Rock.x"})
+        QDir().mkpath(QFile::decodeName(radice + d));
     const QByteArray dati(300, 'm');
     CreaFile(radice + "a.mp3", dati + Tag("Titolo A", "Artista & Co", "Album <1>", "2003", "Live"));
     CreaFile(radice + "citt\xC3\xA0 & \"blu\".mp3", dati + Tag("Caff\xE9", "Anna;Bea", "", "1999", "commento"));
@@ -75,6 +78,8 @@ QString Albero(const QTemporaryDir& dir) {
     CreaFile(radice + "Rock/Live/z.mp3", dati);
     CreaFile(radice + "Jazz/y.mp3", dati + Tag("Y", "", "", "2020", ""));
     CreaFile(radice + ".nascosta/h.mp3", dati);
+    for (const char* d : {"Rock 2", "Rock_old", "Rock-Live", "Rock.x"})
+        CreaFile(radice + d + "/s.mp3", dati + Tag(d, "", "", "", ""));
     return QFile::decodeName(radice);
 }
 
@@ -251,7 +256,19 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     p.procedura->Avvia();
     Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione});
     QVERIFY(p.dialoghi().imprevisti.isEmpty());
-    QCOMPARE(p.procedura->archivio().elencoFile.Conta(), std::size_t{7});
+    const ElencoFile& elenco = p.procedura->archivio().elencoFile;
+    QCOMPARE(elenco.Conta(), std::size_t{11});
+    if (!alfabetico) {
+        // Folders in the walk's order: each one's files, then its subfolders
+        // as their bracketed names sort ("[Rock 2]" before "[Rock]").
+        QStringList cartelle;
+        for (std::size_t i = 0; i < elenco.Conta(); ++i) {
+            const QString c = QString::fromUtf8(elenco[i].Campo(CampoPercorso)).mid(radice.size());
+            if (cartelle.isEmpty() || cartelle.back() != c) cartelle << c;
+        }
+        QCOMPARE(cartelle, (QStringList{"", "Jazz/", "Rock 2/", "Rock_old/", "Rock-Live/", "Rock.x/", "Rock/",
+                                        "Rock/Live/"}));
+    }
     const QString impostazioni = FileImpostazioni(p.imp(), dir.path());
 
     const auto confronta = [&](const QString& nome, const QString& tipo, const QStringList& altro = {}) {
