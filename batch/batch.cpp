@@ -159,8 +159,8 @@ std::string Uso() {
            "  --yes               sostituisce un file esistente\n"
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
-           "2 argomenti o impostazioni errati; 3 una directory o un file non si e' potuto\n"
-           "leggere o scrivere (anche l'ID3 di un file: la lista e' comunque salvata).\n";
+           "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
+           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata).\n";
 }
 
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
@@ -208,7 +208,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
         } else if (o.impostazioni.empty()) {
             o.impostazioni = a;
         } else {
-            return uso("argomento in piu': " + a);
+            return uso("argomento in più: " + a);
         }
     }
     if (o.impostazioni.empty()) return uso("manca il file delle impostazioni");
@@ -257,7 +257,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
         CaricaCampiScelti(imp, scelti);
         campoLink = CampoLink(scelti, *o.link);
         if (campoLink == 0)
-            return errore("--link: \"" + *o.link + "\" non e' uno dei campi scelti (FASE3_CONTENUTI)",
+            return errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
                           ArgomentiErrati);
     }
     if (o.tipo == Tipo::Xml && XmlRifiutato(imp)) return errore(TESTO_XML_ALFABETICO, ArgomentiErrati);

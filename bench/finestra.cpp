@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     ui::TFrmSalvaLista& salva = procedura.FrmSalvaLista();
     if (!salva.isVisible()) {
         for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
-        return Errore("la finestra di salvataggio non si e' aperta");
+        return Errore("la finestra di salvataggio non si è aperta");
     }
     salva.findChild<QComboBox*>(QStringLiteral("CmbBoxOutput"))->setCurrentIndex(ui::TFrmSalvaLista::FileTesto);
     QElapsedTimer orologioSalva;

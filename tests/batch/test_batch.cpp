@@ -181,7 +181,7 @@ TEST_F(Batch, RefusalsAndTheirExitStatus) {
         {{imp, "--save", "append", (radice / "manca.txt").string()}, 2, "Errore! File non trovato!"},
         {{imp, "--save", "text", esistente}, 2, "Attenzione: il file esiste già! Sovrascriverlo?"},
         {{imp, "--save", "html-links", (radice / "l.htm").string(), "--link", "Percorso"}, 2,
-         "--link: \"Percorso\" non e' uno dei campi scelti"},
+         "--link: \"Percorso\" non è uno dei campi scelti"},
         {{imp, "--set", "FASE2_TIPOFILE=flac"}, 1, "ATTENZIONE! Nessun elemento trovato!"},
         {{imp, "--save", "text", "/dev/full", "--yes"}, 3, "Errore di scrittura nel file \"/dev/full\""},
         {{imp, "--save", "text", (radice / "no" / "dir.txt").string()}, 3,
