@@ -40,11 +40,8 @@ LocaleUtente::LocaleUtente() {
     locale_t loc = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
     if (loc == static_cast<locale_t>(nullptr))
         loc = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
-    if (loc == static_cast<locale_t>(nullptr)) {
-        m_data = "/";
-        m_ora = ":";
-        return;
-    }
+    // Without even the C locale the separators keep their defaults.
+    if (loc == static_cast<locale_t>(nullptr)) return;
     m_migliaia = nl_langinfo_l(THOUSEP, loc);
     m_data = SeparatoreDaFormato(nl_langinfo_l(D_FMT, loc), "/");
     m_ora = SeparatoreDaFormato(nl_langinfo_l(T_FMT, loc), ":");

@@ -28,8 +28,8 @@ public:
 
 private:
     std::string m_migliaia;
-    std::string m_data;
-    std::string m_ora;
+    std::string m_data = "/";
+    std::string m_ora = ":";
 };
 
 // Local time from the system's time zone, read once. Offsets are kept per

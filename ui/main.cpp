@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
     Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rubricanto"));
     QApplication::setApplicationDisplayName(QString());
-    // Ties the windows to the installed rubricanto.desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("rubricanto"));
+    // Ties the windows to the installed desktop entry (named, as the
+    // AppStream metadata, after the reverse-DNS id) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.rubricanto"));
     rubricanto::ui::PreparaApplicazione(app);
 
     rubricanto::ui::DialoghiQt dialoghi;

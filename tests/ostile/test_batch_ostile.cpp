@@ -90,7 +90,9 @@ TEST_F(BatchOstile, TextAndAppendHoldEveryRecordOneLineEach) {
         {"senza a capo", "senza a capo"},
         {"vecchia\r\n\x1a", "vecchia\r\n"},
         {std::string(500, 'v') + "\x1a" + std::string(127, 'w'), std::string(500, 'v')},
-        {"\x1a" + std::string(200, 'v'), "\x1a" + std::string(200, 'v')},  // mark beyond the last 128 bytes
+        // The mark beyond the last 128 bytes. (Built by append: "\x1a" + std::string
+        // makes GCC 12 at -O3 warn of an overlapping copy that is not there.)
+        {std::string(1, '\x1a').append(200, 'v'), std::string(1, '\x1a').append(200, 'v')},
         {"", ""},
     };
     for (const auto& c : casi) {
