@@ -16,6 +16,7 @@
 #include <taglib/tfile.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <string_view>
 #include <cerrno>
@@ -179,29 +180,56 @@ bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVecto
     return testi.titolo && testi.artista && testi.album && testi.anno && testi.commento && frame.commentoPreferito;
 }
 
-// Where the bytes come from: `leggi` appends at most `quanti` bytes read at
-// `posizione` to `dati` (fewer at the end of the file) and returns false
-// when the reading fails, with the reason in `errore`. The tag is read in
-// stages, each parsed before the next is read, so that what a tag holds
-// after its texts (a cover) is read only when a field is still missing.
+// The bytes read of a tag, in a space each thread keeps from one file to
+// the next: a new block of a few kilobytes for every file, zeroed and then
+// read into, costs more than the reading once TagLib has freed its hundreds
+// of small ones. A large space is let go.
+class Letti {
+public:
+    Letti() : m_spazio(SpazioDelThread()) {}
+    ~Letti() {
+        if (m_spazio.size() > kTenuto) m_spazio = TagLib::ByteVector();
+    }
+    Letti(const Letti&) = delete;
+    Letti& operator=(const Letti&) = delete;
+
+    std::size_t Quanti() const { return m_lunghezza; }
+    // Where `quanti` more bytes go, after those read.
+    char* Posto(std::size_t quanti) {
+        if (m_spazio.size() < m_lunghezza + quanti) m_spazio.resize(static_cast<unsigned int>(m_lunghezza + quanti));
+        return m_spazio.data() + m_lunghezza;
+    }
+    void Aggiunti(std::size_t n) { m_lunghezza += n; }
+    void Taglia(std::uint64_t n) { m_lunghezza = static_cast<std::size_t>(std::min<std::uint64_t>(m_lunghezza, n)); }
+    // The bytes read, shared with the space (no copy).
+    TagLib::ByteVector Vista() const { return m_spazio.mid(0, static_cast<unsigned int>(m_lunghezza)); }
+
+private:
+    static TagLib::ByteVector& SpazioDelThread() {
+        thread_local TagLib::ByteVector spazio;
+        return spazio;
+    }
+
+    TagLib::ByteVector& m_spazio;
+    std::size_t m_lunghezza = 0;
+};
+
+// Where the bytes come from: `leggi(posizione, dove, quanti, errore)` reads
+// at most `quanti` bytes at `posizione` into `dove` and returns how many
+// (fewer at the end of the file), or -1 with the reason in `errore`. The tag
+// is read in stages, each parsed before the next is read, so that what a
+// tag holds after its texts (a cover) is read only when a field is still missing.
 template <typename Lettore>
 void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limiti, TestiID3v2& testi) {
     testi = TestiID3v2{};
-    // Each thread keeps its buffer from one file to the next: a new block of
-    // a few kilobytes for every file costs more than reading it, once TagLib
-    // has freed its hundreds of small ones. A large one is let go.
-    thread_local TagLib::ByteVector buffer;
-    TagLib::ByteVector& dati = buffer;
-    dati.resize(0);
-    struct Rilascio {
-        TagLib::ByteVector& dati;
-        ~Rilascio() {
-            if (dati.size() > kTenuto) dati = TagLib::ByteVector();
-        }
-    } rilascio{dati};
+    Letti letti;
     const auto fino = [&](std::uint64_t fine) {
-        if (fine <= dati.size()) return true;
-        return leggi(dati.size(), static_cast<std::size_t>(fine - dati.size()), dati, testi.errore);
+        if (fine <= letti.Quanti()) return true;
+        const auto quanti = static_cast<std::size_t>(fine - letti.Quanti());
+        const std::ptrdiff_t n = leggi(letti.Quanti(), letti.Posto(quanti), quanti, testi.errore);
+        if (n < 0) return false;
+        letti.Aggiunti(static_cast<std::size_t>(n));
+        return true;
     };
     const auto fallita = [&] {
         std::string errore = std::move(testi.errore);
@@ -211,19 +239,23 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     };
 
     if (!fino(std::min<std::uint64_t>(dimensione, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
-    if (dati.size() < kIntestazione || !dati.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return;
-    const TagLib::ID3v2::Header intestazione(dati.mid(0, kIntestazione));
+    if (letti.Quanti() < kIntestazione) return;
+    const TagLib::ByteVector inizio = letti.Vista().mid(0, kIntestazione);
+    if (!inizio.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return;
+    const TagLib::ID3v2::Header intestazione(inizio);
     if (intestazione.tagSize() == 0) return;  // not a valid header
     testi.esito = TestiID3v2::Esito::Letto;
 
     // A size that runs past the end of the file is cut there.
     const std::uint64_t totale = std::min<std::uint64_t>(intestazione.completeTagSize(), dimensione);
-    if (dati.size() > totale) dati.resize(static_cast<unsigned int>(totale));
+    letti.Taglia(totale);
     for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
-        if (Analizza(intestazione, dati, testi) || dati.size() >= totale || dati.size() >= limiti.massimo) return;
+        if (Analizza(intestazione, letti.Vista(), testi) || letti.Quanti() >= totale ||
+            letti.Quanti() >= limiti.massimo)
+            return;
         if (!fino(std::min<std::uint64_t>(totale, std::min(limite, limiti.massimo)))) return fallita();
     }
-    Analizza(intestazione, dati, testi);
+    Analizza(intestazione, letti.Vista(), testi);
 }
 
 }  // namespace
@@ -239,37 +271,30 @@ std::string AnnoDaData(std::string_view data) {
 
 void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
                 const LimitiID3v2& limiti) {
-    const auto leggi = [fd, &percorso](std::uint64_t posizione, std::size_t quanti, TagLib::ByteVector& dati,
-                                        std::string& errore) {
-        const std::size_t inizio = dati.size();
-        dati.resize(static_cast<unsigned int>(inizio + quanti));
+    const auto leggi = [fd, &percorso](std::uint64_t posizione, char* dove, std::size_t quanti,
+                                        std::string& errore) -> std::ptrdiff_t {
         std::size_t letti = 0;
         while (letti < quanti) {
-            const ssize_t n = pread(fd, dati.data() + inizio + letti, quanti - letti,
-                                    static_cast<off_t>(posizione + letti));
+            const ssize_t n = pread(fd, dove + letti, quanti - letti, static_cast<off_t>(posizione + letti));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
-                dati.resize(static_cast<unsigned int>(inizio));
-                return false;
+                return -1;
             }
             if (n == 0) break;  // the file got shorter: what is there is read
             letti += static_cast<std::size_t>(n);
         }
-        dati.resize(static_cast<unsigned int>(inizio + letti));
-        return true;
+        return static_cast<std::ptrdiff_t>(letti);
     };
     LeggiDa(dimensione, leggi, limiti, testi);
 }
 
 void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti) {
-    const auto leggi = [file](std::uint64_t posizione, std::size_t quanti, TagLib::ByteVector& dati, std::string&) {
-        if (posizione >= file.size()) return true;
-        const std::size_t inizio = dati.size();
+    const auto leggi = [file](std::uint64_t posizione, char* dove, std::size_t quanti, std::string&) -> std::ptrdiff_t {
+        if (posizione >= file.size()) return 0;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(quanti, file.size() - posizione));
-        dati.resize(static_cast<unsigned int>(inizio + n));
-        std::copy_n(file.data() + posizione, n, dati.data() + inizio);
-        return true;
+        std::copy_n(file.data() + posizione, n, dove);
+        return static_cast<std::ptrdiff_t>(n);
     };
     LeggiDa(file.size(), leggi, limiti, testi);
 }
