@@ -332,6 +332,15 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
                     Frame(2, "TYE", Latin1("1987")) + Frame(2, "COM", std::string("\0ita\0Com", 8))) +
              Audio(),
          {"Vecchio", "Art", "Alb", "1987", "Com"}},
+        {"version 2.2 frame names in a 2.3 tag, as some players write them",
+         Tag(3, Frame(3, std::string("TT2\0", 4), Latin1("Nome corto")) + Frame(3, "TPE1", Latin1("Art"))) + Audio(),
+         {"Nome corto", "Art", "-", "-", "-"}},
+        {"frames that are not read: a picture, lyrics, private data",
+         Tag(4, Frame(4, "APIC", std::string("\0image/png\0\x03\0\x89PNG", 16)) +
+                    Frame(4, "USLT", std::string("\0ita\0Parole", 11)) + Frame(4, "PRIV", std::string("x\0\x01\x02", 4)) +
+                    Frame(4, "TALB", Latin1("Dopo"))) +
+             Audio(),
+         {"-", "-", "Dopo", "-", "-"}},
         {"2.3 year, date and time in their frames",
          Tag(3, Frame(3, "TYER", Latin1("1984")) + Frame(3, "TDAT", Latin1("2805")) + Frame(3, "TIME", Latin1("1403"))) +
              Audio(),
