@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     CollazioneIcu collazione;
     const std::string home = CartellaHome();
     const std::string corrente = DirectoryCorrente();
+    QSettings preferenze(QStringLiteral("Rubricanto"), QStringLiteral("Rubricanto"));
     ui::Contesto contesto{dialoghi,
                           desktop,
                           volumi,
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
                           collazione,
                           QCoreApplication::applicationDirPath() + QLatin1Char('/'),
                           QString::fromStdString(home),
-                          QString::fromStdString(corrente)};
+                          QString::fromStdString(corrente),
+                          preferenze};
     ui::Procedura procedura(contesto);
 
     // The settings, tidied as steps 1 and 2 store them.

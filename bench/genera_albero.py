@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Makes a synthetic tree shaped like a music collection, for the benchmarks.
 
-    genera_albero.py DIRECTORY FILES [--seed N]
+    genera_albero.py DIRECTORY FILES [--seed N] [--id3v2]
 
 Artist folders hold album folders, album folders hold tracks (.mp3, most of
 them with an ID3v1 tag) and a few other files (cover.jpg, .txt). About one
 folder in fifty and one file in a hundred is hidden; names mix accented
 letters, blanks, '&', ';', '#', apostrophes and a few bytes that are not
-UTF-8. The same seed gives the same tree.
+UTF-8. The same seed gives the same tree. With --id3v2 the tracks are
+tagged as tag_id3v2.py describes (most with an ID3v2 tag).
 """
 import argparse
 import os
 import random
+
+import tag_id3v2
 
 PAROLE = ["amore", "notte", "città", "perché", "sole", "mare", "Blues", "Rock", "live", "été", "Straße",
           "fiore", "cuore", "viaggio", "L'ultimo", "vento", "luna", "Ça va", "Ñandú", "strada", "tempo",
@@ -40,6 +43,7 @@ def main():
     p.add_argument("directory")
     p.add_argument("files", type=int)
     p.add_argument("--seed", type=int, default=2003)
+    p.add_argument("--id3v2", action="store_true", help="ID3v2 tags too (see tag_id3v2.py)")
     a = p.parse_args()
     r = random.Random(a.seed)
     radice = os.fsencode(a.directory)
@@ -66,9 +70,12 @@ def main():
                 if r.random() < 0.005:
                     n = n.replace(b".mp3", b"\xe0.mp3")
                 with open(os.path.join(cartella, n), "wb") as f:
-                    f.write(corpo)
-                    if r.random() < 0.9:
-                        f.write(tag(r))
+                    if a.id3v2:
+                        tag_id3v2.scrivi_traccia(f, r, corpo, nome, tag)
+                    else:
+                        f.write(corpo)
+                        if r.random() < 0.9:
+                            f.write(tag(r))
                 fatti += 1
             if r.random() < 0.5:
                 open(os.path.join(cartella, b"cover.jpg"), "wb").close()

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,16 +44,35 @@ struct CodaFile {
     std::string errore;  // the failure's description when Errore (names the file)
 };
 
+// The five texts of the ID3v2 tag at the start of a file, as UTF-8. Each is
+// absent when the tag has no such frame (or one that gives no text).
+struct TestiID3v2 {
+    enum class Esito {
+        Nessuno,  // no tag at the start of the file (or none was asked)
+        Letto,    // a tag was read, in whole or in part
+        Errore,   // the file could not be read
+    };
+    Esito esito = Esito::Nessuno;
+    std::optional<std::string> titolo;
+    std::optional<std::string> artista;
+    std::optional<std::string> album;
+    std::optional<std::string> anno;
+    std::optional<std::string> commento;
+    std::string errore;  // the failure's description when Errore (names the file)
+};
+
 // What the walk asks of each file it records.
 struct RichiestaFile {
     std::size_t coda = 0;  // bytes of the file's end to read (the ID3v1 block); 0: none
+    bool id3v2 = false;    // the ID3v2 tag at the start of the file
 };
 
 // What was read of one file.
 struct FattiFile {
     bool letti = false;  // `dati` holds the file's size and time
     DatiFile dati;
-    CodaFile coda;  // when a tail was asked
+    CodaFile coda;      // when a tail was asked
+    TestiID3v2 id3v2;   // when the ID3v2 tag was asked
 };
 
 // Directory listing and file facts.
@@ -79,7 +99,8 @@ public:
     virtual bool EsisteDirectory(const std::string& percorso) = 0;
 
     // Everything the walk wants of one file, in one call: its facts and,
-    // when asked, its tail. A real file system opens the file once for all.
+    // when asked, its tail and its ID3v2 tag. A real file system opens the
+    // file once for all; this one reads no ID3v2 tag.
     virtual void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                        FattiFile& fatti) {
         fatti = FattiFile{};

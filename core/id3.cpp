@@ -16,6 +16,10 @@ std::string Slot(std::string_view blocco, std::size_t inizio, std::size_t lunghe
     return Windows1252InUtf8(s);
 }
 
+void Sovrapponi(const std::optional<std::string>& testo, std::string& campo) {
+    if (testo) campo = *testo;
+}
+
 }  // namespace
 
 bool LeggiBloccoID3(std::string_view blocco, TagID3& tag) {
@@ -47,6 +51,22 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
     }
     messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + coda.errore);
     return false;
+}
+
+bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
+    bool letto = InterpretaCoda(fatti.coda, messaggi, tag);
+    const TestiID3v2& v2 = fatti.id3v2;
+    // One failure, one message: the tail's, or else the start's.
+    if (letto && v2.esito == TestiID3v2::Esito::Errore) {
+        messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + v2.errore);
+        letto = false;
+    }
+    Sovrapponi(v2.titolo, tag.titolo);
+    Sovrapponi(v2.artista, tag.artista);
+    Sovrapponi(v2.album, tag.album);
+    Sovrapponi(v2.anno, tag.anno);
+    Sovrapponi(v2.commento, tag.commento);
+    return letto;
 }
 
 }  // namespace rubricanto

@@ -29,6 +29,13 @@ inline constexpr std::size_t BLOCCO_ID3 = 128;
 // the reason. Returns false only in that case.
 bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag);
 
+// The tag of a file as the walk records it, from what FileSystem::Leggi
+// read: the ID3v1 block of its tail and then, field by field, the text of
+// its ID3v2 tag wherever that tag has one. A file that could not be read
+// shows "Impossibile leggere l'ID3 del file: \r\n" and the reason, once.
+// Returns false only in that case.
+bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag);
+
 // Reads the tag of the file `directory` + `nome`. A file that cannot be opened or read shows
 // "Impossibile leggere l'ID3 del file: \r\n" and the reason; the texts
 // then stay empty. Returns false only in that case.

@@ -24,21 +24,23 @@ inline constexpr std::string_view FASE2_CREAELENCO = "FASE2_CREAELENCO";
 inline constexpr std::string_view FASE3 = "FASE3";
 inline constexpr std::string_view FASE3_CONTENUTI = "FASE3_CONTENUTI";
 inline constexpr std::string_view FASE3_LUNGHEZZA = "FASE3_LUNGHEZZA";
+// "TRUE": the tag fields are also read from the ID3v2 tag (absent: FALSE).
+inline constexpr std::string_view FASE3_ID3V2 = "FASE3_ID3V2";
 inline constexpr std::string_view FASE4 = "FASE4";
 inline constexpr std::string_view FASE4_TIPOLISTA = "FASE4_TIPOLISTA";
 inline constexpr std::string_view FASE4_CANCELLALISTA = "FASE4_CANCELLALISTA";
 inline constexpr std::string_view FASE4_INTESTAZIONE = "FASE4_INTESTAZIONE";
 inline constexpr std::string_view FASE4_SEPARATORE = "FASE4_SEPARATORE";
 
-// All eighteen keys, in the order of the wizard's steps.
-inline constexpr std::array<std::string_view, 18> tutte = {
+// All nineteen keys, in the order of the wizard's steps.
+inline constexpr std::array<std::string_view, 19> tutte = {
     FASE0, FASE0_DATACREAZIONE, FASE1, FASE1_DIRECTORY, FASE1_VOLUME, FASE1_SOTTODIRECTORY,
     FASE2, FASE2_TIPOFILE, FASE2_ORDINAMENTO, FASE2_CREAELENCO, FASE3, FASE3_CONTENUTI,
-    FASE3_LUNGHEZZA, FASE4, FASE4_TIPOLISTA, FASE4_CANCELLALISTA, FASE4_INTESTAZIONE,
+    FASE3_LUNGHEZZA, FASE3_ID3V2, FASE4, FASE4_TIPOLISTA, FASE4_CANCELLALISTA, FASE4_INTESTAZIONE,
     FASE4_SEPARATORE};
 
 // The canonical spelling of a key name (case ignored), or empty when the
-// name is not one of the eighteen.
+// name is not one of the nineteen.
 std::string_view Canonica(std::string_view nome);
 }  // namespace chiavi
 
@@ -73,7 +75,7 @@ private:
 
 // Reads NAME=value lines (LF or CR LF; blank lines and lines starting with
 // '#' skipped) into the store. A line without '=', whose name is not one
-// of the eighteen keys, or whose value holds a carriage return is refused:
+// of the nineteen keys, or whose value holds a carriage return is refused:
 // the result then names the line.
 struct EsitoLettura {
     bool ok = true;

@@ -123,6 +123,8 @@ bool CampiSelezionati(const std::vector<CampoSpuntato>& campi) {
     return false;
 }
 
+bool CampiTagOfferti(const std::vector<CampoSpuntato>& campi) { return campi.size() == NOMI_CAMPI.size(); }
+
 void AlmenoUnCampo(std::vector<CampoSpuntato>& campi) {
     if (!campi.empty() && !CampiSelezionati(campi)) campi.front().spuntato = true;
 }
@@ -147,10 +149,11 @@ std::string Contenuti(const std::vector<CampoSpuntato>& campi) {
 }
 
 void ScriviFase3(Impostazioni& impostazioni, const std::vector<CampoSpuntato>& campi, bool lunghezzaFissa,
-                 std::string_view lunghezze) {
+                 std::string_view lunghezze, bool id3v2) {
     impostazioni.Scrivi(chiavi::FASE3, STELLA);
     impostazioni.Scrivi(chiavi::FASE3_CONTENUTI, Contenuti(campi));
     impostazioni.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezzaFissa ? lunghezze : VARIABILE);
+    impostazioni.Scrivi(chiavi::FASE3_ID3V2, Flag(id3v2));
 }
 
 std::vector<CampoSpuntato> CampiDaOrdine(const std::vector<std::string>& destinazione,

@@ -89,6 +89,7 @@ inline constexpr std::string_view SELEZIONA_TUTTO = "Seleziona tutto";
 inline constexpr std::string_view DESELEZIONA_TUTTO = "Deseleziona tutto";
 inline constexpr std::string_view CAMPI_FISSI = "Campi fissi";
 inline constexpr std::string_view CAMPI_VARIABILI = "Campi variabili";
+inline constexpr std::string_view LEGGI_ID3V2 = "Leggi i tag ID3v2 (testi completi)";
 
 // A field of step 3's check list.
 struct CampoSpuntato {
@@ -107,6 +108,9 @@ bool RicostruisciCampi(Impostazioni& impostazioni, std::vector<CampoSpuntato>& c
 // Ticks the first field when none is ticked.
 void AlmenoUnCampo(std::vector<CampoSpuntato>& campi);
 bool CampiSelezionati(const std::vector<CampoSpuntato>& campi);
+// True when the list offers the five tag fields (all ten fields), so the
+// choice of the ID3v2 tag is offered too.
+bool CampiTagOfferti(const std::vector<CampoSpuntato>& campi);
 
 // The input box of a width: caption, prompt, and the entry it adds to the
 // widths text.
@@ -117,9 +121,10 @@ std::string VoceLunghezza(std::string_view campo, std::string_view risposta);
 // " " then every ticked name followed by ";".
 std::string Contenuti(const std::vector<CampoSpuntato>& campi);
 
-// FASE3, FASE3_CONTENUTI, FASE3_LUNGHEZZA ("Variabile" unless fixed).
+// FASE3, FASE3_CONTENUTI, FASE3_LUNGHEZZA ("Variabile" unless fixed),
+// FASE3_ID3V2.
 void ScriviFase3(Impostazioni& impostazioni, const std::vector<CampoSpuntato>& campi, bool lunghezzaFissa,
-                 std::string_view lunghezze);
+                 std::string_view lunghezze, bool id3v2);
 
 // The check list after the order dialog: the destination's names ticked,
 // then the source's unticked.
@@ -161,6 +166,8 @@ inline constexpr std::string_view AIUTO_SALVATAGGIO =
     "La lista ora è pronta per essere salvata;\r\nscegli il tipo di file in cui memorizzare\r\nil risultato "
     "della tua ricerca e salva il\r\ntutto dove più ti fa comodo.";
 inline constexpr std::string_view DOMANDA_USCITA = "Si desidera veramente uscire dal programma?";
+// The summary's line for FASE3_ID3V2, shown only when it is "TRUE".
+inline constexpr std::string_view RIEPILOGO_ID3V2 = "Tag ID3v2 = SI";
 
 // ---- Chooser and order dialog -------------------------------------------------------------
 

@@ -138,6 +138,7 @@ void Scansione::EstraiDati() {
 
     m_maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
     m_leggiTag = MaiuscoloAscii(m_maschere) == "*.MP3;";
+    m_leggiID3v2 = m_leggiTag && imp.Leggi(chiavi::FASE3_ID3V2) == VERO;
     m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
     m_separatoreData = m_ambiente.locale.SeparatoreData();
 
@@ -197,6 +198,7 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
 
     RichiestaFile richiesta;
     if (m_leggiTag) richiesta.coda = BLOCCO_ID3;
+    richiesta.id3v2 = m_leggiID3v2;
     FattiFile fatti;
     m_ambiente.fs.Leggi(directory, nome, richiesta, fatti);
     const bool letti = fatti.letti;
@@ -212,7 +214,7 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
-    if (m_leggiTag) InterpretaCoda(fatti.coda, m_ambiente.messaggi, tag);
+    if (m_leggiTag) InterpretaTag(fatti, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
         nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};

@@ -54,6 +54,7 @@ private:
     Archivio& m_archivio;
     Ambiente& m_ambiente;
     bool m_leggiTag = false;
+    bool m_leggiID3v2 = false;
     std::string m_maschere;
     std::string m_separatoreMigliaia;
     std::string m_separatoreData;

@@ -1,5 +1,5 @@
 // The settings file of rubricanto-batch over any bytes: the reader either
-// refuses a line by its number or stores only the eighteen keys, with
+// refuses a line by its number or stores only the known keys, with
 // values that hold no line break; then the whole program runs on that
 // file (over a small tree in memory, extra arguments from the input) and
 // ends with one of its four statuses, its list made of whole CR LF lines.
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     const EsitoLettura e = CaricaImpostazioni(testo, imp);
     if (e.ok) {
         for (const auto& [nome, valore] : imp.Righe()) {
-            fuzz::Controlla(chiavi::Canonica(nome) == nome, "only the eighteen keys, spelt as they are", nome);
+            fuzz::Controlla(chiavi::Canonica(nome) == nome, "only the known keys, spelt as they are", nome);
             fuzz::Controlla(!valore.empty(), "an empty value removes its key", nome);
             fuzz::Controlla(valore.find_first_of("\r\n") == std::string::npos, "a value never holds a line break",
                             valore);

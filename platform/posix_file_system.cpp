@@ -1,5 +1,7 @@
 #include "platform/posix_file_system.h"
 
+#include "platform/id3v2.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -159,13 +161,29 @@ private:
     int m_fd;
 };
 
+// A file that could not be opened or looked at: the failure goes where the
+// caller will look for it (the tail's, else the tag's), and the facts may
+// still be there.
+void NonLetto(int cartella, const std::string& nome, const RichiestaFile& richiesta, std::string errore,
+              FattiFile& fatti) {
+    if (richiesta.coda > 0) {
+        fatti.coda.errore = std::move(errore);
+    } else {
+        fatti.id3v2.esito = TestiID3v2::Esito::Errore;
+        fatti.id3v2.errore = std::move(errore);
+    }
+    struct stat st {};
+    fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
+    if (fatti.letti) FattiDa(st, fatti.dati);
+}
+
 }  // namespace
 
 void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                 FattiFile& fatti) {
     fatti = FattiFile{};
     struct stat st {};
-    if (richiesta.coda == 0) {
+    if (richiesta.coda == 0 && !richiesta.id3v2) {
         fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
         if (fatti.letti) FattiDa(st, fatti.dati);
         return;
@@ -173,22 +191,15 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
     // Non-blocking, so a file swapped for a fifo cannot hang the walk.
     const Descrittore file(openat(cartella, nome.c_str(), kModoLettura));
     const std::string percorso = directory + nome;
-    if (file.fd() < 0) {
-        // The facts may still be there for a file that cannot be opened.
-        fatti.coda.errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
-        fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
-        if (fatti.letti) FattiDa(st, fatti.dati);
-        return;
-    }
-    if (fstat(file.fd(), &st) != 0) {
-        fatti.coda.errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
-        fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
-        if (fatti.letti) FattiDa(st, fatti.dati);
-        return;
-    }
+    if (file.fd() < 0)
+        return NonLetto(cartella, nome, richiesta, DescriviErrore("Impossibile aprire il file", percorso, errno), fatti);
+    if (fstat(file.fd(), &st) != 0)
+        return NonLetto(cartella, nome, richiesta, DescriviErrore("Impossibile leggere il file", percorso, errno), fatti);
     fatti.letti = true;
     FattiDa(st, fatti.dati);
-    LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
+    if (richiesta.coda > 0) LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
+    if (richiesta.id3v2 && S_ISREG(st.st_mode))
+        LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.id3v2);
 }
 
 bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {

@@ -14,9 +14,11 @@ namespace rubricanto {
 std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
 
 // Reads what `richiesta` asks of the file `nome` in the open folder
-// `cartella` (AT_FDCWD with `nome` a whole path also serves); `directory` is
-// the folder's path as messages name it, ending with '/'. Opens the file at
-// most once. Keeps no state, so any thread may call it.
+// `cartella` (AT_FDCWD with `nome` a whole path also serves): its facts, its
+// tail, its ID3v2 tag (platform/id3v2.h); `directory` is the folder's path
+// as messages name it, ending with '/'. Opens the file at most once; a file
+// that cannot be opened gives one failure, in the tail's result when a tail
+// was asked, else in the tag's. Keeps no state, so any thread may call it.
 void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                 FattiFile& fatti);
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace rubricanto::ui {
 
 class Dialoghi;
@@ -26,6 +28,9 @@ struct Contesto {
     // The user's home folder and the process's working directory.
     QString home;
     QString corrente;
+    // What the wizard remembers from one run to the next: the user's
+    // configuration (organisation and application "Rubricanto").
+    QSettings& preferenze;
 };
 
 }  // namespace rubricanto::ui

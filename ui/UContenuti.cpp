@@ -2,18 +2,28 @@
 
 #include "core/elenco_file.h"
 #include "ui/Aspetto.h"
+#include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
 #include "ui/Procedura.h"
 #include "ui/UOrdineLista.h"
 #include "ui/UTipoFile.h"
 #include "ui/UTipoLista.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QSettings>
 #include <QToolButton>
 
 namespace rubricanto::ui {
+
+namespace {
+
+// The key under which the user's configuration keeps the ID3v2 choice.
+const QString kPreferenzaID3v2 = QStringLiteral("FASE3_ID3V2");
+
+}  // namespace
 
 TFrmContenuti::TFrmContenuti(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
@@ -40,15 +50,24 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     SpeedBtnOrdine = NuovoPulsanteRapido(p, "SpeedBtnOrdine", QStringLiteral("Scegli l'ordine dei dati da inserire"),
                                          QRect(282, 74, 23, 22), QStringLiteral("ordine"));
 
+    // On two lines, right of the caption above the list and over the three
+    // buttons: the only place in the step's panel that moves nothing.
+    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_ID3V2).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
+    ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
+    ChkBoxID3v2->setToolTip(QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag ID3v2 del file"));
+    ChkBoxID3v2->setGeometry(203, 0, 102, 24);
+    ChkBoxID3v2->setChecked(contesto().preferenze.value(kPreferenzaID3v2, false).toBool());
+
     // Before the first showing the list holds all ten names, none ticked.
     std::vector<passi::CampoSpuntato> campi;
     for (const auto nome : NOMI_CAMPI) campi.push_back({std::string(nome), false});
     ImpostaCampi(campi);
 
-    OrdineTabulazione({ChckLstBoxContenuto});
+    OrdineTabulazione({ChckLstBoxContenuto, ChkBoxID3v2});
     Collega(SpeedBtnSelezione, &QToolButton::clicked, [this] { SpeedBtnSelezioneClick(); });
     Collega(SpeedBtnLunghezza, &QToolButton::clicked, [this] { SpeedBtnLunghezzaClick(); });
     Collega(SpeedBtnOrdine, &QToolButton::clicked, [this] { SpeedBtnOrdineClick(); });
+    Collega(ChkBoxID3v2, &QCheckBox::toggled, [this] { ChkBoxID3v2Click(); });
 }
 
 std::vector<passi::CampoSpuntato> TFrmContenuti::Campi() const {
@@ -81,6 +100,7 @@ void TFrmContenuti::FormShow() {
     }
     passi::AlmenoUnCampo(campi);
     ImpostaCampi(campi);
+    ChkBoxID3v2->setVisible(passi::CampiTagOfferti(campi));
 }
 
 void TFrmContenuti::SpeedBtnSelezioneClick() {
@@ -136,13 +156,18 @@ void TFrmContenuti::SpeedBtnOrdineClick() {
     SpeedBtnSelezione->setToolTip(Q(dst.empty() ? passi::SELEZIONA_TUTTO : passi::DESELEZIONA_TUTTO));
 }
 
+void TFrmContenuti::ChkBoxID3v2Click() {
+    contesto().preferenze.setValue(kPreferenzaID3v2, ChkBoxID3v2->isChecked());
+}
+
 void TFrmContenuti::BitBtnNextClick() {
     const std::vector<passi::CampoSpuntato> campi = Campi();
     if (!passi::CampiSelezionati(campi)) {
         Messaggio(passi::NESSUN_DATO);
         return;
     }
-    passi::ScriviFase3(impostazioni(), campi, m_lunghezzaFissa, S(m_lunghezze));
+    passi::ScriviFase3(impostazioni(), campi, m_lunghezzaFissa, S(m_lunghezze),
+                       !ChkBoxID3v2->isHidden() && ChkBoxID3v2->isChecked());
     ConsegnaA(&procedura().FrmTipoLista());
 }
 

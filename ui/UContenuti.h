@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QToolButton;
@@ -22,6 +23,8 @@ public:
     void SpeedBtnSelezioneClick();
     void SpeedBtnLunghezzaClick();
     void SpeedBtnOrdineClick();
+    // Remembers the ID3v2 choice for the next runs of the program.
+    void ChkBoxID3v2Click();
     void BitBtnNextClick() override;
     void BitBtnPreviousClick() override;
 
@@ -46,6 +49,8 @@ private:
     QToolButton* SpeedBtnSelezione = nullptr;
     QToolButton* SpeedBtnLunghezza = nullptr;
     QToolButton* SpeedBtnOrdine = nullptr;
+    // Shown only while the ten fields are offered.
+    QCheckBox* ChkBoxID3v2 = nullptr;
 };
 
 }  // namespace rubricanto::ui

@@ -97,12 +97,13 @@ QString SiNo(const Impostazioni& imp, std::string_view chiave) {
     return imp.Leggi(chiave) == VERO ? QStringLiteral("SI") : QStringLiteral("NO");
 }
 
-// The seventeen lines of the summary; values as stored, untrimmed.
+// The seventeen lines of the summary, and one more after step 3's while the
+// ID3v2 tag is read; values as stored, untrimmed.
 QStringList Riepilogo(const Impostazioni& imp) {
     using namespace chiavi;
     const QString separatore = imp.Leggi(FASE4_TIPOLISTA) == passi::LISTA_FISSA ? QStringLiteral("NESSUNO")
                                                                                   : Valore(imp, FASE4_SEPARATORE);
-    return {QStringLiteral("FASE 0"),
+    QStringList righe = {QStringLiteral("FASE 0"),
             QStringLiteral("Data creazione = ") + Valore(imp, FASE0_DATACREAZIONE),
             QStringLiteral("FASE 1"),
             QStringLiteral("Directory = ") + Valore(imp, FASE1_DIRECTORY),
@@ -119,6 +120,8 @@ QStringList Riepilogo(const Impostazioni& imp) {
             QStringLiteral("Cancella lista = ") + SiNo(imp, FASE4_CANCELLALISTA),
             QStringLiteral("Intestazione e Piede = ") + SiNo(imp, FASE4_INTESTAZIONE),
             QStringLiteral("Separatore = ") + separatore};
+    if (imp.Leggi(FASE3_ID3V2) == VERO) righe.insert(12, Q(passi::RIEPILOGO_ID3V2));
+    return righe;
 }
 
 }  // namespace

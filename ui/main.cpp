@@ -11,6 +11,7 @@
 #include "ui/Volumi.h"
 
 #include <QApplication>
+#include <QSettings>
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     rubricanto::LocaleUtente locale;
     rubricanto::OrologioSistema orologio;
     rubricanto::CollazioneIcu collazione;
+    QSettings preferenze(QStringLiteral("Rubricanto"), QStringLiteral("Rubricanto"));
     app.dialoghi = &dialoghi;
 
     QString cartella = QCoreApplication::applicationDirPath();
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
                                       collazione,
                                       cartella,
                                       QString::fromStdString(rubricanto::CartellaHome()),
-                                      QString::fromStdString(rubricanto::DirectoryCorrente())};
+                                      QString::fromStdString(rubricanto::DirectoryCorrente()),
+                                      preferenze};
 
     rubricanto::ui::Procedura procedura(contesto);
     QObject::connect(&procedura, &rubricanto::ui::Procedura::FineRichiesta, &app, [] { QCoreApplication::exit(0); });

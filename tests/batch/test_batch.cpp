@@ -248,6 +248,134 @@ TEST_F(Batch, HelpAndVersion) {
     EXPECT_EQ(uscita, "1.0.2.2 (28/05/2003)\n");
     EXPECT_EQ(Esegui({"--help"}), 0);
     EXPECT_EQ(uscita.rfind("Uso: rubricanto-batch IMPOSTAZIONI", 0), 0u);
+    EXPECT_NE(uscita.find("FASE3_ID3V2=TRUE    se si cercano solo i file *.mp3, legge titolo, artista,"),
+              std::string::npos);
+}
+
+// ---- The ID3v2 choice -----------------------------------------------------------
+
+std::string Sincronizzato(std::size_t n) {
+    return {static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
+            static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+}
+
+// An ID3v2.4 tag of Latin-1 (encoding 0) or UTF-8 (encoding 3) text frames.
+std::string TagV2(const std::vector<std::pair<std::string, std::string>>& frame, char codifica = '\3') {
+    std::string corpo;
+    for (const auto& [id, testo] : frame) corpo += id + Sincronizzato(testo.size() + 1) + std::string(2, '\0') + codifica + testo;
+    return std::string("ID3\x04\0\0", 6) + Sincronizzato(corpo.size()) + corpo;
+}
+
+class SceltaID3v2 : public Batch {
+protected:
+    void SetUp() override {
+        Batch::SetUp();
+        cartella = radice / "Tag";
+        const std::string v1 = Tag("Titolo v1");
+        std::string v1Album = v1;
+        v1Album.replace(63, 8, "Album v1");
+        // A size past the end of the file, and an album frame longer than what is left of it.
+        const std::string rotto = TagV2({{"TIT2", "Letto"}}).substr(0, 6) + Sincronizzato(900000) +
+                                  TagV2({{"TIT2", "Letto"}}).substr(10) + "TALB" + Sincronizzato(5000) +
+                                  std::string("\0\0\3Tagli", 8);
+        testa = {
+            {"v2 e v1.mp3", TagV2({{"TIT2", "Titolo ID3v2 più lungo di trenta caratteri"}, {"TPE1", "Artista ☃"},
+                                   {"TALB", "Album"}, {"TDRC", "2003-05-28"}, {"COMM", std::string("ita\0Nota", 8)}})},
+            {"solo v2.mp3", TagV2({{"TIT2", "Solo ID3v2"}, {"TPE1", std::string("Uno\0Due", 7)}})},
+            {"rotto.mp3", rotto},
+        };
+        for (const auto& [nome, tag] : testa)
+            Scrivi(cartella / nome, tag + std::string(200, 'a') +
+                                        (nome == "solo v2.mp3" ? "" : nome == "rotto.mp3" ? v1Album : v1));
+        Scrivi(cartella / "solo v1.mp3", std::string(200, 'a') + v1);
+        Scrivi(cartella / "nessuno.mp3", std::string(200, 'a'));
+        Scrivi(impostazioni,
+               "FASE1_DIRECTORY=" + cartella.string() + "\n"
+               "FASE1_SOTTODIRECTORY=TRUE\n"
+               "FASE2_TIPOFILE=*.mp3;\n"
+               "FASE2_ORDINAMENTO=Provenienza\n"
+               "FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;Volume;Titolo;Artista;Album;Anno;Commento;\n"
+               "FASE3_LUNGHEZZA=Variabile\n"
+               "FASE4_CANCELLALISTA=TRUE\n"
+               "FASE4_INTESTAZIONE=TRUE\n"
+               "FASE4_SEPARATORE=;\n");
+    }
+
+    // Every output kind, as bytes, for the settings with `scelta` added
+    // (nothing: the key absent).
+    std::vector<std::string> Uscite(const std::vector<std::string>& scelta) {
+        std::vector<std::string> r;
+        const auto con = [&](std::vector<std::string> a) {
+            a.insert(a.begin(), impostazioni.string());
+            a.insert(a.end(), scelta.begin(), scelta.end());
+            return a;
+        };
+        EXPECT_EQ(Esegui(con({})), 0) << errori;
+        r.push_back(uscita);
+        const fs::path file = radice / "uscita";
+        for (const char* tipo : {"html", "html-links", "xml"}) {
+            EXPECT_EQ(Esegui(con({"--save", tipo, file.string(), "--yes"})), 0) << errori;
+            r.push_back(Leggi(file));
+        }
+        Scrivi(file, "prima\r\n");
+        EXPECT_EQ(Esegui(con({"--save", "append", file.string()})), 0) << errori;
+        r.push_back(Leggi(file));
+        return r;
+    }
+
+    // Puts zeros over the ID3v2 tags, keeping every size and time.
+    void CancellaTagV2() {
+        for (const auto& [nome, tag] : testa) {
+            std::string c = Leggi(cartella / nome);
+            c.replace(0, tag.size(), std::string(tag.size(), '\0'));
+            Scrivi(cartella / nome, c);
+        }
+    }
+
+    fs::path cartella;
+    std::vector<std::pair<std::string, std::string>> testa;
+};
+
+TEST_F(SceltaID3v2, OffEveryOutputIsTheOneTheID3v1BlocksGive) {
+    const std::vector<std::string> assente = Uscite({});
+    ASSERT_EQ(assente.size(), 5u);
+    EXPECT_NE(assente[0].find(";Titolo v1;"), std::string::npos) << assente[0];
+    EXPECT_EQ(assente[0].find("ID3v2"), std::string::npos) << assente[0];
+    // Only the exact "TRUE" is the choice.
+    for (const char* valore : {"FASE3_ID3V2=FALSE", "FASE3_ID3V2=true", "FASE3_ID3V2= TRUE"})
+        EXPECT_EQ(Uscite({"--set", valore}), assente) << valore;
+
+    // The same files without their ID3v2 tags give the same bytes, off and
+    // on: with the choice off nothing of an ID3v2 tag reaches an output.
+    CancellaTagV2();
+    EXPECT_EQ(Uscite({}), assente);
+    EXPECT_EQ(Uscite({"--set", "FASE3_ID3V2=TRUE"}), assente);
+}
+
+TEST_F(SceltaID3v2, OnTheFullTextsReachEveryOutput) {
+    Scrivi(impostazioni, Leggi(impostazioni) + "FASE3_ID3V2=TRUE\n");
+    const std::vector<std::string> uscite = Uscite({});
+    const std::string& testo = uscite[0];
+    const auto riga = [&](const std::string& nome) {
+        const auto inizio = testo.find(nome + ";");
+        return inizio == std::string::npos ? std::string() : testo.substr(inizio, testo.find("\r\n", inizio) - inizio);
+    };
+    const auto tag = [&](const std::string& nome) {
+        // The five fields after name, size, date, path and volume.
+        std::string r = riga(nome);
+        for (int i = 0; i < 5 && !r.empty(); ++i) r.erase(0, r.find(';') + 1);
+        return r;
+    };
+    EXPECT_EQ(tag("v2 e v1.mp3"), "Titolo ID3v2 più lungo di trenta caratteri;Artista ☃;Album;2003;Nota;");
+    EXPECT_EQ(tag("solo v2.mp3"), "Solo ID3v2;Uno / Due;;;;");
+    // A size past the end of the file and a frame cut by it: the title is
+    // read, the album comes from the ID3v1 block.
+    EXPECT_EQ(tag("rotto.mp3"), "Letto;;Album v1;;;");
+    EXPECT_EQ(tag("solo v1.mp3"), "Titolo v1;;;;;");
+    EXPECT_EQ(tag("nessuno.mp3"), ";;;;;");
+    // The pages and the appended list (the XML tree holds names only).
+    for (std::size_t i : {1, 2, 4})
+        EXPECT_NE(uscite[i].find("Titolo ID3v2 più lungo di trenta caratteri"), std::string::npos) << uscite[i];
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "core/id3.h"
 
+#include "support/finti.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace rubricanto {
 namespace {
@@ -51,6 +55,60 @@ TEST(ID3, SlotsAreWindows1252TurnedIntoUtf8) {
     TagID3 tag;
     ASSERT_TRUE(LeggiBloccoID3(Blocco(b), tag));
     EXPECT_EQ(tag.titolo, "Città €");
+}
+
+// What the walk records of a file's tag, from its two readings.
+TEST(ID3, TheID3v2TagOverridesTheID3v1BlockFieldByField) {
+    std::string b = "TAG" + std::string("Titolo tagliato a trenta cara");
+    b.resize(33, '\0');
+    b += "Artista v1";
+    b.resize(128, '\0');
+    b.replace(93, 4, "1999");
+    b.replace(97, 11, "Commento v1");
+    const auto fatti = [&](CodaFile::Esito coda, TestiID3v2::Esito v2) {
+        FattiFile f;
+        f.coda.esito = coda;
+        if (coda == CodaFile::Esito::Letta) f.coda.byte = b;
+        if (coda == CodaFile::Esito::Errore) f.coda.errore = "coda illeggibile";
+        f.id3v2.esito = v2;
+        if (v2 == TestiID3v2::Esito::Errore) f.id3v2.errore = "inizio illeggibile";
+        if (v2 == TestiID3v2::Esito::Letto) {
+            f.id3v2.titolo = "Titolo tagliato a trenta caratteri nell'ID3v1";
+            f.id3v2.anno = "2003";
+            f.id3v2.commento = "";  // present but empty: still an ID3v2 value
+        }
+        return f;
+    };
+    struct Caso {
+        const char* nome;
+        FattiFile fatti;
+        std::array<std::string, 5> atteso;
+        std::vector<std::string> messaggi;
+    };
+    const std::string prefisso = "Impossibile leggere l'ID3 del file: \r\n";
+    const std::vector<Caso> casi = {
+        {"ID3v1 only", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Nessuno),
+         {"Titolo tagliato a trenta cara", "Artista v1", "", "1999", "Commento v1"}, {}},
+        {"both", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Letto),
+         {"Titolo tagliato a trenta caratteri nell'ID3v1", "Artista v1", "", "2003", ""}, {}},
+        {"ID3v2 in a file too short for ID3v1", fatti(CodaFile::Esito::TroppoCorto, TestiID3v2::Esito::Letto),
+         {"Titolo tagliato a trenta caratteri nell'ID3v1", "", "", "2003", ""}, {}},
+        {"unreadable start", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Errore),
+         {"Titolo tagliato a trenta cara", "Artista v1", "", "1999", "Commento v1"}, {prefisso + "inizio illeggibile"}},
+        {"unreadable tail, one message", fatti(CodaFile::Esito::Errore, TestiID3v2::Esito::Errore),
+         {"", "", "", "", ""}, {prefisso + "coda illeggibile"}},
+        {"unreadable tail, readable start", fatti(CodaFile::Esito::Errore, TestiID3v2::Esito::Letto),
+         {"Titolo tagliato a trenta caratteri nell'ID3v1", "", "", "2003", ""}, {prefisso + "coda illeggibile"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        test::MessaggiRegistrati messaggi;
+        TagID3 tag;
+        tag.album = "vecchio";
+        EXPECT_EQ(InterpretaTag(c.fatti, messaggi, tag), c.messaggi.empty());
+        EXPECT_EQ((std::array<std::string, 5>{tag.titolo, tag.artista, tag.album, tag.anno, tag.commento}), c.atteso);
+        EXPECT_EQ(messaggi.mostrati, c.messaggi);
+    }
 }
 
 }  // namespace

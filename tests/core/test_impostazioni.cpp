@@ -41,7 +41,8 @@ TEST(Impostazioni, NamesIgnoreCaseAndWritesReplaceInPlace) {
 }
 
 TEST(Impostazioni, CanonicalKeyNames) {
-    EXPECT_EQ(chiavi::tutte.size(), 18u);
+    EXPECT_EQ(chiavi::tutte.size(), 19u);
+    EXPECT_EQ(chiavi::Canonica("fase3_id3v2"), "FASE3_ID3V2");
     EXPECT_EQ(chiavi::Canonica("fase2_tipofile"), "FASE2_TIPOFILE");
     EXPECT_EQ(chiavi::Canonica("FASE5"), "");
 }

@@ -219,14 +219,20 @@ TEST(Passi, StepThreeStoresContentsAndWidths) {
     EXPECT_EQ(passi::VoceLunghezza("Anno", ""), "Anno();");
 
     Impostazioni imp;
-    passi::ScriviFase3(imp, campi, false, "Nome file(30);");
+    passi::ScriviFase3(imp, campi, false, "Nome file(30);", false);
     EXPECT_EQ(imp.Leggi(chiavi::FASE3), "*");
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_CONTENUTI), " Dimensione;Nome file;Percorso;");
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_LUNGHEZZA), "Variabile");
-    passi::ScriviFase3(imp, campi, true, "Nome file(30);");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "FALSE");
+    passi::ScriviFase3(imp, campi, true, "Nome file(30);", true);
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_LUNGHEZZA), "Nome file(30);");
-    passi::ScriviFase3(imp, campi, true, "");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "TRUE");
+    passi::ScriviFase3(imp, campi, true, "", false);
     EXPECT_FALSE(imp.Presente(chiavi::FASE3_LUNGHEZZA));
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "FALSE");
+    // The step's keys in their order, the ID3v2 choice last.
+    ASSERT_EQ(imp.Righe().size(), 3u);
+    EXPECT_EQ(imp.Righe()[2].first, "FASE3_ID3V2");
 }
 
 TEST(Passi, OrderDialogResultTicksTheDestinationThenListsTheSource) {

@@ -177,6 +177,84 @@ TEST_F(Walk, UnreadableTagGivesItsMessageAndTheRecordStays) {
     EXPECT_EQ(mondo.messaggi.mostrati[0], "Impossibile leggere l'ID3 del file: \r\nImpossibile aprire il file \"/m/a.mp3\"");
 }
 
+// A minimal ID3v2.4 tag with UTF-8 text frames.
+std::string TagV2(const std::vector<std::pair<std::string, std::string>>& frame) {
+    const auto sincronizzato = [](std::size_t n) {
+        return std::string{static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
+                           static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+    };
+    std::string corpo;
+    for (const auto& [id, testo] : frame) corpo += id + sincronizzato(testo.size() + 1) + std::string(2, '\0') + '\3' + testo;
+    return std::string("ID3\x04\0\0", 6) + sincronizzato(corpo.size()) + corpo;
+}
+
+TEST_F(Walk, ID3v2TextsOverID3v1OnlyWhenChosenForTheMp3Mask) {
+    const std::string lungo = "Un titolo più lungo dei trenta caratteri dell'ID3v1";
+    mondo.fs.AggiungiFile("/m/a.mp3", TagV2({{"TIT2", lungo}, {"TALB", "Album v2"}}) + std::string(100, 'x') +
+                                          Tag("Un titolo pi\xf9 lungo dei tren", "Artista v1", "", "1999", "C v1"));
+    mondo.fs.AggiungiFile("/m/b.mp3", TagV2({{"TPE1", "Solo v2"}, {"TDRC", "2003-05-28"}}) + std::string(10, 'x'));
+    mondo.fs.AggiungiFile("/m/c.mp3", std::string(200, 'x') + Tag("Solo v1", "", "", "", ""));
+
+    const std::string v1a = "a.mp3;;;;;Un titolo più lungo dei tren;Artista v1;;1999;C v1;";
+    const std::string v1b = "b.mp3;;;;;;;;;;";
+    const std::string v1c = "c.mp3;;;;;Solo v1;;;;;";
+    const auto righe = [&] {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) {
+            // The name and the five tag fields, the rest blanked.
+            VoceFile v = archivio.elencoFile[i].Copia();
+            for (int k = CampoDimensione; k <= CampoVolume; ++k) v.Campo(k).clear();
+            r.push_back(v.Riga());
+        }
+        return r;
+    };
+    struct Caso {
+        std::string maschere;
+        std::string scelta;  // FASE3_ID3V2; empty: absent
+        bool chiesto;
+        std::vector<std::string> atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"*.mp3;", "TRUE", true,
+         {"a.mp3;;;;;" + lungo + ";Artista v1;Album v2;1999;C v1;", "b.mp3;;;;;;Solo v2;;2003;;", v1c}},
+        {"*.MP3;", "TRUE", true,
+         {"a.mp3;;;;;" + lungo + ";Artista v1;Album v2;1999;C v1;", "b.mp3;;;;;;Solo v2;;2003;;", v1c}},
+        {"*.mp3;", "", false, {v1a, v1b, v1c}},
+        {"*.mp3;", "FALSE", false, {v1a, v1b, v1c}},
+        {"*.mp3;", "true", false, {v1a, v1b, v1c}},
+        {"*.mp3;*.wav;", "TRUE", false, {"a.mp3;;;;;;;;;;", v1b, "c.mp3;;;;;;;;;;"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.maschere + " " + c.scelta);
+        archivio.impostazioni.Scrivi(chiavi::FASE3_ID3V2, c.scelta);
+        Imposta("/m/", c.maschere, false, false);
+        mondo.fs.richieste.clear();
+        Esegui();
+        EXPECT_EQ(righe(), c.atteso);
+        ASSERT_EQ(mondo.fs.richieste.size(), 3u);
+        for (const auto& r : mondo.fs.richieste) EXPECT_EQ(r.id3v2, c.chiesto);
+    }
+    EXPECT_TRUE(mondo.messaggi.mostrati.empty());
+}
+
+TEST_F(Walk, UnreadableStartOfAFileGivesOneMessageAndKeepsTheID3v1Texts) {
+    test::FileSystemFinto::File f;
+    f.contenuto = TagV2({{"TIT2", "Mai letto"}}) + std::string(200, 'x') + Tag("Titolo v1", "", "", "", "");
+    f.inizioIlleggibile = true;
+    mondo.fs.AggiungiFile("/m/a.mp3", f);
+    test::FileSystemFinto::File g;
+    g.codaIlleggibile = true;
+    mondo.fs.AggiungiFile("/m/b.mp3", g);
+    archivio.impostazioni.Scrivi(chiavi::FASE3_ID3V2, "TRUE");
+    Imposta("/m/", "*.mp3;", false, false);
+    Esegui();
+    ASSERT_EQ(Righe().size(), 2u);
+    EXPECT_EQ(archivio.elencoFile[0].Campo(CampoTitolo), "Titolo v1");
+    EXPECT_EQ(mondo.messaggi.mostrati,
+              (std::vector<std::string>{"Impossibile leggere l'ID3 del file: \r\nImpossibile leggere il file \"/m/a.mp3\"",
+                                        "Impossibile leggere l'ID3 del file: \r\nImpossibile aprire il file \"/m/b.mp3\""}));
+}
+
 TEST_F(Walk, UnreadableFolderStopsTheRunAndKeepsWhatWasFound) {
     mondo.fs.AggiungiFile("/m/a.mp3");
     mondo.fs.AggiungiFile("/m/b/x.mp3");

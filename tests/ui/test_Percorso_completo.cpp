@@ -59,10 +59,15 @@ QByteArray Contenuto(const QString& percorso) {
     return f.readAll();
 }
 
+// The full texts mid3v2 writes into a.mp3's ID3v2 tag.
+const QString kTitoloCompleto = QStringLiteral("Titolo A completo, più lungo dei trenta caratteri ☃");
+
 // Musica/ with tagged and untagged MP3 files, odd names, a hidden file, a
 // note, folders two levels deep, and siblings whose names begin with
 // another's ("Rock", "Rock 2", "Rock.x"), which the walk visits in the order
-// of their bracketed names.
+// of their bracketed names. Two files also carry an ID3v2 tag written by
+// mid3v2: one before its ID3v1 block, one alone, with two artists and a
+// line break in its comment.
 QString Albero(const QTemporaryDir& dir) {
     const QByteArray radice = QFile::encodeName(dir.path()) + "/Musica/";
     for (const char* d : {"", "Rock", "Rock/Live", "Jazz", ".nascosta", "Rock 2", "Rock_old", "Rock-Live", "Rock.x"})
@@ -80,6 +85,15 @@ QString Albero(const QTemporaryDir& dir) {
     CreaFile(radice + ".nascosta/h.mp3", dati);
     for (const char* d : {"Rock 2", "Rock_old", "Rock-Live", "Rock.x"})
         CreaFile(radice + d + "/s.mp3", dati + Tag(d, "", "", "", ""));
+    const auto mid3v2 = [](const QStringList& argomenti) {
+        return QProcess::execute(QStringLiteral("mid3v2"), argomenti) == 0;
+    };
+    const bool scritti =
+        mid3v2({"-t", kTitoloCompleto, "-a", "Artista & Co, per esteso", "-A", "Album <1> in UTF-8 ✓", "-y",
+                "2004-01-02", "-c", ":Commento lungo oltre i trenta caratteri:ita", QFile::decodeName(radice + "a.mp3")}) &&
+        mid3v2({"-e", "-t", "Solo ID3v2", "--TPE1", "Uno", "--TPE1", "Due", "-c", ":Riga\\nseconda riga:ita",
+                QFile::decodeName(radice + "Rock/Live/z.mp3")});
+    if (!scritti) qFatal("mid3v2 failed (scripts/dipendenze test installs python3-mutagen)");
     return QFile::decodeName(radice);
 }
 
@@ -90,7 +104,8 @@ struct Percorso {
     Percorso() {
         contesto = std::make_unique<ui::Contesto>(ui::Contesto{prova.dialoghi, prova.desktop, prova.volumi, fs, locale,
                                                                orologio, collazione, QStringLiteral("/"),
-                                                               QStringLiteral("/"), QStringLiteral("/")});
+                                                               QStringLiteral("/"), QStringLiteral("/"),
+                                                               prova.preferenze});
         procedura = std::make_unique<ui::Procedura>(*contesto);
     }
     ~Percorso() { procedura.reset(); }
@@ -120,6 +135,7 @@ struct Scelte {
     int tipoLista = 0;       // position in step 4's list type combo
     QString separatore;      // typed when the type shows the box
     bool intestazione = false;
+    bool id3v2 = false;      // "Leggi i tag ID3v2 (testi completi)"
 };
 
 // Clicks through steps 0 to 5, as a user does.
@@ -145,6 +161,7 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
         for (const QString& l : s.larghezze) p.dialoghi().RispondiInput(l);
         QVERIFY(Clicca(w.FrmContenuti(), "SpeedBtnLunghezza"));
     }
+    p.In<QCheckBox>(w.FrmContenuti(), "ChkBoxID3v2")->setChecked(s.id3v2);
     QVERIFY(Clicca(w.FrmContenuti(), "BitBtnNext"));
     QVERIFY(w.FrmTipoLista().isVisible());
 
@@ -227,18 +244,26 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
     QTest::addColumn<QString>("separatore");
     QTest::addColumn<bool>("intestazione");
     QTest::addColumn<QString>("campoLink");
+    QTest::addColumn<bool>("id3v2");
+    const QStringList tutti = {"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
+                               "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
 
     QTest::newRow("walk order, ';' separator, header and footer")
         << false << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Titolo", "Artista"}
-        << QStringList{} << 2 << ";" << true << "Titolo";
+        << QStringList{} << 2 << ";" << true << "Titolo" << false;
     QTest::newRow("alphabetical, tab separator, every field")
         << true
         << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume", "Titolo", "Artista", "Album",
                        "Anno", "Commento"}
-        << QStringList{} << 0 << "" << false << "Commento";
+        << QStringList{} << 0 << "" << false << "Commento" << false;
     QTest::newRow("walk order, fixed widths, header and footer")
         << false << QStringList{"Nome file", "Dimensione", "Titolo"} << QStringList{"14", "6", "abc"} << 1 << ""
-        << true << "Nome file";
+        << true << "Nome file" << false;
+    QTest::newRow("ID3v2 read: walk order, ';' separator, every field")
+        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true;
+    QTest::newRow("ID3v2 read: alphabetical, fixed widths cutting the full texts")
+        << true << QStringList{"Nome file", "Titolo", "Artista", "Commento"} << QStringList{"12", "20", "9", "25"} << 1
+        << "" << true << "Artista" << true;
 }
 
 void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
@@ -249,12 +274,14 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     QFETCH(QString, separatore);
     QFETCH(bool, intestazione);
     QFETCH(QString, campoLink);
+    QFETCH(bool, id3v2);
 
     QTemporaryDir dir;
     const QString radice = Albero(dir);
     Percorso p;
     p.procedura->Avvia();
-    Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione});
+    Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione, id3v2});
+    QCOMPARE(p.imp().Leggi(chiavi::FASE3_ID3V2), std::string(id3v2 ? "TRUE" : "FALSE"));
     QVERIFY(p.dialoghi().imprevisti.isEmpty());
     const ElencoFile& elenco = p.procedura->archivio().elencoFile;
     QCOMPARE(elenco.Conta(), std::size_t{11});
@@ -284,6 +311,14 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     // Plain text.
     SalvaDallaFinestra(p, ui::TFrmSalvaLista::FileTesto, dir.path() + "/finestra.txt");
     confronta("txt", "text");
+    // The title of a.mp3: whole from its ID3v2 tag, else cut at 30
+    // characters in the ID3v1 block (mid3v2 rewrote that one too).
+    if (larghezze.isEmpty() && separatore == QStringLiteral(";")) {
+        const QString testo = QString::fromUtf8(Contenuto(dir.path() + "/finestra.txt"));
+        QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto + QLatin1Char(';')), id3v2);
+        QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto.left(30) + QLatin1Char(';')), !id3v2);
+        QCOMPARE(testo.contains(QStringLiteral(";Riga seconda riga;")), id3v2);
+    }
     // Append: to a file of another run, which ends without a line end.
     CreaFile(QFile::encodeName(dir.path() + "/finestra.add"), "lista di ieri\r\nultima riga");
     QFile::copy(dir.path() + "/finestra.add", dir.path() + "/batch.add");

@@ -31,7 +31,7 @@ class TestProcedura : public QObject {
 
 private slots:
     void windowsAreCreatedOnceAndHidden();
-    void wholePassStoresAllEighteenKeys();
+    void wholePassStoresAllNineteenKeys();
     void everyHandOverKeepsTheTopLeftCorner();
     void cancelAndRestartKeepControlsAndKeys();
     void helpChangesNothingInAnyStep();
@@ -60,7 +60,7 @@ void TestProcedura::windowsAreCreatedOnceAndHidden() {
     QCOMPARE(m.procedura->FrmAnteprima().windowTitle(), QStringLiteral("Anteprima"));
 }
 
-void TestProcedura::wholePassStoresAllEighteenKeys() {
+void TestProcedura::wholePassStoresAllNineteenKeys() {
     QTemporaryDir tmp;
     QDir(tmp.path()).mkpath(QStringLiteral("musica"));
     const QString musica = tmp.path() + QStringLiteral("/musica");
@@ -111,18 +111,19 @@ void TestProcedura::wholePassStoresAllEighteenKeys() {
         {"FASE3", "*"},
         {"FASE3_CONTENUTI", " Nome file;Dimensione;Titolo;"},
         {"FASE3_LUNGHEZZA", "Nome file(40);Dimensione(12);Titolo(30);"},
+        {"FASE3_ID3V2", "FALSE"},
         {"FASE4", "*"},
         {"FASE4_TIPOLISTA", "Lista Fissa (senza separatore)"},
         {"FASE4_CANCELLALISTA", "TRUE"},
         {"FASE4_INTESTAZIONE", "TRUE"},
     };
-    // Seventeen lines: the eighteenth key, FASE4_SEPARATORE, is absent for
+    // Eighteen lines: the nineteenth key, FASE4_SEPARATORE, is absent for
     // a list without separator.
     QCOMPARE(Chiavi(m.imp()), attese);
     QVERIFY(!m.imp().Presente(chiavi::FASE4_SEPARATORE));
     for (const auto k : chiavi::tutte) QVERIFY(k == chiavi::FASE4_SEPARATORE || m.imp().Presente(k));
 
-    // Once more with a separator: all eighteen keys are there.
+    // Once more with a separator: all nineteen keys are there.
     QVERIFY(Clicca(p.FrmCreaLista(), "BitBtnPrevious"));
     QVERIFY(Clicca(p.FrmTipoLista(), "BitBtnPrevious"));
     QVERIFY(Clicca(p.FrmContenuti(), "SpeedBtnLunghezza"));  // widths off
@@ -132,7 +133,7 @@ void TestProcedura::wholePassStoresAllEighteenKeys() {
     Trova<QLineEdit>(p.FrmTipoLista(), "EdtSeparatore")->setText(QStringLiteral(";"));
     QVERIFY(Clicca(p.FrmTipoLista(), "BitBtnNext"));
     for (const auto k : chiavi::tutte) QVERIFY2(m.imp().Presente(k), k.data());
-    QCOMPARE(m.imp().Righe().size(), std::size_t{18});
+    QCOMPARE(m.imp().Righe().size(), std::size_t{19});
     QCOMPARE(m.imp().Leggi(chiavi::FASE3_LUNGHEZZA), std::string("Variabile"));
     QCOMPARE(m.imp().Leggi(chiavi::FASE4_SEPARATORE), std::string(";"));
     QCOMPARE(m.imp().Leggi(chiavi::FASE4_TIPOLISTA), std::string("Lista Personalizzata (separatore)"));

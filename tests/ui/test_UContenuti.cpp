@@ -2,6 +2,7 @@
 
 #include "support/prova.h"
 
+#include <QSettings>
 #include <QToolButton>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ struct Fase3 {
     QListWidget* lista = Trova<QListWidget>(f, "ChckLstBoxContenuto");
     QToolButton* selezione = Trova<QToolButton>(f, "SpeedBtnSelezione");
     QToolButton* lunghezza = Trova<QToolButton>(f, "SpeedBtnLunghezza");
+    QCheckBox* id3v2 = Trova<QCheckBox>(f, "ChkBoxID3v2");
 
     explicit Fase3(const char* maschere = "*.txt") {
         m.procedura->Avvia();
@@ -54,6 +56,9 @@ private slots:
     void nothingTickedIsRefused();
     void orderDialogSetsOrderAndTicks();
     void orderDialogCancelOrEmptyDestination();
+    void id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext();
+    void id3v2ChoiceIsRememberedAcrossRuns();
+    void id3v2ChoiceCoversNoOtherControl();
 };
 
 void TestUContenuti::firstVisitOffersFieldsByMask() {
@@ -258,6 +263,86 @@ void TestUContenuti::orderDialogCancelOrEmptyDestination() {
     QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
     QVERIFY(Clicca(t.f, "BitBtnNext"));
     QCOMPARE(t.m.dialoghi().Messaggi(), QStringList{QStringLiteral("Attenzione, nessun dato selezionato!")});
+}
+
+void TestUContenuti::id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext() {
+    Fase3 t("MP3");
+    QVERIFY(t.id3v2);
+    // The caption on two lines.
+    QCOMPARE(t.id3v2->text(), QStringLiteral("Leggi i tag ID3v2\n(testi completi)"));
+    QVERIFY(t.id3v2->isVisible());
+    QVERIFY(!t.id3v2->isChecked());
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("FALSE"));
+
+    // Ticked, it is stored on Next, and kept through a new pass of the wizard.
+    QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
+    t.id3v2->setChecked(true);
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("TRUE"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnCancel"));
+    QVERIFY(Clicca(t.m.procedura->FrmMain(), "BitBtnCrea"));
+    QVERIFY(Clicca(t.m.procedura->FrmPercorso(), "BitBtnNext"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+    QVERIFY(t.f.isVisible() && t.id3v2->isVisible() && t.id3v2->isChecked());
+
+    // Other masks offer five fields: the box goes, and no tag is asked for
+    // even though it stays ticked for a later MP3 search.
+    QVERIFY(Clicca(t.f, "BitBtnPrevious"));
+    Trova<QComboBox>(t.m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("mp3;wav"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+    QCOMPARE(t.lista->count(), 5);
+    QVERIFY(!t.id3v2->isVisible());
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("FALSE"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
+    QVERIFY(Clicca(t.f, "BitBtnPrevious"));
+    Trova<QComboBox>(t.m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("mp3"));
+    QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+    QVERIFY(t.id3v2->isVisible() && t.id3v2->isChecked());
+    QVERIFY(t.m.dialoghi().imprevisti.isEmpty());
+}
+
+void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
+    Mago m;
+    QSettings& preferenze = m.prova.preferenze;
+    const auto casella = [&m] { return Trova<QCheckBox>(m.procedura->FrmContenuti(), "ChkBoxID3v2"); };
+    QVERIFY(!casella()->isChecked());
+    casella()->setChecked(true);
+    preferenze.sync();
+    // The configuration file itself holds the choice.
+    QCOMPARE(QSettings(preferenze.fileName(), QSettings::IniFormat).value("FASE3_ID3V2").toBool(), true);
+
+    // The next run of the program finds it ticked, and the one after that unticked again.
+    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    QVERIFY(casella()->isChecked());
+    casella()->setChecked(false);
+    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    QVERIFY(!casella()->isChecked());
+    QCOMPARE(preferenze.value("FASE3_ID3V2").toBool(), false);
+}
+
+void TestUContenuti::id3v2ChoiceCoversNoOtherControl() {
+    Fase3 t("mp3");
+    QWidget* pannello = t.id3v2->parentWidget();
+    QVERIFY(pannello->rect().contains(t.id3v2->geometry()));
+    // Its text fits in the box it was given.
+    QVERIFY(t.id3v2->sizeHint().width() <= t.id3v2->width());
+    // The step's own controls keep their places, and none is covered.
+    const QList<std::pair<const char*, QRect>> posti = {
+        {"ChckLstBoxContenuto", QRect(8, 24, 268, 73)},
+        {"SpeedBtnSelezione", QRect(282, 24, 23, 22)},
+        {"SpeedBtnLunghezza", QRect(282, 49, 23, 22)},
+        {"SpeedBtnOrdine", QRect(282, 74, 23, 22)},
+    };
+    for (const auto& [nome, posto] : posti) {
+        QCOMPARE(Trova<QWidget>(t.f, nome)->geometry(), posto);
+        QVERIFY2(!posto.intersects(t.id3v2->geometry()), nome);
+    }
+    auto* etichetta = Trova<QLabel>(t.f, "LblContenuto");
+    QCOMPARE(etichetta->pos(), QPoint(8, 8));
+    const QRect testo(etichetta->pos(), etichetta->fontMetrics().boundingRect(etichetta->text()).size());
+    QVERIFY(!testo.intersects(t.id3v2->geometry()));
 }
 
 QTEST_MAIN(TestUContenuti)

@@ -69,7 +69,7 @@ struct Banco {
         contesto = std::make_unique<ui::Contesto>(ui::Contesto{prova.dialoghi, prova.desktop, prova.volumi, fs,
                                                                prova.locale, prova.orologio, prova.collazione,
                                                                QStringLiteral("/"), QStringLiteral("/"),
-                                                               QStringLiteral("/")});
+                                                               QStringLiteral("/"), prova.preferenze});
         procedura = std::make_unique<ui::Procedura>(*contesto);
         QObject::connect(procedura.get(), &ui::Procedura::FineRichiesta, [this] { ++fineRichiesta; });
         // Events run before every file and folder, so a scripted click lands
@@ -185,7 +185,8 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
         << QStringList{"FASE1_DIRECTORY=/dati/", "FASE1_SOTTODIRECTORY=true", "FASE2_TIPOFILE=*.wav;",
                        "FASE2_ORDINAMENTO=Provenienza", "FASE3_CONTENUTI= Nome file;",
                        "FASE3_LUNGHEZZA=Nome file(20);", "FASE4_TIPOLISTA=Lista Fissa (senza separatore)",
-                       "FASE4_CANCELLALISTA=FALSE", "FASE4_INTESTAZIONE= TRUE", "FASE4_SEPARATORE=%"}
+                       "FASE4_CANCELLALISTA=FALSE", "FASE4_INTESTAZIONE= TRUE", "FASE4_SEPARATORE=%",
+                       "FASE3_ID3V2=true"}
         << QStringList{"FASE 0",
                        "Data creazione = ",
                        "FASE 1",
@@ -203,6 +204,26 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
                        "Cancella lista = NO",
                        "Intestazione e Piede = NO",
                        "Separatore = NESSUNO"};
+    QTest::newRow("ID3v2 tag read: one more line after step 3's")
+        << completo + QStringList{"FASE3_ID3V2=TRUE"}
+        << QStringList{"FASE 0",
+                       "Data creazione = 28/05/2003 14:03:07",
+                       "FASE 1",
+                       "Directory = /home/anna/Musica/",
+                       "Volume = dati",
+                       "Sottodirectory = SI",
+                       "FASE 2",
+                       "Tipo file = *.mp3;",
+                       "Ordinamento = Alfabetico",
+                       "FASE 3",
+                       "Contenuti =  Nome file;Dimensione;",
+                       "Lunghezza = Variabile",
+                       "Tag ID3v2 = SI",
+                       "FASE 4",
+                       "Tipo lista = Lista Semplice",
+                       "Cancella lista = SI",
+                       "Intestazione e Piede = SI",
+                       "Separatore = #9"};
     QTest::newRow("custom list with widths: nothing after Separatore =")
         << QStringList{"FASE4_TIPOLISTA=Lista Personalizzata (separatore)", "FASE3_LUNGHEZZA=Nome file(5);"}
         << QStringList{"FASE 0",         "Data creazione = ", "FASE 1",         "Directory = ",

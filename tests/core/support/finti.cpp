@@ -2,6 +2,7 @@
 
 #include "core/data_ora.h"
 #include "core/testo.h"
+#include "platform/id3v2.h"
 
 #include <algorithm>
 
@@ -71,6 +72,20 @@ CodaFile FileSystemFinto::LeggiCoda(const std::string& directory, const std::str
     coda.esito = CodaFile::Esito::Letta;
     coda.byte = c.substr(c.size() - quanti);
     return coda;
+}
+
+void FileSystemFinto::Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+                            FattiFile& fatti) {
+    richieste.push_back(richiesta);
+    FileSystem::Leggi(directory, nome, richiesta, fatti);
+    const auto it = m_file.find(directory + nome);
+    if (!richiesta.id3v2 || it == m_file.end() || it->second.codaIlleggibile) return;
+    if (it->second.inizioIlleggibile) {
+        fatti.id3v2.esito = TestiID3v2::Esito::Errore;
+        fatti.id3v2.errore = "Impossibile leggere il file \"" + directory + nome + "\"";
+        return;
+    }
+    LeggiID3v2(it->second.contenuto, fatti.id3v2);
 }
 
 bool FileSystemFinto::EsisteDirectory(const std::string& percorso) {

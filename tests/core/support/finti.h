@@ -11,7 +11,8 @@
 
 namespace rubricanto::test {
 
-// An in-memory tree. Paths are absolute, directories end with '/'.
+// An in-memory tree. Paths are absolute, directories end with '/'. The
+// ID3v2 tag of a file is read from its content by the platform's reader.
 class FileSystemFinto : public FileSystem {
 public:
     struct File {
@@ -19,7 +20,8 @@ public:
         std::int64_t modifica = 0;
         std::uint64_t dimensione = 0;  // 0: the size of the content
         bool datiIlleggibili = false;
-        bool codaIlleggibile = false;
+        bool codaIlleggibile = false;    // cannot be opened: the tail's failure
+        bool inizioIlleggibile = false;  // its start cannot be read: the ID3v2 tag's failure
     };
 
     void Directory(const std::string& percorso);                // creates it and its parents
@@ -32,8 +34,11 @@ public:
     bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
     CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
     bool EsisteDirectory(const std::string& percorso) override;
+    void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+               FattiFile& fatti) override;
 
-    std::vector<std::string> elencate;  // directories listed, in order
+    std::vector<std::string> elencate;      // directories listed, in order
+    std::vector<RichiestaFile> richieste;   // what was asked of each file read, in order
 
 private:
     std::map<std::string, File> m_file;

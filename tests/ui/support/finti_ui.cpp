@@ -85,7 +85,7 @@ DataOra ContestoProva::OrologioFisso::OraLocale(std::int64_t istante) const { re
 ContestoProva::ContestoProva(const QString& programma, const QString& corrente, const QString& home) {
     volumi.volumi.push_back({QStringLiteral("/"), QStringLiteral("Sistema"), {}, ui::Volume::Tipo::Fisso, true});
     contesto = std::make_unique<ui::Contesto>(ui::Contesto{dialoghi, desktop, volumi, fs, locale, orologio, collazione,
-                                                           programma, home, corrente});
+                                                           programma, home, corrente, preferenze});
 }
 
 }  // namespace rubricanto::test

@@ -12,8 +12,10 @@
 #include "ui/Volumi.h"
 
 #include <QList>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <deque>
@@ -111,7 +113,8 @@ public:
 };
 
 // A context for one test: scripted dialogs, a fake desktop and volumes,
-// the real POSIX file system, a C-like locale and a fixed clock.
+// the real POSIX file system, a C-like locale, a fixed clock, and the
+// remembered preferences in a configuration file of the test's own.
 class ContestoProva {
 public:
     // `programma`: the program's folder; `corrente`: the working directory.
@@ -133,6 +136,8 @@ public:
         std::int64_t adesso = 1054130587;  // 28/05/2003 14:03:07 UTC
     } orologio;
     CollazioneIcu collazione{"it_IT"};
+    QTemporaryDir cartellaPreferenze;
+    QSettings preferenze{cartellaPreferenze.filePath(QStringLiteral("Rubricanto.conf")), QSettings::IniFormat};
     std::unique_ptr<ui::Contesto> contesto;
 };
 

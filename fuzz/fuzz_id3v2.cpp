@@ -1,0 +1,57 @@
+// The ID3v2 reader over any bytes taken as a whole file in memory (TagLib
+// reads them through its byte-vector stream): no crash, no hang; a tag only
+// after a header at the start; every text UTF-8 and not empty, the year four
+// digits. The same bytes read with tiny limits (every staged reading of a
+// large tag) obey the same rules, and agree with the whole reading when the
+// tag fits within them.
+
+#include "comune.h"
+
+#include "platform/id3v2.h"
+
+#include <cstdint>
+
+using namespace rubricanto;
+
+namespace {
+
+void Verifica(std::string_view file, const TestiID3v2& testi) {
+    fuzz::Controlla(testi.esito != TestiID3v2::Esito::Errore, "memory never fails to be read");
+    if (testi.esito == TestiID3v2::Esito::Nessuno || file.substr(0, 3) != "ID3") {
+        fuzz::Controlla(testi.esito == TestiID3v2::Esito::Nessuno, "a tag only after \"ID3\" at the start");
+        fuzz::Controlla(!testi.titolo && !testi.artista && !testi.album && !testi.anno && !testi.commento,
+                        "no tag, no text");
+    }
+    for (const auto* t : {&testi.titolo, &testi.artista, &testi.album, &testi.anno, &testi.commento}) {
+        if (!*t) continue;
+        fuzz::Controlla(!(*t)->empty(), "an empty text counts as absent");
+        fuzz::Controlla(fuzz::Utf8Corretto(**t), "texts are UTF-8", **t);
+    }
+    if (testi.anno) {
+        bool cifre = testi.anno->size() == 4;
+        for (char c : *testi.anno) cifre = cifre && c >= '0' && c <= '9';
+        fuzz::Controlla(cifre, "the year is four digits", *testi.anno);
+    }
+}
+
+bool Uguali(const TestiID3v2& a, const TestiID3v2& b) {
+    return a.esito == b.esito && a.titolo == b.titolo && a.artista == b.artista && a.album == b.album &&
+           a.anno == b.anno && a.commento == b.commento;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
+    const std::string_view file(reinterpret_cast<const char*>(dati), dimensione);
+    TestiID3v2 intero;
+    LeggiID3v2(file, intero);
+    Verifica(file, intero);
+
+    constexpr LimitiID3v2 piccoli{12, 48, 160};
+    TestiID3v2 aTappe;
+    LeggiID3v2(file, aTappe, piccoli);
+    Verifica(file, aTappe);
+    if (file.size() <= piccoli.massimo)
+        fuzz::Controlla(Uguali(intero, aTappe), "a tag within the limits reads the same in stages");
+    return 0;
+}

@@ -1,0 +1,302 @@
+#include "platform/id3v2.h"
+
+#include "core/testo.h"
+#include "platform/posix_file_system.h"
+
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2extendedheader.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2synchdata.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/tbytevector.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tfile.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <array>
+#include <string_view>
+#include <cerrno>
+#include <unistd.h>
+
+namespace rubricanto {
+
+namespace {
+
+constexpr std::size_t kIntestazione = 10;  // the tag header's bytes
+constexpr std::size_t kTenuto = 256 * 1024;  // the most a thread's buffer keeps between files
+
+// A file that is nothing but bytes in memory, for TagLib's tag classes.
+class FileInMemoria : public TagLib::File {
+public:
+    explicit FileInMemoria(TagLib::IOStream* flusso) : TagLib::File(flusso) {}
+    TagLib::Tag* tag() const override { return nullptr; }
+    TagLib::AudioProperties* audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+// TagLib's frame header, a type its Frame keeps to itself and its frame
+// factory hands out.
+class AccessoFrame : public TagLib::ID3v2::Frame {
+public:
+    using Intestazione = TagLib::ID3v2::Frame::Header;
+};
+
+// Decodes only the frames whose texts are read (and the date frames TagLib
+// joins to the year); every other frame (a picture, lyrics, private data)
+// is kept undecoded, as TagLib keeps a frame it does not know. Keeps no
+// state: one instance serves every thread.
+class SoloTesti : public TagLib::ID3v2::FrameFactory {
+public:
+    static const SoloTesti& Istanza() {
+        static const SoloTesti istanza;
+        return istanza;
+    }
+
+protected:
+    bool updateFrame(AccessoFrame::Intestazione* intestazione) const override {
+        // Version 2.2 names, also met inside version 2.3 tags written by some players.
+        static constexpr std::array<std::string_view, 7> k22 = {"TT2", "TP1", "TAL", "TYE", "TDA", "TIM", "COM"};
+        static constexpr std::array<std::string_view, 8> k234 = {"TIT2", "TPE1", "TALB", "TDRC",
+                                                                  "TYER", "TDAT", "TIME", "COMM"};
+        const TagLib::ByteVector id = intestazione->frameID();
+        const std::string_view nome(id.data(), id.size());
+        const auto letto = [nome](const auto& nomi) { return std::find(nomi.begin(), nomi.end(), nome) != nomi.end(); };
+        if (!(intestazione->version() < 3 ? letto(k22) : letto(k234))) return false;
+        return TagLib::ID3v2::FrameFactory::updateFrame(intestazione);
+    }
+};
+
+// A text as the record holds it: UTF-8, absent when empty.
+std::optional<std::string> Testo(std::string t) {
+    if (t.empty()) return std::nullopt;
+    if (!Utf8Valido(t)) t = Utf8Sicuro(t);
+    return t;
+}
+
+// The values of a text frame joined with " / ", empty ones left out.
+std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame& frame) {
+    std::string unito;
+    for (const TagLib::String& valore : frame.fieldList()) {
+        if (valore.isEmpty()) continue;
+        if (!unito.empty()) unito += " / ";
+        unito += valore.to8Bit(true);
+    }
+    return Testo(std::move(unito));
+}
+
+// The frames the texts come from, found in one pass over the tag: the first
+// decoded frame of each text, and the first COMM frame with an empty
+// description, else the first one.
+struct FrameLetti {
+    const TagLib::ID3v2::TextIdentificationFrame* titolo = nullptr;
+    const TagLib::ID3v2::TextIdentificationFrame* artista = nullptr;
+    const TagLib::ID3v2::TextIdentificationFrame* album = nullptr;
+    const TagLib::ID3v2::TextIdentificationFrame* data = nullptr;  // TDRC; TagLib names TYER and TYE so
+    const TagLib::ID3v2::CommentsFrame* commento = nullptr;
+    bool commentoPreferito = false;  // its description is empty
+
+    explicit FrameLetti(const TagLib::ID3v2::Tag& tag) {
+        for (const TagLib::ID3v2::Frame* frame : tag.frameList()) {
+            const TagLib::ByteVector id = frame->frameID();
+            const std::string_view nome(id.data(), id.size());
+            if (nome == "COMM") {
+                Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
+                continue;
+            }
+            const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+            if (testo == nullptr) continue;  // encrypted, or not decoded
+            if (nome == "TIT2" && titolo == nullptr) titolo = testo;
+            if (nome == "TPE1" && artista == nullptr) artista = testo;
+            if (nome == "TALB" && album == nullptr) album = testo;
+            if (nome == "TDRC" && data == nullptr) data = testo;
+        }
+    }
+
+private:
+    void Commento(const TagLib::ID3v2::CommentsFrame* frame) {
+        if (frame == nullptr || commentoPreferito) return;
+        if (frame->description().isEmpty()) {
+            commento = frame;
+            commentoPreferito = true;
+        } else if (commento == nullptr) {
+            commento = frame;
+        }
+    }
+};
+
+std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame* frame) {
+    return frame != nullptr ? Valori(*frame) : std::nullopt;
+}
+
+std::optional<std::string> Anno(const TagLib::ID3v2::TextIdentificationFrame* frame) {
+    const std::optional<std::string> data = Valori(frame);
+    if (!data) return std::nullopt;
+    std::string anno = AnnoDaData(*data);
+    if (anno.empty()) return std::nullopt;
+    return anno;
+}
+
+// The bytes of a tag as this TagLib has to be handed them to see every
+// frame of a tag with an extended header. In version 2.3 that header's size
+// is a plain number leaving out its own four bytes (6 or 10), while TagLib
+// reads every version's as 2.4 writes it, sync-safe and counting itself;
+// and TagLib leaves unread as many bytes at the end of the tag as the
+// extended header takes, so as many zero bytes (padding) are added there.
+TagLib::ByteVector PerTagLib(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati) {
+    constexpr unsigned int kConEstesa = kIntestazione + 4;
+    if (!intestazione.extendedHeader() || dati.size() < kConEstesa) return dati;
+    TagLib::ByteVector copia = dati;
+    if (intestazione.majorVersion() == 3) {
+        const unsigned int dimensione = dati.toUInt(kIntestazione, true);
+        if (dimensione == 6 || dimensione == 10)
+            copia[kConEstesa - 1] = static_cast<char>(dimensione + 4);  // below 128: the other bytes stay zero
+    }
+    TagLib::ID3v2::ExtendedHeader estesa;
+    estesa.setData(copia.mid(kIntestazione));
+    if (estesa.size() > copia.size() - kIntestazione) return copia;
+    copia.append(TagLib::ByteVector(estesa.size(), '\0'));
+    const TagLib::ByteVector corpo = TagLib::ID3v2::SynchData::fromUInt(copia.size() - kIntestazione);
+    for (unsigned int i = 0; i < corpo.size(); ++i) copia[6 + i] = corpo[i];
+    return copia;
+}
+
+// Reads the texts of the tag whose bytes, from its header on, are `dati`
+// (in whole or the beginning of it). Returns true when nothing more could
+// be found further on: all five fields are there, the comment the preferred one.
+bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiID3v2& testi) {
+    TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
+    FileInMemoria file(&flusso);
+    const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
+    const FrameLetti frame(tag);
+    testi.titolo = Valori(frame.titolo);
+    testi.artista = Valori(frame.artista);
+    testi.album = Valori(frame.album);
+    testi.anno = Anno(frame.data);
+    testi.commento = frame.commento != nullptr ? Testo(frame.commento->text().to8Bit(true)) : std::nullopt;
+    return testi.titolo && testi.artista && testi.album && testi.anno && testi.commento && frame.commentoPreferito;
+}
+
+// The bytes read of a tag, in a space each thread keeps from one file to
+// the next: a new block of a few kilobytes for every file, zeroed and then
+// read into, costs more than the reading once TagLib has freed its hundreds
+// of small ones. A large space is let go.
+class Letti {
+public:
+    Letti() : m_spazio(SpazioDelThread()) {}
+    ~Letti() {
+        if (m_spazio.size() > kTenuto) m_spazio = TagLib::ByteVector();
+    }
+    Letti(const Letti&) = delete;
+    Letti& operator=(const Letti&) = delete;
+
+    std::size_t Quanti() const { return m_lunghezza; }
+    // Where `quanti` more bytes go, after those read.
+    char* Posto(std::size_t quanti) {
+        if (m_spazio.size() < m_lunghezza + quanti) m_spazio.resize(static_cast<unsigned int>(m_lunghezza + quanti));
+        return m_spazio.data() + m_lunghezza;
+    }
+    void Aggiunti(std::size_t n) { m_lunghezza += n; }
+    void Taglia(std::uint64_t n) { m_lunghezza = static_cast<std::size_t>(std::min<std::uint64_t>(m_lunghezza, n)); }
+    // The bytes read, shared with the space (no copy).
+    TagLib::ByteVector Vista() const { return m_spazio.mid(0, static_cast<unsigned int>(m_lunghezza)); }
+
+private:
+    static TagLib::ByteVector& SpazioDelThread() {
+        thread_local TagLib::ByteVector spazio;
+        return spazio;
+    }
+
+    TagLib::ByteVector& m_spazio;
+    std::size_t m_lunghezza = 0;
+};
+
+// Where the bytes come from: `leggi(posizione, dove, quanti, errore)` reads
+// at most `quanti` bytes at `posizione` into `dove` and returns how many
+// (fewer at the end of the file), or -1 with the reason in `errore`. The tag
+// is read in stages, each parsed before the next is read, so that what a
+// tag holds after its texts (a cover) is read only when a field is still missing.
+template <typename Lettore>
+void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limiti, TestiID3v2& testi) {
+    testi = TestiID3v2{};
+    Letti letti;
+    const auto fino = [&](std::uint64_t fine) {
+        if (fine <= letti.Quanti()) return true;
+        const auto quanti = static_cast<std::size_t>(fine - letti.Quanti());
+        const std::ptrdiff_t n = leggi(letti.Quanti(), letti.Posto(quanti), quanti, testi.errore);
+        if (n < 0) return false;
+        letti.Aggiunti(static_cast<std::size_t>(n));
+        return true;
+    };
+    const auto fallita = [&] {
+        std::string errore = std::move(testi.errore);
+        testi = TestiID3v2{};
+        testi.esito = TestiID3v2::Esito::Errore;
+        testi.errore = std::move(errore);
+    };
+
+    if (!fino(std::min<std::uint64_t>(dimensione, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
+    if (letti.Quanti() < kIntestazione) return;
+    const TagLib::ByteVector inizio = letti.Vista().mid(0, kIntestazione);
+    if (!inizio.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return;
+    const TagLib::ID3v2::Header intestazione(inizio);
+    if (intestazione.tagSize() == 0) return;  // not a valid header
+    testi.esito = TestiID3v2::Esito::Letto;
+
+    // A size that runs past the end of the file is cut there.
+    const std::uint64_t totale = std::min<std::uint64_t>(intestazione.completeTagSize(), dimensione);
+    letti.Taglia(totale);
+    for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
+        if (Analizza(intestazione, letti.Vista(), testi) || letti.Quanti() >= totale ||
+            letti.Quanti() >= limiti.massimo)
+            return;
+        if (!fino(std::min<std::uint64_t>(totale, std::min(limite, limiti.massimo)))) return fallita();
+    }
+    Analizza(intestazione, letti.Vista(), testi);
+}
+
+}  // namespace
+
+std::string AnnoDaData(std::string_view data) {
+    std::size_t cifre = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        cifre = (data[i] >= '0' && data[i] <= '9') ? cifre + 1 : 0;
+        if (cifre == 4) return std::string(data.substr(i - 3, 4));
+    }
+    return {};
+}
+
+void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
+                const LimitiID3v2& limiti) {
+    const auto leggi = [fd, &percorso](std::uint64_t posizione, char* dove, std::size_t quanti,
+                                        std::string& errore) -> std::ptrdiff_t {
+        std::size_t letti = 0;
+        while (letti < quanti) {
+            const ssize_t n = pread(fd, dove + letti, quanti - letti, static_cast<off_t>(posizione + letti));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
+                return -1;
+            }
+            if (n == 0) break;  // the file got shorter: what is there is read
+            letti += static_cast<std::size_t>(n);
+        }
+        return static_cast<std::ptrdiff_t>(letti);
+    };
+    LeggiDa(dimensione, leggi, limiti, testi);
+}
+
+void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti) {
+    const auto leggi = [file](std::uint64_t posizione, char* dove, std::size_t quanti, std::string&) -> std::ptrdiff_t {
+        if (posizione >= file.size()) return 0;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(quanti, file.size() - posizione));
+        std::copy_n(file.data() + posizione, n, dove);
+        return static_cast<std::ptrdiff_t>(n);
+    };
+    LeggiDa(file.size(), leggi, limiti, testi);
+}
+
+}  // namespace rubricanto

@@ -1,0 +1,42 @@
+#pragma once
+
+// The ID3v2 tag at the start of a file (versions 2.2, 2.3 and 2.4), read
+// with TagLib: title TIT2, artist TPE1, album TALB, the year's first four
+// digits from TDRC (TYER and TYE arrive as TDRC), and the text of the first
+// COMM frame, one with an empty description preferred. Every encoding the
+// tag allows becomes UTF-8; several values in one frame are joined with
+// " / ". Keeps no state, so any thread may call it.
+
+#include "core/ambiente.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rubricanto {
+
+// How much of a tag is read. The first reading takes the start of the file
+// (the header and most whole tags). A longer tag is read up to `finestra`
+// bytes; only when a field is still missing after those is the rest read,
+// up to `massimo` bytes, so a large embedded cover costs nothing when the
+// texts come before it. Frames past what was read are not read.
+struct LimitiID3v2 {
+    std::size_t primaLettura = 4 * 1024;
+    std::size_t finestra = 256 * 1024;
+    std::size_t massimo = 16 * 1024 * 1024;
+};
+
+// Reads the tag of the open file `fd`, `dimensione` bytes long; `percorso`
+// names the file in a failure's description.
+void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
+                const LimitiID3v2& limiti = {});
+
+// The same over a whole file held in memory.
+void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti = {});
+
+// The first four consecutive digits of a date text ("2003-05-28" gives
+// "2003"); empty when it has none.
+std::string AnnoDaData(std::string_view data);
+
+}  // namespace rubricanto
