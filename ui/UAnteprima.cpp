@@ -6,12 +6,14 @@
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
+#include "ui/DoppioClic.h"
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -85,13 +87,25 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     Collega(dialoghi, this, SpeedBtnPrev, &QToolButton::clicked, [this] { SpeedBtnPrevClick(); });
     Collega(dialoghi, this, SpeedBtnNext, &QToolButton::clicked, [this] { SpeedBtnNextClick(); });
     Collega(dialoghi, this, SpeedBtnLast, &QToolButton::clicked, [this] { SpeedBtnLastClick(); });
-    Collega(dialoghi, this, SGAnteprima, &QTableWidget::doubleClicked, [this] { SGAnteprimaDblClick(); });
+    // Anywhere in the grid, also below the last row of a short page: the
+    // current row is the one meant.
+    Collega(dialoghi, this, new DoppioClic(SGAnteprima), &DoppioClic::Avvenuto, [this] { SGAnteprimaDblClick(); });
     DisponiPulsanti();
 }
 
 void TFrmAnteprima::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!evento->spontaneous()) Protetto(m_procedura.contesto().dialoghi, this, [this] { FormShow(); });
+}
+
+void TFrmAnteprima::keyPressEvent(QKeyEvent* evento) {
+    // Enter presses only the button that has the focus ("&Chiudi" handles
+    // it itself); on the grid it closes nothing.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFrmAnteprima::resizeEvent(QResizeEvent* evento) {

@@ -46,6 +46,7 @@ protected:
 
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
     void PulisciGriglia();
     void ImpostaColonne();
