@@ -8,10 +8,11 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
 class QToolButton;
 
 namespace rubricanto::ui {
+
+class ListaInColonne;
 
 class TFrmContenuti : public FinestraFase {
     Q_OBJECT
@@ -42,7 +43,7 @@ private:
     QString m_lunghezze;
 
     QLabel* LblContenuto = nullptr;
-    QListWidget* ChckLstBoxContenuto = nullptr;
+    ListaInColonne* ChckLstBoxContenuto = nullptr;
     QToolButton* SpeedBtnSelezione = nullptr;
     QToolButton* SpeedBtnLunghezza = nullptr;
     QToolButton* SpeedBtnOrdine = nullptr;
