@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -75,6 +76,8 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
                                        QRect(0, 0, 25, 25), QStringLiteral("indietro"));
     BitBtnChiudi = NuovoPulsante(PnlBottom, "BitBtnChiudi", QStringLiteral("&Chiudi"), QString(), QRect(0, 0, 75, 25),
                                  QStringLiteral("chiudi"));
+    // Not the dialog's default button: Enter elsewhere does not close.
+    BitBtnChiudi->setAutoDefault(false);
     SpeedBtnNext = NuovoPulsanteRapido(PnlBottom, "SpeedBtnNext", QStringLiteral("pagina successiva"),
                                        QRect(0, 0, 25, 25), QStringLiteral("avanti"));
     SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", QStringLiteral("ultima pagina"), QRect(0, 0, 25, 25),
@@ -90,6 +93,7 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     // Anywhere in the grid, also below the last row of a short page: the
     // current row is the one meant.
     Collega(dialoghi, this, new DoppioClic(SGAnteprima), &DoppioClic::Avvenuto, [this] { SGAnteprimaDblClick(); });
+    SGAnteprima->viewport()->installEventFilter(this);
     DisponiPulsanti();
 }
 
@@ -99,13 +103,23 @@ void TFrmAnteprima::showEvent(QShowEvent* evento) {
 }
 
 void TFrmAnteprima::keyPressEvent(QKeyEvent* evento) {
-    // Enter presses only the button that has the focus ("&Chiudi" handles
-    // it itself); on the grid it closes nothing.
+    // Enter presses the button that has the focus, if one has it; on the
+    // grid it closes nothing.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget())) pulsante->click();
         evento->accept();
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+bool TFrmAnteprima::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == SGAnteprima->viewport() &&
+        (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (!SGAnteprima->indexAt(mouse->position().toPoint()).isValid()) return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFrmAnteprima::resizeEvent(QResizeEvent* evento) {

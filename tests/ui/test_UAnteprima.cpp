@@ -325,6 +325,7 @@ void TestUAnteprima::doubleClickBelowTheLastRowActsOnTheCurrentRow() {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, sotto);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, sotto);
     QCOMPARE(g->currentRow(), 1);
+    QVERIFY(g->selectionModel()->isRowSelected(1, {}));
     QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
     QCOMPARE(a.m.prova.desktop.aperti.front().toLocalFile(), QStringLiteral("/dati/brano 1.mp3"));
     // On a row, the double click still opens that row's file, once.
@@ -344,8 +345,10 @@ void TestUAnteprima::enterOnTheGridClosesNothing() {
     QTest::keyClick(g, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(a.finestra().isVisible());
     QVERIFY(a.m.prova.desktop.aperti.isEmpty());
-    // Enter on "&Chiudi" presses it.
+    // Nor does "&Chiudi" look like the button Enter would press.
     auto* chiudi = Trova<QPushButton>(a.finestra(), "BitBtnChiudi");
+    QVERIFY(!chiudi->isDefault());
+    // Enter on "&Chiudi" presses it.
     chiudi->setFocus();
     QTest::keyClick(chiudi, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(!a.finestra().isVisible());
