@@ -8,10 +8,10 @@
 #include "ui/UMain.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QHideEvent>
 #include <QShowEvent>
 
 namespace rubricanto::ui {

@@ -6,8 +6,8 @@
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
-#include "ui/DoppioClic.h"
 #include "ui/Dialoghi.h"
+#include "ui/DoppioClic.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 

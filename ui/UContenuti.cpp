@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kColonne = 3;
 
+// The look of the application with no room added on either side of a
+// list item's check mark and of its text.
 class MarginiStretti : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metrica, const QStyleOption* opzione, const QWidget* widget) const override {

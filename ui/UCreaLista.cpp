@@ -131,8 +131,9 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     MmRiepilogo = new QPlainTextEdit(p);
     MmRiepilogo->setObjectName(QStringLiteral("MmRiepilogo"));
     MmRiepilogo->setReadOnly(true);
-    // Long lines (the directory, the fields, their widths) wrap, a path
-    // without blanks anywhere: the box scrolls up and down only.
+    // Long lines (the directory, the fields, their widths) wrap at a blank
+    // or, in a name without blanks, anywhere: the box scrolls up and down
+    // only.
     MmRiepilogo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MmRiepilogo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MmRiepilogo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

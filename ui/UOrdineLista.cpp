@@ -4,8 +4,8 @@
 #include "core/passi.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
-#include "ui/DoppioClic.h"
 #include "ui/Dialoghi.h"
+#include "ui/DoppioClic.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 
