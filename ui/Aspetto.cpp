@@ -99,6 +99,9 @@ QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& test
     b->setObjectName(QLatin1String(nome));
     b->setToolTip(suggerimento);
     b->setGeometry(posto);
+    // Enter and the keypad's Enter press the button that has the focus, in
+    // the wizard's plain windows as in its dialogs.
+    b->setAutoDefault(true);
     if (!icona.isEmpty()) {
         b->setIcon(Icona(icona));
         b->setIconSize(QSize(16, 16));

@@ -41,6 +41,7 @@ std::string S(const QString& testo);
 // Builders: each control gets its name, text and place.
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, QPoint posizione);
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, const QRect& posto);
+// A push button that Enter presses when it has the focus.
 QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento,
                            const QRect& posto, const QString& icona = {});
 // A small picture button that takes no keyboard focus.

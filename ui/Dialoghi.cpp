@@ -30,10 +30,22 @@ void Riquadro(QWidget* padre, QMessageBox::Icon icona, const QString& testo) {
     box.exec();
 }
 
+// The filter entry in use, from 0, or -1. Qt names it by its whole filter
+// or, with the details hidden, by the label it shows.
+qsizetype VoceScelta(const QFileDialog& fd, const QStringList& filtri) {
+    const QString scelto = fd.selectedNameFilter();
+    for (qsizetype i = 0; i < filtri.size(); ++i)
+        if (filtri.at(i) == scelto || filtri.at(i).startsWith(scelto + QStringLiteral(" ("))) return i;
+    return -1;
+}
+
 bool EseguiDialogoFile(QWidget* padre, DialogoFile& dialogo, QFileDialog::AcceptMode modo) {
     QFileDialog fd(padre, dialogo.titolo);
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The entries show their labels only; the patterns they match follow
+    // each label hidden (FiltriQt).
+    fd.setOption(QFileDialog::HideNameFilterDetails, true);
     fd.setAcceptMode(modo);
     fd.setFileMode(QFileDialog::AnyFile);  // a name that does not exist is accepted
     fd.setDefaultSuffix(dialogo.estensionePredefinita);
@@ -48,7 +60,7 @@ bool EseguiDialogoFile(QWidget* padre, DialogoFile& dialogo, QFileDialog::Accept
     const QStringList scelti = fd.selectedFiles();
     if (scelti.isEmpty()) return false;
     dialogo.nomeFile = scelti.first();
-    const auto indice = filtri.indexOf(fd.selectedNameFilter());
+    const qsizetype indice = VoceScelta(fd, filtri);
     if (indice >= 0) dialogo.indiceFiltro = static_cast<int>(indice) + 1;
     return true;
 }
@@ -95,13 +107,14 @@ QStringList DialoghiQt::FiltriQt(const QString& filtro) {
     QStringList risultato;
     const QStringList parti = filtro.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
-        const QString etichetta = parti.at(i).trimmed();
-        QString schemi = parti.at(i + 1).trimmed();
-        schemi.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (etichetta.endsWith(QLatin1Char('(') + schemi + QLatin1Char(')')))
-            risultato << etichetta;
-        else
-            risultato << etichetta + QStringLiteral(" (") + schemi + QLatin1Char(')');
+        QStringList schemi;
+        for (const QString& schema : parti.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString s = schema.trimmed();
+            // "*.*" is every file, also one without a dot in its name; to Qt
+            // it would be only the names that have a dot.
+            if (!s.isEmpty()) schemi << (s == QLatin1String("*.*") ? QStringLiteral("*") : s);
+        }
+        risultato << parti.at(i).trimmed() + QStringLiteral(" (") + schemi.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return risultato;
 }

@@ -70,8 +70,10 @@ public:
     bool SalvaFile(QWidget* padre, DialogoFile& dialogo) override;
     bool ApriFile(QWidget* padre, DialogoFile& dialogo) override;
 
-    // "A (*.a)|*.a|B (*.*)|*.*" as Qt's name filters ("A (*.a)", "B (*.*)"),
-    // each label followed by its pattern when the label does not show it.
+    // "A (*.a)|*.a|B (*.*)|*.*" as Qt's name filters: each label followed
+    // by the patterns it matches in parentheses, "A (*.a) (*.a)" and
+    // "B (*.*) (*)". The dialogs hide that last part, so each entry shows
+    // its label exactly; "*.*" matches every name.
     static QStringList FiltriQt(const QString& filtro);
 };
 

@@ -52,7 +52,9 @@ void FinestraProcedura::FormClose() { m_procedura.Termina(); }
 
 void FinestraProcedura::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
-    if (!evento->spontaneous()) Protetto(dialoghi(), this, [this] { FormShow(); });
+    if (evento->spontaneous()) return;
+    if (QWidget* avanti = PulsanteAvanti()) avanti->setFocus(Qt::OtherFocusReason);
+    Protetto(dialoghi(), this, [this] { FormShow(); });
 }
 
 void FinestraProcedura::closeEvent(QCloseEvent* evento) {
@@ -137,18 +139,10 @@ void FinestraFase::OrdineTabulazione(std::initializer_list<QWidget*> controlli) 
     setTabOrder(BitBtnCancel, BitBtnPrevious);
 }
 
+QWidget* FinestraFase::PulsanteAvanti() const { return BitBtnAvanti; }
+
 void FinestraFase::BitBtnCancelClick() { ConsegnaA(&procedura().FrmMain()); }
 
 void FinestraFase::BitBtnHelpClick() { Messaggio(TestoAiuto()); }
-
-void FinestraFase::showEvent(QShowEvent* evento) {
-    if (m_primaVolta && !evento->spontaneous()) {
-        // The forward button is first in the tab order and has the focus
-        // when the window opens for the first time.
-        m_primaVolta = false;
-        BitBtnAvanti->setFocus(Qt::OtherFocusReason);
-    }
-    FinestraProcedura::showEvent(evento);
-}
 
 }  // namespace rubricanto::ui

@@ -41,6 +41,9 @@ protected:
     // A plain message box over this window; texts of the core may use CR LF.
     void Messaggio(std::string_view testo);
 
+    // The button that has the focus each time the window is shown: the one
+    // that leads on, so Enter alone walks the wizard.
+    virtual QWidget* PulsanteAvanti() const = 0;
     // Runs every time the window is shown by the program.
     virtual void FormShow() {}
     // Title-bar close: ends the program at once.
@@ -78,7 +81,7 @@ protected:
     // the given order, then "A&iuto", "&Annulla", "&Precedente".
     void OrdineTabulazione(std::initializer_list<QWidget*> controlli);
 
-    void showEvent(QShowEvent* evento) override;
+    QWidget* PulsanteAvanti() const override;
 
     QFrame* PnlImpostazioni = nullptr;
     QLabel* PnlFase = nullptr;
@@ -92,7 +95,6 @@ protected:
 
 private:
     int m_numero;
-    bool m_primaVolta = true;
 };
 
 // ---- template ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ui/UMain.h"
 
 #include <QFrame>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -62,11 +63,14 @@ TAboutBox::TAboutBox(Procedura& procedura)
     setModal(true);
     setFixedSize(312, 213);
 
+    // A lowered outer bevel around a raised inner one, each a line wide:
+    // Qt's sunken box draws exactly that pair.
     PnlAbout = new QFrame(this);
     PnlAbout->setObjectName(QStringLiteral("PnlAbout"));
-    PnlAbout->setFrameShape(QFrame::Panel);
+    PnlAbout->setFrameShape(QFrame::Box);
     PnlAbout->setFrameShadow(QFrame::Sunken);
-    PnlAbout->setLineWidth(2);
+    PnlAbout->setLineWidth(1);
+    PnlAbout->setMidLineWidth(0);
     PnlAbout->setGeometry(8, 8, 297, 161);
 
     QWidget* p = PnlAbout;
@@ -99,6 +103,18 @@ TAboutBox::TAboutBox(Procedura& procedura)
 void TAboutBox::FormShow() {
     EdtVersione->setText(m_procedura.FrmMain().Versione());
     BtnOK->setFocus(Qt::OtherFocusReason);
+}
+
+void TAboutBox::setVisible(bool visibile) {
+    // Qt centres a dialog that the program has not placed each time it is
+    // shown; placed where it was last, it stays there.
+    if (visibile && !isVisible() && m_ultimoPosto) move(*m_ultimoPosto);
+    QDialog::setVisible(visibile);
+}
+
+void TAboutBox::hideEvent(QHideEvent* evento) {
+    QDialog::hideEvent(evento);
+    if (!evento->spontaneous()) m_ultimoPosto = pos();
 }
 
 void TAboutBox::showEvent(QShowEvent* evento) {

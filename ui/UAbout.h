@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPoint>
+
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -41,11 +44,17 @@ public:
     void LblWwwClick();
     void LblSmtpClick();
 
+    void setVisible(bool visibile) override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     Procedura& m_procedura;
+    // Where the box was when it was last hidden (the user may have moved
+    // it); nothing before the first showing, which is centred.
+    std::optional<QPoint> m_ultimoPosto;
     QFrame* PnlAbout = nullptr;
     QLabel* ImgIconaProgramma = nullptr;
     QLabel* LblNomeProdotto = nullptr;

@@ -7,11 +7,14 @@
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"
+#include "ui/DoppioClic.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -73,6 +76,8 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
                                        QRect(0, 0, 25, 25), QStringLiteral("indietro"));
     BitBtnChiudi = NuovoPulsante(PnlBottom, "BitBtnChiudi", QStringLiteral("&Chiudi"), QString(), QRect(0, 0, 75, 25),
                                  QStringLiteral("chiudi"));
+    // Not the dialog's default button: Enter elsewhere does not close.
+    BitBtnChiudi->setAutoDefault(false);
     SpeedBtnNext = NuovoPulsanteRapido(PnlBottom, "SpeedBtnNext", QStringLiteral("pagina successiva"),
                                        QRect(0, 0, 25, 25), QStringLiteral("avanti"));
     SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", QStringLiteral("ultima pagina"), QRect(0, 0, 25, 25),
@@ -85,13 +90,36 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     Collega(dialoghi, this, SpeedBtnPrev, &QToolButton::clicked, [this] { SpeedBtnPrevClick(); });
     Collega(dialoghi, this, SpeedBtnNext, &QToolButton::clicked, [this] { SpeedBtnNextClick(); });
     Collega(dialoghi, this, SpeedBtnLast, &QToolButton::clicked, [this] { SpeedBtnLastClick(); });
-    Collega(dialoghi, this, SGAnteprima, &QTableWidget::doubleClicked, [this] { SGAnteprimaDblClick(); });
+    // Anywhere in the grid, also below the last row of a short page: the
+    // current row is the one meant.
+    Collega(dialoghi, this, new DoppioClic(SGAnteprima), &DoppioClic::Avvenuto, [this] { SGAnteprimaDblClick(); });
+    SGAnteprima->viewport()->installEventFilter(this);
     DisponiPulsanti();
 }
 
 void TFrmAnteprima::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!evento->spontaneous()) Protetto(m_procedura.contesto().dialoghi, this, [this] { FormShow(); });
+}
+
+void TFrmAnteprima::keyPressEvent(QKeyEvent* evento) {
+    // Enter presses the button that has the focus, if one has it; on the
+    // grid it closes nothing.
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget())) pulsante->click();
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool TFrmAnteprima::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == SGAnteprima->viewport() &&
+        (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (!SGAnteprima->indexAt(mouse->position().toPoint()).isValid()) return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFrmAnteprima::resizeEvent(QResizeEvent* evento) {

@@ -46,6 +46,10 @@ protected:
 
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    // Clicks on the grid below its last row (or right of its last column)
+    // leave the row that is selected as it is.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
     void PulisciGriglia();
     void ImpostaColonne();

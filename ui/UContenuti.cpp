@@ -13,8 +13,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace rubricanto::ui {
 
@@ -23,7 +26,56 @@ namespace {
 // The key under which the user's configuration keeps the ID3v2 choice.
 const QString kPreferenzaID3v2 = QStringLiteral("FASE3_ID3V2");
 
+constexpr int kColonne = 3;
+
+// The look of the application with no room added on either side of a
+// list item's check mark and of its text.
+class MarginiStretti : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrica, const QStyleOption* opzione, const QWidget* widget) const override {
+        if (metrica == PM_FocusFrameHMargin) return 0;
+        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+    }
+};
+
 }  // namespace
+
+// A check list in three columns of the same width, a third of the list's
+// inner width each. The items fill the first column from the top down, as
+// many as its height holds, then the next column; only a list that needs
+// more than three columns scrolls sideways.
+class ListaInColonne : public QListWidget {
+public:
+    explicit ListaInColonne(QWidget* padre) : QListWidget(padre) {
+        // Narrow margins around the check mark and the name, so that the
+        // longest name fits a third of the list.
+        auto* stile = new MarginiStretti;
+        stile->setParent(this);
+        setStyle(stile);
+        setFlow(QListView::TopToBottom);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setSpacing(0);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    // Sizes the cells anew; after every change of the items.
+    void Disponi() {
+        const int riga = std::max(1, count() > 0 ? sizeHintForRow(0) : fontMetrics().height());
+        const QRect interno = contentsRect();
+        // Qt keeps room for a scroll bar that may be needed; the rows a
+        // column holds are counted on the whole height while all fit.
+        const bool stanno = count() <= std::max(1, interno.height() / riga) * kColonne;
+        setHorizontalScrollBarPolicy(stanno ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+        setGridSize(QSize(interno.width() / kColonne, riga));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override {
+        QListWidget::resizeEvent(evento);
+        Disponi();
+    }
+};
 
 TFrmContenuti::TFrmContenuti(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
@@ -31,16 +83,10 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     QWidget* p = PnlImpostazioni;
     LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni contenute nella lista"), QPoint(8, 8));
 
-    ChckLstBoxContenuto = new QListWidget(p);
+    ChckLstBoxContenuto = new ListaInColonne(p);
     ChckLstBoxContenuto->setObjectName(QStringLiteral("ChckLstBoxContenuto"));
     ChckLstBoxContenuto->setToolTip(QStringLiteral("Seleziona i dati da inserire"));
     ChckLstBoxContenuto->setGeometry(8, 24, 268, 73);
-    // Three columns, filled from the top down.
-    ChckLstBoxContenuto->setFlow(QListView::TopToBottom);
-    ChckLstBoxContenuto->setWrapping(true);
-    ChckLstBoxContenuto->setResizeMode(QListView::Adjust);
-    ChckLstBoxContenuto->setSpacing(0);
-    ChckLstBoxContenuto->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LblContenuto->setBuddy(ChckLstBoxContenuto);
 
     SpeedBtnSelezione = NuovoPulsanteRapido(p, "SpeedBtnSelezione", Q(passi::SELEZIONA_TUTTO), QRect(282, 24, 23, 22),
@@ -86,6 +132,7 @@ void TFrmContenuti::ImpostaCampi(const std::vector<passi::CampoSpuntato>& campi)
         voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         voce->setCheckState(c.spuntato ? Qt::Checked : Qt::Unchecked);
     }
+    ChckLstBoxContenuto->Disponi();
 }
 
 bool TFrmContenuti::CampiSelezionati() const { return passi::CampiSelezionati(Campi()); }

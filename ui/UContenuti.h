@@ -9,10 +9,11 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
 class QToolButton;
 
 namespace rubricanto::ui {
+
+class ListaInColonne;
 
 class TFrmContenuti : public FinestraFase {
     Q_OBJECT
@@ -45,7 +46,7 @@ private:
     QString m_lunghezze;
 
     QLabel* LblContenuto = nullptr;
-    QListWidget* ChckLstBoxContenuto = nullptr;
+    ListaInColonne* ChckLstBoxContenuto = nullptr;
     QToolButton* SpeedBtnSelezione = nullptr;
     QToolButton* SpeedBtnLunghezza = nullptr;
     QToolButton* SpeedBtnOrdine = nullptr;

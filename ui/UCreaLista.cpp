@@ -134,8 +134,13 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     MmRiepilogo = new QPlainTextEdit(p);
     MmRiepilogo->setObjectName(QStringLiteral("MmRiepilogo"));
     MmRiepilogo->setReadOnly(true);
+    // Long lines (the directory, the fields, their widths) wrap at a blank
+    // or, in a name without blanks, anywhere: the box scrolls up and down
+    // only.
     MmRiepilogo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MmRiepilogo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MmRiepilogo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MmRiepilogo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MmRiepilogo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MmRiepilogo->setGeometry(8, 24, 297, 73);
     LblRiepilogo->setBuddy(MmRiepilogo);
     m_tabella.Azzera();

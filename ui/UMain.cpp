@@ -53,6 +53,8 @@ TFrmMain::TFrmMain(Procedura& procedura)
     Collega(About, &QAction::triggered, [this] { AboutClick(); });
 }
 
+QWidget* TFrmMain::PulsanteAvanti() const { return BitBtnCrea; }
+
 void TFrmMain::BitBtnCreaClick() {
     passi::AvviaProcedura(m_archivio.impostazioni, contesto().orologio, contesto().locale);
     ConsegnaA(&procedura().FrmPercorso());

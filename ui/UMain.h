@@ -26,6 +26,9 @@ public:
     void EsciClick();
     void AboutClick();
 
+protected:
+    QWidget* PulsanteAvanti() const override;
+
 private:
     Archivio m_archivio;
     QString m_versione;

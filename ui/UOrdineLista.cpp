@@ -5,6 +5,7 @@
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
+#include "ui/DoppioClic.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
 
@@ -70,8 +71,9 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
     Collega(d, this, IncAllBtn, &QPushButton::clicked, [this] { IncAllBtnClick(); });
     Collega(d, this, ExcludeBtn, &QPushButton::clicked, [this] { ExcludeBtnClick(); });
     Collega(d, this, ExAllBtn, &QPushButton::clicked, [this] { ExcAllBtnClick(); });
-    Collega(d, this, SrcList, &QListWidget::itemDoubleClicked, [this] { SrcListDblClick(); });
-    Collega(d, this, DstList, &QListWidget::itemDoubleClicked, [this] { DstListDblClick(); });
+    // Anywhere in a list, also below its last item.
+    Collega(d, this, new DoppioClic(SrcList), &DoppioClic::Avvenuto, [this] { SrcListDblClick(); });
+    Collega(d, this, new DoppioClic(DstList), &DoppioClic::Avvenuto, [this] { DstListDblClick(); });
     Collega(d, this, BitBtnOk, &QPushButton::clicked, [this] { accept(); });
     Collega(d, this, BitBtnAnnulla, &QPushButton::clicked, [this] { reject(); });
     Collega(d, this, BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });

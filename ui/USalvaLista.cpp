@@ -114,7 +114,6 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     setTabOrder(BitBtnHelp, BitBtnCancel);
     setTabOrder(BitBtnCancel, BitBtnPrevious);
     setTabOrder(BitBtnPrevious, BitBtnEsci);
-    BitBtnSalva->setFocus(Qt::OtherFocusReason);
 
     Collega(BitBtnAnteprima, &QPushButton::clicked, [this] { BitBtnAnteprimaClick(); });
     Collega(BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
@@ -126,6 +125,8 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     // Only a choice of the user runs the change handler.
     Collega(CmbBxLink, &QComboBox::activated, [this] { CmbBxLinkChange(); });
 }
+
+QWidget* TFrmSalvaLista::PulsanteAvanti() const { return BitBtnSalva; }
 
 void TFrmSalvaLista::FormShow() {
     if (CmbBoxOutput->currentIndex() < 0) CmbBoxOutput->setCurrentIndex(FileTesto);

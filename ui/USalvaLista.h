@@ -53,6 +53,8 @@ public:
     int CampoLink() const { return m_campoLink; }
 
 protected:
+    // "&Salva", first in the tab order.
+    QWidget* PulsanteAvanti() const override;
     void FormShow() override;
 
     // The file dialogs the writers share, with their last name and filter.

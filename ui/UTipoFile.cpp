@@ -26,6 +26,11 @@ TFrmTipoFile::TFrmTipoFile(Procedura& procedura)
     ComboBoxExt->setObjectName(QStringLiteral("ComboBoxExt"));
     ComboBoxExt->setEditable(true);
     ComboBoxExt->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays exactly as typed. Qt's completion from the
+    // accepted lists, blind to case, would turn "*.MP3" into "*.mp3;*.wav;";
+    // without it the box also matches a typed text to an entry only with
+    // the same case.
+    ComboBoxExt->setCompleter(nullptr);
     ComboBoxExt->setToolTip(QStringLiteral("Seleziona o inserisci l'estensione"));
     ComboBoxExt->setGeometry(16, 24, 249, 21);
     ComboBoxExt->setEditText(QStringLiteral("*.*"));

@@ -3,6 +3,7 @@
 #include "support/prova.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +25,40 @@ ui::FinestraFase* Fase(ui::Procedura& p, int n) {
     }
 }
 
+// The one window shown now.
+QWidget* Mostrata() {
+    QWidget* sola = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->objectName().isEmpty()) {
+            if (sola != nullptr) return nullptr;
+            sola = w;
+        }
+    return sola;
+}
+
+// What a key pressed now reaches: the focused control of the window shown,
+// once the window has the keyboard.
+QWidget* Fuoco() {
+    QWidget* finestra = Mostrata();
+    if (finestra == nullptr || !QTest::qWaitForWindowActive(finestra)) return nullptr;
+    return QApplication::focusWidget();
+}
+
+QString NomeFuoco() {
+    const QWidget* f = Fuoco();
+    return f != nullptr ? f->objectName() : QString();
+}
+
+// Enter, or the keypad's Enter, on the focused control.
+void Invio(bool tastierino) {
+    QWidget* f = Fuoco();
+    QVERIFY(f);
+    if (tastierino)
+        QTest::keyClick(f, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(f, Qt::Key_Return);
+}
+
 }  // namespace
 
 class TestProcedura : public QObject {
@@ -38,6 +73,8 @@ private slots:
     void titleBarCloseEndsTheProgram();
     void eachStepMarksItsPhase();
     void uncaughtFailureIsReportedAndTheWindowStays();
+    void enterAloneWalksTheWizard();
+    void enterInAnEditBoxPressesNothing();
 };
 
 void TestProcedura::windowsAreCreatedOnceAndHidden() {
@@ -319,6 +356,79 @@ void TestProcedura::uncaughtFailureIsReportedAndTheWindowStays() {
     QCOMPARE(m.dialoghi().Errori().size(), 3);  // pressed reports, clicked reports again
     QCOMPARE(m.dialoghi().Errori().at(1), QStringLiteral("Errore sconosciuto."));
     QCOMPARE(m.fineRichiesta, 0);
+}
+
+void TestProcedura::enterAloneWalksTheWizard() {
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("cartella")));
+    {
+        QFile f(tmp.filePath(QStringLiteral("cartella/brano.mp3")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // Step 1 starts on the program's folder.
+    Mago m(tmp.filePath(QStringLiteral("cartella")) + QStringLiteral("/"));
+    ui::Procedura& p = *m.procedura;
+    p.Avvia();
+    // Each window shown has its forward button focused; Enter (or the
+    // keypad's Enter) there leads on, all the way to the save window.
+    const QStringList cammino{"FrmMain:BitBtnCrea",         "FrmPercorso:BitBtnNext",  "FrmTipoFile:BitBtnNext",
+                              "FrmContenuti:BitBtnNext",    "FrmTipoLista:BitBtnNext", "FrmCreaLista:BitBtnFine",
+                              "FrmSalvaLista:BitBtnSalva"};
+    for (int i = 0; i < cammino.size(); ++i) {
+        QCOMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), cammino.at(i));
+        if (i + 1 < cammino.size()) Invio(i % 2 == 1);
+    }
+    QVERIFY(m.dialoghi().mostrati.empty());
+    QCOMPARE(m.imp().Leggi(chiavi::FASE2_TIPOFILE), std::string("*.*;"));
+    QCOMPARE(m.imp().Leggi(chiavi::FASE3_CONTENUTI), std::string(" Nome file;"));
+    QCOMPARE(m.imp().Leggi(chiavi::FASE4_TIPOLISTA), std::string("Lista Semplice"));
+    // "&Salva" saves the text file.
+    const QString lista = tmp.filePath(QStringLiteral("lista.txt"));
+    m.dialoghi().RispondiFile(lista);
+    Invio(true);
+    QCOMPARE(m.dialoghi().Messaggi(), QStringList{QStringLiteral("Salvataggio effettuato.")});
+    QFile salvata(lista);
+    QVERIFY(salvata.open(QIODevice::ReadOnly));
+    QCOMPARE(salvata.readAll(), QByteArray("brano.mp3\t\r\n"));
+
+    // Back twice with Enter on "&Precedente", reached with Shift+Tab, then
+    // on again with Enter alone: a window shown again has its forward
+    // button focused, not the button last pressed in it.
+    for (const char* finestra : {"FrmCreaLista", "FrmTipoLista"}) {
+        for (int i = 0; i < 3 && NomeFuoco() != QStringLiteral("BitBtnPrevious"); ++i)
+            QTest::keyClick(Fuoco(), Qt::Key_Backtab);
+        QCOMPARE(NomeFuoco(), QStringLiteral("BitBtnPrevious"));
+        Invio(false);
+        QCOMPARE(Mostrata()->objectName(), QString::fromLatin1(finestra));
+    }
+    for (const char* passo : {"FrmTipoLista:BitBtnNext", "FrmCreaLista:BitBtnFine", "FrmSalvaLista:BitBtnSalva"}) {
+        QCOMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), QString::fromLatin1(passo));
+        if (Mostrata() != &p.FrmSalvaLista()) Invio(false);
+    }
+    QCOMPARE(m.fineRichiesta, 0);
+}
+
+void TestProcedura::enterInAnEditBoxPressesNothing() {
+    Mago m;
+    ui::Procedura& p = *m.procedura;
+    p.Avvia();
+    QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
+    auto* directory = Trova<QLineEdit>(p.FrmPercorso(), "EdtDirectory");
+    directory->setFocus();
+    QTest::keyClick(directory, Qt::Key_Return);
+    QTest::keyClick(directory, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Mostrata(), &p.FrmPercorso());
+    QVERIFY(!m.imp().Presente(chiavi::FASE1));
+    QVERIFY(Clicca(p.FrmPercorso(), "BitBtnNext"));
+
+    auto* maschere = Trova<QComboBox>(p.FrmTipoFile(), "ComboBoxExt");
+    maschere->setFocus();
+    QTest::keyClick(maschere, Qt::Key_Return);
+    QTest::keyClick(maschere, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Mostrata(), &p.FrmTipoFile());
+    QVERIFY(!m.imp().Presente(chiavi::FASE2));
+    QCOMPARE(maschere->currentText(), QStringLiteral("*.*"));
+    QVERIFY(m.dialoghi().mostrati.empty());
 }
 
 QTEST_MAIN(TestProcedura)

@@ -2,8 +2,10 @@
 
 #include "support/prova.h"
 
+#include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 using namespace rubricanto;
@@ -15,6 +17,8 @@ class TestUAbout : public QObject {
 private slots:
     void versionIsFilledOnShowing();
     void addressesGoToTheDesktop();
+    void comesBackWhereItWasLastShown();
+    void panelHasALoweredOuterAndARaisedInnerBevel();
 };
 
 void TestUAbout::versionIsFilledOnShowing() {
@@ -70,6 +74,58 @@ void TestUAbout::addressesGoToTheDesktop() {
     QCOMPARE(m.prova.desktop.aperti.at(0), QUrl(www->text()));
     QCOMPARE(m.prova.desktop.aperti.at(1).toString(), QStringLiteral("mailto:") + smtp->text());
     QVERIFY(m.dialoghi().mostrati.empty());
+}
+
+void TestUAbout::comesBackWhereItWasLastShown() {
+    Mago m;
+    ui::TAboutBox& a = m.procedura->AboutBox();
+    const QPoint spostata(37, 41);
+    // Each showing: where the box appears; the user may then drag it
+    // elsewhere (the window system moves it) before closing it with OK.
+    const auto mostra = [&](std::optional<QPoint> trascina) {
+        QPoint apparsa;
+        bool trascinata = true;
+        QuandoModale([&] {
+            apparsa = a.pos();
+            if (trascina) {
+                a.windowHandle()->setFramePosition(*trascina);
+                trascinata = QTest::qWaitFor([&] { return a.pos() == *trascina; });
+            }
+            Clicca(a, "BtnOK");
+        });
+        a.exec();
+        return trascinata ? apparsa : QPoint(-1, -1);
+    };
+    const QPoint prima = mostra(std::nullopt);
+    const QPoint schermo = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((a.frameGeometry().center() - schermo).manhattanLength() <= 4);
+    QCOMPARE(mostra(spostata), prima);  // not moved by the user: centred again
+    QCOMPARE(mostra(std::nullopt), spostata);
+    QCOMPARE(mostra(std::nullopt), spostata);
+}
+
+void TestUAbout::panelHasALoweredOuterAndARaisedInnerBevel() {
+    Mago m;
+    auto* pannello = Trova<QFrame>(m.procedura->AboutBox(), "PnlAbout");
+    QVERIFY(pannello);
+    QCOMPARE(pannello->geometry(), QRect(8, 8, 297, 161));
+    const QImage immagine = pannello->grab().toImage();
+    const QRgb scuro = pannello->palette().color(QPalette::Dark).rgb();
+    const QRgb chiaro = pannello->palette().color(QPalette::Light).rgb();
+    QVERIFY(scuro != chiaro);
+    const int w = immagine.width();
+    const int h = immagine.height();
+    const auto colore = [&](int x, int y) { return immagine.pixel(x, y); };
+    // Outer line: dark at the top and left, light at the bottom and right
+    // (lowered); the line inside it the other way round (raised).
+    QCOMPARE(colore(0, h / 2), scuro);
+    QCOMPARE(colore(w / 2, 0), scuro);
+    QCOMPARE(colore(w - 1, h / 2), chiaro);
+    QCOMPARE(colore(w / 2, h - 1), chiaro);
+    QCOMPARE(colore(1, h / 2), chiaro);
+    QCOMPARE(colore(w / 2, 1), chiaro);
+    QCOMPARE(colore(w - 2, h / 2), scuro);
+    QCOMPARE(colore(w / 2, h - 2), scuro);
 }
 
 QTEST_MAIN(TestUAbout)

@@ -91,6 +91,8 @@ private slots:
     void doubleClickOpensTheFileBehindTheRow_data();
     void doubleClickOpensTheFileBehindTheRow();
     void doubleClickOutsideTheList();
+    void doubleClickBelowTheLastRowActsOnTheCurrentRow();
+    void enterOnTheGridClosesNothing();
     void fixedTexts();
 };
 
@@ -304,6 +306,52 @@ void TestUAnteprima::doubleClickOutsideTheList() {
     QCOMPARE(a.m.prova.desktop.aperti.size(), 2);
     QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, impossibile, impossibile}));
     QVERIFY(a.finestra().isVisible());
+}
+
+void TestUAnteprima::doubleClickBelowTheLastRowActsOnTheCurrentRow() {
+    Anteprima a;
+    for (int i = 0; i < 3; ++i) {
+        VoceFile v;
+        v.Campo(CampoNome) = "brano " + std::to_string(i) + ".mp3";
+        v.Campo(CampoPercorso) = "/dati/";
+        a.archivio().elencoFile.Aggiungi(v);
+        a.Righe({QStringLiteral("brano %1.mp3").arg(i)});
+    }
+    a.Apri();
+    QTableWidget* g = a.Griglia();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+    const QPoint sotto(10, g->viewport()->height() - 5);
+    QVERIFY(!g->indexAt(sotto).isValid());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, sotto);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, sotto);
+    QCOMPARE(g->currentRow(), 1);
+    QVERIFY(g->selectionModel()->isRowSelected(1, {}));
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    QCOMPARE(a.m.prova.desktop.aperti.front().toLocalFile(), QStringLiteral("/dati/brano 1.mp3"));
+    // On a row, the double click still opens that row's file, once.
+    a.DoppioClic(2);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 2);
+    QCOMPARE(a.m.prova.desktop.aperti.back().toLocalFile(), QStringLiteral("/dati/brano 2.mp3"));
+    QVERIFY(a.m.dialoghi().mostrati.empty());
+}
+
+void TestUAnteprima::enterOnTheGridClosesNothing() {
+    Anteprima a;
+    a.Righe(Numerate(3));
+    a.Apri();
+    QTableWidget* g = a.Griglia();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(a.finestra().isVisible());
+    QVERIFY(a.m.prova.desktop.aperti.isEmpty());
+    // Nor does "&Chiudi" look like the button Enter would press.
+    auto* chiudi = Trova<QPushButton>(a.finestra(), "BitBtnChiudi");
+    QVERIFY(!chiudi->isDefault());
+    // Enter on "&Chiudi" presses it.
+    chiudi->setFocus();
+    QTest::keyClick(chiudi, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!a.finestra().isVisible());
 }
 
 void TestUAnteprima::fixedTexts() {

@@ -2,6 +2,7 @@
 
 #include "support/prova.h"
 
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
 #include <QtTest>
@@ -59,6 +60,8 @@ private slots:
     void id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext();
     void id3v2ChoiceIsRememberedAcrossRuns();
     void id3v2ChoiceCoversNoOtherControl();
+    void threeColumnsFilledFromTheTopDown_data();
+    void threeColumnsFilledFromTheTopDown();
 };
 
 void TestUContenuti::firstVisitOffersFieldsByMask() {
@@ -343,6 +346,49 @@ void TestUContenuti::id3v2ChoiceCoversNoOtherControl() {
     QCOMPARE(etichetta->pos(), QPoint(8, 8));
     const QRect testo(etichetta->pos(), etichetta->fontMetrics().boundingRect(etichetta->text()).size());
     QVERIFY(!testo.intersects(t.id3v2->geometry()));
+}
+
+void TestUContenuti::threeColumnsFilledFromTheTopDown_data() {
+    QTest::addColumn<QString>("maschere");
+    QTest::addColumn<int>("altezza");  // of the list; 73 as laid out
+    QTest::addColumn<int>("colonne");  // the columns the items take
+    QTest::newRow("ten fields") << "*.mp3" << 73 << 2;
+    QTest::newRow("five fields") << "*.txt" << 73 << 1;
+    QTest::newRow("ten fields, a shorter list") << "*.mp3" << 50 << 5;
+}
+
+void TestUContenuti::threeColumnsFilledFromTheTopDown() {
+    QFETCH(QString, maschere);
+    QFETCH(int, altezza);
+    QFETCH(int, colonne);
+    Fase3 t(maschere.toLatin1().constData());
+    QListWidget* l = t.lista;
+    QCOMPARE(l->geometry(), QRect(8, 24, 268, 73));
+    l->resize(268, altezza);
+    QCoreApplication::processEvents();
+    const QRect vista = l->viewport()->rect();
+    const int larghezza = (l->width() - 2 * l->frameWidth()) / 3;
+    QVERIFY(larghezza > 0);
+    // Each item takes a third of the list's inner width and shows its
+    // whole name; the first column is filled from the top down as far as
+    // the height allows, then the next one.
+    QPoint atteso(0, 0);
+    int usate = 1;
+    for (int i = 0; i < l->count(); ++i) {
+        const QRect r = l->visualItemRect(l->item(i));
+        QVERIFY2(l->sizeHintForIndex(l->model()->index(i, 0)).width() <= larghezza, qPrintable(l->item(i)->text()));
+        QCOMPARE(r.width(), larghezza);
+        if (atteso.y() + r.height() > vista.height()) {
+            atteso = QPoint(atteso.x() + larghezza, 0);
+            ++usate;
+        }
+        QCOMPARE(r.topLeft(), atteso);
+        atteso.ry() += r.height();
+    }
+    QCOMPARE(usate, colonne);
+    // Sideways scrolling only when the items need more than three columns.
+    QCOMPARE(l->horizontalScrollBar()->isVisible(), colonne > 3);
+    QVERIFY(!l->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestUContenuti)

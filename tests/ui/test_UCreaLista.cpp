@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -142,6 +146,7 @@ class TestUCreaLista : public QObject {
 private slots:
     void summaryShowsTheStoredChoices_data();
     void summaryShowsTheStoredChoices();
+    void longSummaryLinesWrap();
     void showResetsSeparatorTableAndStopFlag();
     void finCreatesTheListAndHandsOverToTheSaveWindow();
     void captionFollowsTheWalk();
@@ -246,6 +251,45 @@ void TestUCreaLista::summaryShowsTheStoredChoices() {
     QVERIFY(memo);
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->toPlainText().split(QLatin1Char('\n')), righe);
+}
+
+void TestUCreaLista::longSummaryLinesWrap() {
+    Banco b;
+    const QString directory = QStringLiteral("/home/anna/Musica/Raccolta completa 1970-2003/") +
+                              QStringLiteral("Cantautori_italiani_e_stranieri_senza_spazi_nel_nome/");
+    QString contenuti = QStringLiteral(" ");
+    QString lunghezze;
+    for (const auto nome : NOMI_CAMPI) {
+        contenuti += T(nome) + QLatin1Char(';');
+        lunghezze += T(nome) + QStringLiteral("(30);");
+    }
+    b.imp().Scrivi(chiavi::FASE1_DIRECTORY, S(directory));
+    b.imp().Scrivi(chiavi::FASE3_CONTENUTI, S(contenuti));
+    b.imp().Scrivi(chiavi::FASE3_LUNGHEZZA, S(lunghezze));
+    b.MostraPasso5();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.passo5()));
+    auto* memo = Trova<QPlainTextEdit>(b.passo5(), "MmRiepilogo");
+    QCOMPARE(memo->geometry(), QRect(8, 24, 297, 73));
+    // Each long line is broken into lines that fit the box, also a name
+    // without blanks; the box scrolls up and down, never sideways.
+    const int larghezza = memo->viewport()->width();
+    QTextDocument& documento = *memo->document();
+    const std::pair<int, QString> lunghe[] = {{3, QStringLiteral("Directory = ") + directory},
+                                              {10, QStringLiteral("Contenuti = ") + contenuti},
+                                              {11, QStringLiteral("Lunghezza = ") + lunghezze}};
+    for (const auto& [numero, testo] : lunghe) {
+        const QTextBlock blocco = documento.findBlockByNumber(numero);
+        QCOMPARE(blocco.text(), testo);
+        documento.documentLayout()->blockBoundingRect(blocco);
+        const QTextLayout* disposizione = blocco.layout();
+        QVERIFY2(disposizione->lineCount() > 1, qPrintable(testo));
+        for (int i = 0; i < disposizione->lineCount(); ++i)
+            QVERIFY(disposizione->lineAt(i).naturalTextWidth() <= larghezza);
+    }
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    QVERIFY(memo->verticalScrollBar()->isVisible());
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
 }
 
 void TestUCreaLista::showResetsSeparatorTableAndStopFlag() {

@@ -57,6 +57,7 @@ private slots:
     void selectionFollowsTheFirstMovedPlace();
     void lastSourceItemOutAndBackAgain();
     void doubleClicksAndHelp();
+    void doubleClickBelowTheLastItem();
 };
 
 void TestUOrdineLista::openedWithAllFieldsInTheSource() {
@@ -153,6 +154,28 @@ void TestUOrdineLista::doubleClicksAndHelp() {
     QCOMPARE(t.m.dialoghi().Messaggi(),
              QStringList{QStringLiteral("Qui puoi selezionare gli elementi che\ncompariranno nella lista, e "
                                         "deciderne\nl'ordinamento.")});
+}
+
+void TestUOrdineLista::doubleClickBelowTheLastItem() {
+    // A double click below the items does what ">" or "<" does; its first
+    // click has cleared the selection there, so the first item is selected
+    // and nothing moves.
+    Ordine t({"Percorso", "Nome file"}, {"Volume", "Anno", "Album"});
+    QVERIFY(QTest::qWaitForWindowExposed(&t.d));
+    const auto doppioSotto = [](QListWidget* l) {
+        const QPoint sotto(20, l->viewport()->height() - 5);
+        QVERIFY(!l->indexAt(sotto).isValid());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, sotto);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, sotto);
+    };
+    t.Seleziona(t.src, {"Volume"});
+    doppioSotto(t.src);
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Album"});
+    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Nome file"}));
+    t.Seleziona(t.dst, {"Nome file"});
+    doppioSotto(t.dst);
+    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{"Percorso"});
+    QCOMPARE(t.d.Sorgente(), (QStringList{"Album", "Anno", "Volume"}));
 }
 
 QTEST_MAIN(TestUOrdineLista)

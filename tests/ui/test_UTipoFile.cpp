@@ -53,6 +53,7 @@ private slots:
     void dropDownRemembersEachAcceptedListOnce();
     void rebuildMarkerForStepThree();
     void blankBoxShowsMp3AgainAndSortOrder();
+    void typingGivesExactlyWhatWasTyped();
 };
 
 void TestUTipoFile::frameAndStart() {
@@ -190,6 +191,32 @@ void TestUTipoFile::blankBoxShowsMp3AgainAndSortOrder() {
     QCOMPARE(t.Chiave(chiavi::FASE2_TIPOFILE), QStringLiteral("*.mp3;"));
     QVERIFY(Clicca(t.m.procedura->FrmContenuti(), "BitBtnCancel"));
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
+}
+
+void TestUTipoFile::typingGivesExactlyWhatWasTyped() {
+    // An accepted list in the drop-down is never put in place of what is
+    // typed, whatever the case.
+    Fase2 t;
+    QVERIFY(t.Conferma(QStringLiteral("*.mp3;*.wav;")));
+    QVERIFY(QTest::qWaitForWindowActive(&t.f));
+    t.ext->setFocus();
+    QTest::keyClick(t.ext, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.ext, QStringLiteral("*.MP3"));
+    QCOMPARE(t.ext->currentText(), QStringLiteral("*.MP3"));
+    QTest::keyClick(t.ext, Qt::Key_Tab);  // leaving the box
+    QCOMPARE(t.ext->currentText(), QStringLiteral("*.MP3"));
+    QVERIFY(Clicca(t.f, "BitBtnNext"));
+    QCOMPARE(t.Chiave(chiavi::FASE2_TIPOFILE), QStringLiteral("*.mp3;"));
+    QCOMPARE(Trova<QListWidget>(t.m.procedura->FrmContenuti(), "ChckLstBoxContenuto")->count(), 10);
+    QCOMPARE(t.Elenco(), (QStringList{QStringLiteral("*.mp3;*.wav;"), QStringLiteral("*.mp3;")}));
+    // Typed in capitals, an entry of the list stays in capitals when the
+    // box is left.
+    QVERIFY(Clicca(t.m.procedura->FrmContenuti(), "BitBtnPrevious"));
+    t.ext->setFocus();
+    QTest::keyClick(t.ext, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.ext, QStringLiteral("*.MP3;"));
+    QTest::keyClick(t.ext, Qt::Key_Tab);
+    QCOMPARE(t.ext->currentText(), QStringLiteral("*.MP3;"));
 }
 
 QTEST_MAIN(TestUTipoFile)
