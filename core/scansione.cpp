@@ -119,14 +119,47 @@ std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::s
     return risultato;
 }
 
+Scansione::~Scansione() = default;
+
 void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
                                 std::vector<std::string>& sottodirectory) {
     file.clear();
     sottodirectory.clear();
+    const std::string maschere = m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE);
+    m_anticipati = false;
+    if (m_anticipo) {
+        // Read ahead with the masks of the start; should they have changed
+        // since, the walk goes on alone with the new ones.
+        if (maschere == m_maschereAnticipo && m_anticipo->Prendi(percorso, file, sottodirectory)) {
+            m_anticipati = true;
+            return;
+        }
+        FineAnticipo();
+    }
     m_grezzi.clear();
     m_ambiente.fs.Elenca(percorso, m_grezzi, sottodirectory);
-    file = FiltraFile(m_grezzi, m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE), m_ambiente.collazione);
+    file = FiltraFile(m_grezzi, maschere, m_ambiente.collazione);
     OrdinaSottodirectory(sottodirectory, m_ambiente.collazione);
+}
+
+void Scansione::AvviaAnticipo(const std::string& radice, bool sottodirectory) {
+    // A walk stopped before it starts enters no folder: nothing to read ahead.
+    if (m_lavori == 1 || m_ambiente.avanzamento.Interrotto()) return;
+    PianoLettura piano;
+    piano.radice = radice;
+    piano.sottodirectory = sottodirectory;
+    piano.maschere = m_maschere;
+    if (m_leggiTag) piano.richiesta.coda = BLOCCO_ID3;
+    piano.collazione = &m_ambiente.collazione;
+    piano.lavori = m_lavori;
+    m_anticipo = m_ambiente.fs.Anticipa(piano);
+    m_maschereAnticipo = m_maschere;
+}
+
+void Scansione::FineAnticipo() {
+    // Its threads end here, before the walk goes on or returns.
+    m_anticipo.reset();
+    m_anticipati = false;
 }
 
 void Scansione::EstraiDati() {
@@ -142,6 +175,14 @@ void Scansione::EstraiDati() {
     m_separatoreData = m_ambiente.locale.SeparatoreData();
 
     const std::string partenza = imp.Leggi(chiavi::FASE1_DIRECTORY);
+    const bool ricorsiva = imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO;
+    AvviaAnticipo(ConBarraFinale(partenza), ricorsiva);
+    // However the walk ends, no thread of it outlives it.
+    struct Fine {
+        Scansione& s;
+        ~Fine() { s.FineAnticipo(); }
+    } fine{*this};
+
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
     ElencaDirectory(ConBarraFinale(partenza), file, sottodirectory);
@@ -153,10 +194,11 @@ void Scansione::EstraiDati() {
     m_archivio.elencoFile.ImpostaOrdinato(imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO,
                                           &m_ambiente.collazione);
 
-    if (imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO)
+    if (ricorsiva)
         ScandisciDirectory(file, &sottodirectory, partenza);
     else
         ScandisciDirectory(file, nullptr, partenza);
+    FineAnticipo();
     // The alphabetical order is settled here, letting events run, rather
     // than on the list's first reading.
     m_archivio.elencoFile.Consolida(&avanzamento);
@@ -165,14 +207,20 @@ void Scansione::EstraiDati() {
 void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
                                    const std::vector<std::string>* sottodirectory, const std::string& percorso) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
-    if (avanzamento.Interrotto()) return;
+    if (avanzamento.Interrotto()) {
+        if (m_anticipo) m_anticipo->Ferma();
+        return;
+    }
 
     // The folder as records hold it, ending with '/', made once for all its files.
     const std::string directory = ConBarraFinale(percorso);
-    for (const auto& nome : file) {
+    for (std::size_t i = 0; i < file.size(); ++i) {
         avanzamento.Eventi();
+        // The rest of this folder is still recorded, but reading ahead of
+        // the folders after it stops at once.
+        if (avanzamento.Interrotto() && m_anticipo) m_anticipo->Ferma();
         avanzamento.Didascalia(percorso);
-        AggiungiVoceFile(directory, nome, m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME));
+        Registra(directory, file[i], i);
     }
     if (sottodirectory == nullptr) return;
 
@@ -181,7 +229,10 @@ void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
     for (const auto& nome : *sottodirectory) {
         avanzamento.Eventi();
         // Once stopped, no further directory is entered (or even listed).
-        if (avanzamento.Interrotto()) return;
+        if (avanzamento.Interrotto()) {
+            if (m_anticipo) m_anticipo->Ferma();
+            return;
+        }
         // Paths keep the letter case the file system gives them.
         const std::string figlia = directory + nome;
         ElencaDirectory(ConBarraFinale(figlia), fileFiglia, sottoFiglia);
@@ -199,6 +250,22 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     if (m_leggiTag) richiesta.coda = BLOCCO_ID3;
     FattiFile fatti;
     m_ambiente.fs.Leggi(directory, nome, richiesta, fatti);
+    AggiungiVoce(directory, nome, volume, fatti);
+}
+
+void Scansione::Registra(const std::string& directory, const std::string& nome, std::size_t indice) {
+    const std::string volume = m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME);
+    if (!m_anticipati) {
+        AggiungiVoceFile(directory, nome, volume);
+        return;
+    }
+    FattiFile fatti;
+    m_anticipo->Fatti(indice, fatti);
+    AggiungiVoce(directory, nome, volume, fatti);
+}
+
+void Scansione::AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
+                             const FattiFile& fatti) {
     const bool letti = fatti.letti;
     const DatiFile& dati = fatti.dati;
     std::string data;
