@@ -143,8 +143,11 @@ void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::st
 }
 
 void Scansione::AvviaAnticipo(const std::string& radice, bool sottodirectory) {
-    // A walk stopped before it starts enters no folder: nothing to read ahead.
-    if (m_lavori == 1 || m_ambiente.avanzamento.Interrotto()) return;
+    // A walk stopped before it starts enters no folder: nothing to read
+    // ahead. (The flag is asked whatever the threads, so the window sees
+    // the same calls either way.)
+    const bool interrotta = m_ambiente.avanzamento.Interrotto();
+    if (interrotta || m_lavori == 1) return;
     PianoLettura piano;
     piano.radice = radice;
     piano.sottodirectory = sottodirectory;

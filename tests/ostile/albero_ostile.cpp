@@ -434,6 +434,24 @@ AlberoOstile CreaAlberoOstile(const std::string& dove, const OpzioniAlbero& opzi
 void FileSystemSvanente::Elenca(const std::string& directory, std::vector<std::string>& file,
                                 std::vector<std::string>& sottodirectory) {
     m_vero.Elenca(directory, file, sottodirectory);
+    Svanisci(directory, file);
+}
+
+int FileSystemSvanente::Accesso::Elenca(const std::string& directory, std::vector<std::string>& file,
+                                        std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const {
+    const int fd = AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
+    m_madre.Svanisci(directory, file);
+    return fd;
+}
+
+std::unique_ptr<LetturaAnticipata> FileSystemSvanente::Anticipa(const PianoLettura& piano) {
+    const unsigned lavori = piano.lavori == 0 ? LavoriAutomatici(piano.radice) : piano.lavori;
+    if (lavori <= 1) return nullptr;
+    return AvviaLetturaParallela(piano, lavori - 1, m_accesso);
+}
+
+void FileSystemSvanente::Svanisci(const std::string& directory, const std::vector<std::string>& file) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& nome : file) {
         const std::string percorso = directory + nome;
         if ((m_vittime.count(percorso) || m_fifo.count(percorso)) && unlink(percorso.c_str()) == 0) {
