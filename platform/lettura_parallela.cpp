@@ -171,7 +171,9 @@ private:
         try {
             m_compiti.emplace(std::move(chiave), compito);
         } catch (...) {
+            return;
         }
+        if (m_inAttesa > 0) m_cvLavoro.notify_one();
     }
 
     // The walk's side.
