@@ -227,10 +227,17 @@ void CartellaAffollata(const std::string& radice, int quanti) {
     Scrivi(radice + "dopo/dopo.mp3", "x");
 }
 
+// Thousands of folders are made and removed: in memory when the system
+// has a tmpfs at /dev/shm, so the disk's journal does not set the pace.
+std::string Memoria() {
+    struct stat st {};
+    return stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+}
+
 class LetturaParallela : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_cartella = new test::CartellaTemporanea;
+        s_cartella = new test::CartellaTemporanea(Memoria());
         const std::string& p = s_cartella->Percorso();
         test::OpzioniAlbero opzioni;
         opzioni.fileEnorme = false;
@@ -274,24 +281,32 @@ TEST_F(LetturaParallela, EveryTreeGivesTheSameWalkWhateverTheThreadsAndTheWindow
     };
     const std::vector<Scelta> scelte = {
         {LimitiLettura{}, 2}, {LimitiLettura{}, 4}, {LimitiLettura{2, 8, 3}, 3}, {LimitiLettura{1, 1, 1}, 2}};
+    // Every choice in walk order with the subfolders; the order and the
+    // start folder alone each once more (the read-ahead is the same, what
+    // is done with the records differs).
+    struct Modo {
+        bool alfabetico;
+        bool sotto;
+        std::size_t scelte;
+    };
+    const std::vector<Modo> modi = {{false, true, scelte.size()}, {true, true, 1}, {false, false, 1}};
     for (const auto& albero : alberi) {
-        for (const bool alfabetico : {false, true}) {
-            for (const bool sotto : {true, false}) {
-                Richiesta r;
-                r.radice = albero.radice;
-                r.maschere = albero.maschere;
-                r.alfabetico = alfabetico;
-                r.sottodirectory = sotto;
-                PosixFileSystem posix;
-                const Giro solo = Cammina(posix, r);
-                ASSERT_FALSE(solo.fermata) << albero.nome << ": " << solo.errore;
-                for (std::size_t s = 0; s < (sotto ? scelte.size() : 2); ++s) {
-                    SCOPED_TRACE(albero.nome + (alfabetico ? ", alfabetico" : ", provenienza") +
-                                 (sotto ? ", sottocartelle" : ", solo la cartella") + ", scelta " + std::to_string(s));
-                    PosixConLimiti limitato(scelte[s].finestra);
-                    r.lavori = scelte[s].lavori;
-                    Uguali(solo, Cammina(limitato, r));
-                }
+        for (const auto& modo : modi) {
+            Richiesta r;
+            r.radice = albero.radice;
+            r.maschere = albero.maschere;
+            r.alfabetico = modo.alfabetico;
+            r.sottodirectory = modo.sotto;
+            PosixFileSystem posix;
+            const Giro solo = Cammina(posix, r);
+            ASSERT_FALSE(solo.fermata) << albero.nome << ": " << solo.errore;
+            for (std::size_t s = 0; s < modo.scelte; ++s) {
+                SCOPED_TRACE(albero.nome + (modo.alfabetico ? ", alfabetico" : ", provenienza") +
+                             (modo.sotto ? ", sottocartelle" : ", solo la cartella") + ", scelta " +
+                             std::to_string(s));
+                PosixConLimiti limitato(scelte[s].finestra);
+                r.lavori = scelte[s].lavori;
+                Uguali(solo, Cammina(limitato, r));
             }
         }
     }
