@@ -8,7 +8,9 @@
 #include "core/testi.h"
 #include "core/testo.h"
 #include "platform/file_posix.h"
+#include "platform/squadra.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -293,6 +295,12 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     try {
         Scansione scansione(archivio, ambiente);
         scansione.ImpostaLavori(o.lavori);
+        // The alphabetical order's keys on the processors too, unless one
+        // thread was asked for.
+        std::optional<SquadraThread> squadra;
+        if (o.lavori != 1 && imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO)
+            squadra.emplace(servizi.collazione, std::min(o.lavori, ProcessoriDisponibili()));
+        if (squadra) scansione.ImpostaSquadra(&*squadra);
         scansione.EstraiDati();
     } catch (const ErroreDirectory& e) {
         return errore(e.what(), ErroreLetturaScrittura);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -206,6 +207,19 @@ public:
     virtual bool Interrotto() const = 0;
     // One more file was recorded (for progress counters; optional).
     virtual void FileRegistrato() {}
+};
+
+// Pieces of one job run on several threads at once.
+class Squadra {
+public:
+    virtual ~Squadra() = default;
+    // Calls `lavoro(pezzo, collazione)` once for every piece from 0 to
+    // `pezzi` - 1, several at once, this thread included; each call gets a
+    // collation no other call uses meanwhile. On this thread it lets events
+    // run through `avanzamento` (when given) between pieces. Returns when
+    // every piece is done; a piece's failure is thrown here.
+    virtual void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro,
+                        Avanzamento* avanzamento) = 0;
 };
 
 // Everything the engine needs from the outside, in one place.

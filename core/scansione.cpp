@@ -204,7 +204,7 @@ void Scansione::EstraiDati() {
     FineAnticipo();
     // The alphabetical order is settled here, letting events run, rather
     // than on the list's first reading.
-    m_archivio.elencoFile.Consolida(&avanzamento);
+    m_archivio.elencoFile.Consolida(&avanzamento, m_squadra);
 }
 
 void Scansione::ScandisciDirectory(const std::vector<std::string>& file,

@@ -41,6 +41,8 @@ public:
     // 0 (the default) lets the file system choose. Records, messages,
     // progress and failures are the same whatever the number.
     void ImpostaLavori(unsigned lavori) { m_lavori = lavori; }
+    // Threads for the alphabetical order's sort keys; none: this thread.
+    void ImpostaSquadra(Squadra* squadra) { m_squadra = squadra; }
 
     // The driver: reads the settings, walks, fills ElencoFile (and empties
     // both lists first when FASE4_CANCELLALISTA says so). Throws
@@ -74,6 +76,7 @@ private:
     std::string m_separatoreData;
     std::vector<std::string> m_grezzi;
     unsigned m_lavori = 0;
+    Squadra* m_squadra = nullptr;
     // Reading ahead, while it lasts; `m_anticipati`: the folder listed last
     // came from it, and so do its files' facts.
     std::unique_ptr<LetturaAnticipata> m_anticipo;

@@ -2,6 +2,7 @@
 
 #include "core/scansione.h"
 #include "platform/posix_file_system.h"
+#include "platform/squadra.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <map>
 #include <mutex>
-#include <sched.h>
 #include <sys/vfs.h>
 #include <system_error>
 #include <thread>
@@ -29,17 +29,6 @@ void AccessoCartelle::Leggi(int cartella, const std::string& directory, const st
 }
 
 namespace {
-
-unsigned Processori() {
-    cpu_set_t insieme;
-    CPU_ZERO(&insieme);
-    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0) {
-        const int n = CPU_COUNT(&insieme);
-        if (n > 0) return static_cast<unsigned>(n);
-    }
-    const long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n > 0 ? static_cast<unsigned>(n) : 1u;
-}
 
 bool DiRete(const std::string& radice) {
     struct statfs s {};
@@ -527,7 +516,7 @@ void LetturaParallela::Fatti(std::size_t i, FattiFile& fatti) {
 }  // namespace
 
 unsigned LavoriAutomatici(const std::string& radice) {
-    const unsigned processori = Processori();
+    const unsigned processori = ProcessoriDisponibili();
     if (DiRete(radice)) return std::clamp(4 * processori, 8u, 16u);
     return std::clamp(2 * processori, 3u, 8u);
 }

@@ -17,6 +17,7 @@
 #include "platform/lettura_parallela.h"
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
+#include "platform/squadra.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,9 @@ Giro Cammina(FileSystem& fs, const Richiesta& r) {
     try {
         Scansione scansione(archivio, ambiente);
         scansione.ImpostaLavori(r.lavori);
+        // With threads, the alphabetical order's keys are made on threads too.
+        SquadraThread squadra(collazione, r.lavori == 1 ? 1 : 3);
+        scansione.ImpostaSquadra(&squadra);
         scansione.EstraiDati();
     } catch (const ErroreDirectory& e) {
         g.fermata = true;
