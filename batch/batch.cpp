@@ -8,7 +8,9 @@
 #include "core/testi.h"
 #include "core/testo.h"
 #include "platform/file_posix.h"
+#include "platform/squadra.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -100,7 +102,20 @@ struct Opzioni {
     std::string percorso;
     std::optional<std::string> link;
     bool si = false;
+    unsigned lavori = 0;  // 0: automatic
 };
+
+// A whole number of threads from 1 to 256.
+std::optional<unsigned> Lavori(std::string_view testo) {
+    if (testo.empty() || testo.size() > 3) return std::nullopt;
+    unsigned n = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n < 1 || n > 256) return std::nullopt;
+    return n;
+}
 
 std::optional<Tipo> TipoDa(std::string_view s) {
     if (s == "text") return Tipo::Testo;
@@ -143,7 +158,7 @@ private:
 
 std::string Uso() {
     return "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [--save TIPO PERCORSO]\n"
-           "                        [--link CAMPO] [--yes]\n"
+           "                        [--link CAMPO] [--yes] [--jobs N]\n"
            "       rubricanto-batch --help | --version\n"
            "\n"
            "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
@@ -163,6 +178,10 @@ std::string Uso() {
            "  --link CAMPO        campo del link per html-links: [APRI] (predefinito) o il\n"
            "                      nome di un campo scelto\n"
            "  --yes               sostituisce un file esistente\n"
+           "  --jobs N            legge le cartelle con N thread in tutto (da 1 a 256);\n"
+           "                      1 è il giro con un solo thread; senza --jobs il numero è\n"
+           "                      scelto da sé: il doppio dei processori (da 3 a 8), di più\n"
+           "                      su un disco di rete. La lista è la stessa byte per byte.\n"
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
@@ -209,6 +228,11 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
             o.link = argomenti[++i];
         } else if (a == "--yes") {
             o.si = true;
+        } else if (a == "--jobs") {
+            if (!ancora) return uso("--jobs vuole un numero da 1 a 256");
+            const auto n = Lavori(argomenti[++i]);
+            if (!n) return uso("--jobs vuole un numero da 1 a 256: " + argomenti[i]);
+            o.lavori = *n;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             return uso("opzione sconosciuta: " + a);
         } else if (o.impostazioni.empty()) {
@@ -275,7 +299,15 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     MessaggiContati messaggi(terminale);
     Ambiente ambiente{servizi.fs, servizi.orologio, servizi.locale, servizi.collazione, messaggi, terminale};
     try {
-        Scansione(archivio, ambiente).EstraiDati();
+        Scansione scansione(archivio, ambiente);
+        scansione.ImpostaLavori(o.lavori);
+        // The alphabetical order's keys on the processors too, unless one
+        // thread was asked for.
+        std::optional<SquadraThread> squadra;
+        if (o.lavori != 1 && imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO)
+            squadra.emplace(servizi.collazione, std::min(o.lavori, ProcessoriDisponibili()));
+        if (squadra) scansione.ImpostaSquadra(&*squadra);
+        scansione.EstraiDati();
     } catch (const ErroreDirectory& e) {
         return errore(e.what(), ErroreLetturaScrittura);
     }

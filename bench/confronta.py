@@ -1,18 +1,30 @@
 #!/usr/bin/env python3
-"""Times rubricanto-batch against find over the same synthetic tree.
+"""Times rubricanto-batch against find and the single-thread floor over the same synthetic tree.
 
-    confronta.py [--files N] [--tree DIR] [--runs R] [--build BUILD]
+    confronta.py [--files N] [--forma collezione|misto] [--alberi DIR] [--tree DIR]
+                 [--runs R] [--build BUILD] [--tz UTC,Europe/Rome] [--freddo] [--extra NAME=COMMAND]
 
-Makes the tree with genera_albero.py when it is missing, warms the cache,
-then runs, alternately and R times each: find with -printf (the same facts
-Rubricanto lists: name, size, date and time, folder), rubricanto-batch in
-walk order and in alphabetical order, both saving a text file, and
-rubricanto-batch with the single MP3 mask, which also reads every file's
-ID3v1 tag (work find does not do: shown, not compared). TZ is set for every program (find is much slower without it). Prints
-the median times, the median ratios to find and the peak memory against the
-size of the text file written. Extra programs (--extra NAME=COMMAND, with
-{settings} and {out} in COMMAND) are timed in the same rounds and compared
-with the walk-order batch run.
+Makes the tree with genera_albero.py when it is missing, then runs in
+rounds, each program once per round in turn, R rounds:
+
+- find -printf with the same four facts Rubricanto lists (name, size, date
+  and time, folder) for *.mp3;
+- rubricanto-pavimento, the floor: the shortest single-thread walk
+  (getdents64 and fstatat, one line per file, no sorting), and the same
+  reading each file's last 128 bytes (--coda);
+- rubricanto-batch in walk order and in alphabetical order with the masks
+  "*.mp3;*.mp2;" (the same files as find, no tags read), and in walk order
+  with "*.mp3;", which reads every file's ID3v1 tag; each with --jobs 1 (the
+  walk alone) and with the automatic number of threads;
+- extra programs (--extra NAME=COMMAND, {settings} and {out} in COMMAND are
+  replaced by the walk-order settings file and the output path).
+
+Warm: the cache is warmed first. Cold (--freddo): the page cache is dropped
+(sync, then 3 into /proc/sys/vm/drop_caches) before every run of every
+program; this needs root, and the table says so when it could not be done.
+Each TZ of --tz gets its own table (find pays a zone conversion per file
+when the zone has summer time). Ratios are the medians of the ratios within
+each round, so a slow moment of the machine weighs on both sides.
 """
 import argparse
 import os
@@ -40,16 +52,12 @@ FASE4_SEPARATORE=;
 FIND_FORMAT = "%f;%s;%TY-%Tm-%Td %TH:%TM:%TS;%h/\\n"
 
 
-def misura(comando, env, uscita=None):
+def misura(comando, env, uscita):
     """Runs a command under /usr/bin/time -v; returns (seconds, peak KiB, CPU seconds)."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as t:
-        stdout = open(uscita, "wb") if uscita else subprocess.DEVNULL
-        try:
+        with open(uscita, "wb") as stdout:
             r = subprocess.run(["/usr/bin/time", "-v", "-o", t.name] + comando, env=env, stdout=stdout,
                                stderr=subprocess.PIPE)
-        finally:
-            if uscita:
-                stdout.close()
         if r.returncode != 0:
             sys.exit("failed (%d): %s\n%s" % (r.returncode, " ".join(comando), r.stderr.decode(errors="replace")))
         testo = t.read()
@@ -61,27 +69,114 @@ def misura(comando, env, uscita=None):
     return secondi, memoria, cpu
 
 
+def svuota_cache():
+    """Drops the page cache; False when this process may not."""
+    try:
+        subprocess.run(["sync"], check=True)
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+def carico():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+class Programma:
+    def __init__(self, nome, comando, file_testo=False, confronto=None):
+        self.nome = nome
+        self.comando = comando
+        self.file_testo = file_testo  # its list is the text file written by --save
+        self.confronto = confronto or []  # names of the programs its ratios are taken against
+        self.tempi, self.cpu, self.memorie, self.dimensioni = [], [], [], []
+        self.righe = 0
+
+
+def programmi(a, batch, pavimento, albero, impostazioni, uscita):
+    def b(nome, quale, lavori, confronto):
+        comando = [batch, impostazioni[quale], "--save", "text", uscita, "--yes"]
+        if lavori:
+            comando += ["--jobs", lavori]
+        return Programma(nome, comando, True, confronto)
+
+    lista = [
+        Programma("find", ["find", albero, "-type", "f", "-name", "*.mp3", "-printf", FIND_FORMAT]),
+        Programma("floor", [pavimento, albero], confronto=["find"]),
+        Programma("floor, tails", [pavimento, albero, "--coda"], confronto=["find"]),
+        b("batch walk --jobs 1", "Provenienza", "1", ["find", "floor"]),
+        b("batch walk", "Provenienza", None, ["find", "floor", "batch walk --jobs 1"]),
+        b("batch alpha --jobs 1", "Alfabetico", "1", ["find"]),
+        b("batch alpha", "Alfabetico", None, ["find", "batch alpha --jobs 1"]),
+        b("batch tags --jobs 1", "ID3", "1", ["floor, tails"]),
+        b("batch tags", "ID3", None, ["floor, tails", "batch tags --jobs 1"]),
+    ]
+    for voce in a.extra:
+        nome, comando = voce.split("=", 1)
+        comando = comando.format(settings=impostazioni["Provenienza"], out=uscita)
+        lista.append(Programma(nome, shlex.split(comando), True, ["batch walk"]))
+    return lista
+
+
+def giro(lista, env, uscita, freddo, cache):
+    for p in lista:
+        if freddo:
+            cache.append(svuota_cache())
+        stdout = uscita + ".stdout"  # find and the floor write their lists here
+        s, m, c = misura(p.comando, env, stdout)
+        p.tempi.append(s)
+        p.cpu.append(c)
+        p.memorie.append(m)
+        with open(uscita if p.file_testo else stdout, "rb") as f:
+            p.righe = sum(1 for _ in f)
+        p.dimensioni.append(os.path.getsize(uscita if p.file_testo else stdout))
+
+
+def tabella(lista, tz, freddo, cache_ok, carico_prima):
+    per_nome = {p.nome: p for p in lista}
+    stato = "cold" if freddo else "warm"
+    if freddo:
+        stato += " (caches dropped before every run)" if cache_ok else " (CACHES NOT DROPPED: not root)"
+    print("\n%s, TZ=%s; load average before: %s, after: %s" % (stato, tz, carico_prima, carico()))
+    print("%-22s %8s %8s %8s %8s  %s" % ("program", "lines", "median s", "CPU s", "peak MiB",
+                                         "median ratios (wall clock)"))
+    for p in lista:
+        rapporti = []
+        for altro in p.confronto:
+            q = per_nome[altro]
+            r = statistics.median(x / y for x, y in zip(p.tempi, q.tempi))
+            rapporti.append("%.2fx %s" % (r, altro))
+        memoria = ""
+        if p.file_testo and p.dimensioni[-1] > 0:
+            memoria = "; memory %.2fx the text" % (max(p.memorie) * 1024 / p.dimensioni[-1])
+        print("%-22s %8d %8.3f %8.3f %8.1f  %s%s" % (p.nome, p.righe, statistics.median(p.tempi),
+                                                   statistics.median(p.cpu), max(p.memorie) / 1024,
+                                                   ", ".join(rapporti), memoria))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--files", type=int, default=200000)
-    p.add_argument("--tree", default=None)
+    p.add_argument("--forma", default="collezione", choices=["collezione", "misto"])
+    p.add_argument("--alberi", default=os.environ.get("RUBRICANTO_ALBERI", "/var/tmp"),
+                   help="where the trees are made (one per shape and size)")
+    p.add_argument("--tree", default=None, help="a tree of your own instead")
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--build", default=os.path.join(QUI, "..", "build"))
-    p.add_argument("--tz", default="Europe/Rome")
+    p.add_argument("--tz", default="UTC,Europe/Rome")
+    p.add_argument("--freddo", action="store_true", help="drop the caches before every run (root)")
     p.add_argument("--extra", action="append", default=[], help="NAME=COMMAND timed against the batch")
     a = p.parse_args()
 
-    albero = a.tree or "/tmp/rubricanto-bench-%d" % a.files
+    albero = a.tree or os.path.join(a.alberi, "%s-%d" % (a.forma, a.files))
     if not os.path.isdir(albero):
-        subprocess.run([sys.executable, os.path.join(QUI, "genera_albero.py"), albero, str(a.files)], check=True)
+        subprocess.run([sys.executable, os.path.join(QUI, "genera_albero.py"), albero, str(a.files),
+                        "--forma", a.forma], check=True)
     batch = os.path.join(a.build, "batch", "rubricanto-batch")
+    pavimento = os.path.join(a.build, "bench", "rubricanto-pavimento")
     lavoro = tempfile.mkdtemp(prefix="rubricanto-confronta-")
-    env = dict(os.environ, TZ=a.tz)
-
-    # find lists what -name '*.mp3' matches and reads no file. Rubricanto
-    # reads every file's ID3v1 tag when the mask list is the single MP3 mask,
-    # so the comparison with find uses "*.mp3;*.mp2;" (the same files, no
-    # tags); the run with tags is timed too, and shown for what it is.
     impostazioni = {}
     for nome, ordine, maschere in (("Provenienza", "Provenienza", "*.mp3;*.mp2;"),
                                    ("Alfabetico", "Alfabetico", "*.mp3;*.mp2;"),
@@ -91,55 +186,20 @@ def main():
             f.write(IMPOSTAZIONI.format(tree=albero, ordine=ordine, maschere=maschere))
         impostazioni[nome] = percorso
     uscita = os.path.join(lavoro, "lista.txt")
-    trovati = os.path.join(lavoro, "find.txt")
 
-    find = ["find", albero, "-type", "f", "-name", "*.mp3", "-printf", FIND_FORMAT]
-    programmi = [
-        ("find", find, trovati),
-        ("batch, walk order", [batch, impostazioni["Provenienza"], "--save", "text", uscita, "--yes"], None),
-        ("batch, alphabetical", [batch, impostazioni["Alfabetico"], "--save", "text", uscita, "--yes"], None),
-        ("batch, walk, ID3 tags", [batch, impostazioni["ID3"], "--save", "text", uscita, "--yes"], None),
-    ]
-    for voce in a.extra:
-        nome, comando = voce.split("=", 1)
-        comando = comando.format(settings=impostazioni["Provenienza"], out=uscita)
-        programmi.append((nome, shlex.split(comando), None))
-
-    # Warm the cache.
-    misura(find, env, trovati)
-    misura(programmi[1][1], env)
-
-    tempi = {nome: [] for nome, _, _ in programmi}
-    cpu = {nome: [] for nome, _, _ in programmi}
-    memorie = {nome: [] for nome, _, _ in programmi}
-    dimensioni = {}
-    for _ in range(a.runs):
-        for nome, comando, out in programmi:
-            s, m, c = misura(comando, env, out)
-            tempi[nome].append(s)
-            cpu[nome].append(c)
-            memorie[nome].append(m)
-            if nome.startswith("batch"):
-                dimensioni[nome] = os.path.getsize(uscita)
-
-    righe = sum(1 for _ in open(uscita, "rb"))
-    print("tree: %s (%d files listed by the batch, %d by find)" % (albero, righe, sum(1 for _ in open(trovati, "rb"))))
-    print("runs: %d each, alternating; TZ=%s" % (a.runs, a.tz))
-    print("%-24s %9s %13s %9s %13s %9s" % ("program", "median s", "ratio", "CPU s", "CPU ratio", "peak MiB"))
-    for nome, _, _ in programmi:
-        base = "find" if nome.startswith("batch") else "batch, walk order"
-        if nome == "find":
-            rapporto = rapportoCpu = ""
-        else:
-            quale = "find" if base == "find" else "batch"
-            rapporto = "%.2fx %s" % (statistics.median(x / y for x, y in zip(tempi[nome], tempi[base])), quale)
-            rapportoCpu = "%.2fx %s" % (statistics.median(x / y for x, y in zip(cpu[nome], cpu[base])), quale)
-        print("%-24s %9.3f %13s %9.3f %13s %9.1f" % (nome, statistics.median(tempi[nome]), rapporto,
-                                                      statistics.median(cpu[nome]), rapportoCpu,
-                                                      max(memorie[nome]) / 1024))
-    for nome, dim in dimensioni.items():
-        print("%s: text file %.1f MiB, peak memory %.2fx its size" % (nome, dim / 2**20,
-                                                                      max(memorie[nome]) * 1024 / dim))
+    print("tree: %s; %d processors; %d rounds" % (albero, os.cpu_count(), a.runs))
+    for tz in a.tz.split(","):
+        env = dict(os.environ, TZ=tz)
+        lista = programmi(a, batch, pavimento, albero, impostazioni, uscita)
+        cache = []
+        prima = carico()
+        if not a.freddo:
+            giro(lista, env, uscita, False, cache)  # warms the cache; not counted
+            for q in lista:
+                q.tempi, q.cpu, q.memorie, q.dimensioni = [], [], [], []
+        for _ in range(a.runs):
+            giro(lista, env, uscita, a.freddo, cache)
+        tabella(lista, tz, a.freddo, all(cache) and bool(cache), prima)
     subprocess.run(["rm", "-rf", lavoro])
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes a synthetic tree shaped like a music collection, for the benchmarks.
 
-    genera_albero.py DIRECTORY FILES [--seed N] [--id3v2]
+    genera_albero.py DIRECTORY FILES [--seed N] [--forma misto|collezione] [--id3v2]
 
 Artist folders hold album folders, album folders hold tracks (.mp3, most of
 them with an ID3v1 tag) and a few other files (cover.jpg, .txt). About one
@@ -9,6 +9,17 @@ folder in fifty and one file in a hundred is hidden; names mix accented
 letters, blanks, '&', ';', '#', apostrophes and a few bytes that are not
 UTF-8. The same seed gives the same tree. With --id3v2 the tracks are
 tagged as tag_id3v2.py describes (most with an ID3v2 tag).
+
+Shapes (--forma):
+  misto       FILES tracks, 1 to 8 albums per artist, 5 to 17 tracks per album
+              (the first shape these benchmarks used).
+  collezione  a real collection: FILES files in all, about 10 albums per
+              artist and 12 tracks per album, each album with its cover and
+              often a second picture and notes (7,000 artists and about
+              79,000 folders at 1,000,000 files).
+
+Every track is written by `traccia()`: a new kind of tag or content is one
+more option there.
 """
 import argparse
 import os
@@ -38,20 +49,68 @@ def tag(r):
             slot(str(r.randint(1960, 2025)), 4) + slot(nome(r), 30) + bytes([r.randint(0, 125)]))
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("directory")
-    p.add_argument("files", type=int)
-    p.add_argument("--seed", type=int, default=2003)
-    p.add_argument("--id3v2", action="store_true", help="ID3v2 tags too (see tag_id3v2.py)")
-    a = p.parse_args()
-    r = random.Random(a.seed)
-    radice = os.fsencode(a.directory)
-    os.makedirs(radice, exist_ok=True)
+CORPO = b"\xff\xfb" + b"\0" * 200
+
+
+def traccia(r, percorso, opzioni):
+    """Writes one track: an MP3 frame header, padding, and (nine in ten) an ID3v1 tag;
+    with --id3v2, the tags tag_id3v2.py chooses."""
+    with open(percorso, "wb") as f:
+        if opzioni.id3v2:
+            tag_id3v2.scrivi_traccia(f, r, CORPO, nome, tag)
+            return
+        f.write(CORPO)
+        if r.random() < 0.9:
+            f.write(tag(r))
+
+
+def vuoto(percorso):
+    open(percorso, "wb").close()
+
+
+def collezione(r, radice, quanti, opzioni):
+    """About 143 files per artist: 10 albums of 12 tracks, a cover, sometimes more."""
     fatti = 0
     artista = 0
-    corpo = b"\xff\xfb" + b"\0" * 200
-    while fatti < a.files:
+    while fatti < quanti:
+        artista += 1
+        cartella_artista = os.path.join(radice, ("%04d %s" % (artista, nome(r))).encode())
+        if r.random() < 0.02:
+            cartella_artista = os.path.join(radice, (".%04d nascosto" % artista).encode())
+        for album in range(r.randint(7, 13)):
+            cartella = os.path.join(cartella_artista, ("%d - %s" % (r.randint(1960, 2025), nome(r))).encode())
+            if r.random() < 0.01:
+                cartella += b" \xe8"  # a Latin-1 byte: not UTF-8
+            os.makedirs(cartella, exist_ok=True)
+            altri = [b"cover.jpg"]
+            if r.random() < 0.5:
+                altri.append(b"folder.jpg")
+            if r.random() < 0.8:
+                altri.append(b"note.txt")
+            for traccia_n in range(1, r.randint(9, 15) + 1):
+                if fatti >= quanti:
+                    break
+                n = ("%02d %s.mp3" % (traccia_n, nome(r))).encode()
+                if r.random() < 0.01:
+                    n = b"." + n
+                if r.random() < 0.005:
+                    n = n.replace(b".mp3", b"\xe0.mp3")
+                traccia(r, os.path.join(cartella, n), opzioni)
+                fatti += 1
+            for altro in altri:
+                if fatti >= quanti:
+                    break
+                vuoto(os.path.join(cartella, altro))
+                fatti += 1
+            if fatti >= quanti:
+                break
+    return fatti
+
+
+def misto(r, radice, quanti, opzioni):
+    fatti = 0
+    artista = 0
+    while fatti < quanti:
         artista += 1
         cartella_artista = os.path.join(radice, ("%04d %s" % (artista, nome(r))).encode())
         if r.random() < 0.02:
@@ -61,29 +120,41 @@ def main():
             if r.random() < 0.01:
                 cartella += b" \xe8"  # a Latin-1 byte: not UTF-8
             os.makedirs(cartella, exist_ok=True)
-            for traccia in range(1, r.randint(6, 18)):
-                if fatti >= a.files:
+            for numero in range(1, r.randint(6, 18)):
+                if fatti >= quanti:
                     break
-                n = ("%02d %s.mp3" % (traccia, nome(r))).encode()
+                n = ("%02d %s.mp3" % (numero, nome(r))).encode()
                 if r.random() < 0.01:
                     n = b"." + n
                 if r.random() < 0.005:
                     n = n.replace(b".mp3", b"\xe0.mp3")
-                with open(os.path.join(cartella, n), "wb") as f:
-                    if a.id3v2:
-                        tag_id3v2.scrivi_traccia(f, r, corpo, nome, tag)
-                    else:
-                        f.write(corpo)
-                        if r.random() < 0.9:
-                            f.write(tag(r))
+                traccia(r, os.path.join(cartella, n), opzioni)
                 fatti += 1
             if r.random() < 0.5:
-                open(os.path.join(cartella, b"cover.jpg"), "wb").close()
+                vuoto(os.path.join(cartella, b"cover.jpg"))
             if r.random() < 0.1:
-                open(os.path.join(cartella, b"note.txt"), "wb").close()
-            if fatti >= a.files:
+                vuoto(os.path.join(cartella, b"note.txt"))
+            if fatti >= quanti:
                 break
-    print("%d file .mp3 in %s" % (fatti, a.directory))
+    return fatti
+
+
+FORME = {"misto": misto, "collezione": collezione}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("directory")
+    p.add_argument("files", type=int)
+    p.add_argument("--seed", type=int, default=2003)
+    p.add_argument("--forma", choices=sorted(FORME), default="misto")
+    p.add_argument("--id3v2", action="store_true", help="ID3v2 tags too (see tag_id3v2.py)")
+    a = p.parse_args()
+    r = random.Random(a.seed)
+    radice = os.fsencode(a.directory)
+    os.makedirs(radice, exist_ok=True)
+    fatti = FORME[a.forma](r, radice, a.files, a)
+    print("%d file (%s) in %s" % (fatti, a.forma, a.directory))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +77,45 @@ struct FattiFile {
     TestiID3v2 id3v2;   // when the ID3v2 tag was asked
 };
 
+class Collazione;
+
+// What a walk will want, told before it starts, so that a file system may
+// read ahead of it.
+struct PianoLettura {
+    std::string radice;           // the start folder, ending with '/'
+    bool sottodirectory = false;  // the subfolders are walked too
+    std::string maschere;         // the mask list that filters the files
+    RichiestaFile richiesta;      // what is read of each file
+    const Collazione* collazione = nullptr;  // filters and sorts the listings
+    unsigned lavori = 0;          // threads in all, the walk's own included; 0: automatic
+};
+
+// The folders of one walk, read ahead of it. They are taken in the walk's
+// order: the start folder, then depth first each subfolder in the order of
+// its parent's sorted listing (the start folder alone without
+// `sottodirectory`). Used from the walk's thread only.
+class LetturaAnticipata {
+public:
+    virtual ~LetturaAnticipata() = default;
+
+    // The next folder of the walk, which must be `directory`: its file
+    // names filtered by the masks and sorted (FiltraFile), its subfolders
+    // sorted (OrdinaSottodirectory). Throws what listing it threw
+    // (ErroreDirectory when it cannot be opened) here, never before.
+    // False, with nothing taken, when `directory` is not the folder
+    // expected: reading ahead is then over and the walk goes on alone.
+    virtual bool Prendi(const std::string& directory, std::vector<std::string>& file,
+                        std::vector<std::string>& sottodirectory) = 0;
+
+    // What was read of file `i` of the folder taken last, as
+    // FileSystem::Leggi gives it.
+    virtual void Fatti(std::size_t i, FattiFile& fatti) = 0;
+
+    // No further folder will be taken: reading ahead stops at once. The
+    // files of the folder taken last can still be asked for.
+    virtual void Ferma() = 0;
+};
+
 // Directory listing and file facts.
 class FileSystem {
 public:
@@ -106,6 +147,13 @@ public:
         fatti = FattiFile{};
         fatti.letti = Dati(directory, nome, fatti.dati);
         if (richiesta.coda > 0) fatti.coda = LeggiCoda(directory, nome, richiesta.coda);
+    }
+
+    // Reads ahead of a walk, in parallel. Null (the default): the walk
+    // lists and reads through the calls above, one thing after another.
+    virtual std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) {
+        static_cast<void>(piano);
+        return nullptr;
     }
 };
 
@@ -150,6 +198,11 @@ public:
 
     // Simple case folding of one character, used by wildcard matching.
     virtual char32_t Ripiega(char32_t c) const;
+
+    // A copy for another thread, to be used there while this one is used
+    // here; null when this object may itself be used by several threads at
+    // once (the default: a collation that keeps no state).
+    virtual std::unique_ptr<Collazione> PerAltroThread() const { return nullptr; }
 };
 
 // Messages the core shows to the user (a plain box with one OK button in
@@ -175,6 +228,19 @@ public:
     virtual bool Interrotto() const = 0;
     // One more file was recorded (for progress counters; optional).
     virtual void FileRegistrato() {}
+};
+
+// Pieces of one job run on several threads at once.
+class Squadra {
+public:
+    virtual ~Squadra() = default;
+    // Calls `lavoro(pezzo, collazione)` once for every piece from 0 to
+    // `pezzi` - 1, several at once, this thread included; each call gets a
+    // collation no other call uses meanwhile. On this thread it lets events
+    // run through `avanzamento` (when given) between pieces. Returns when
+    // every piece is done; a piece's failure is thrown here.
+    virtual void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro,
+                        Avanzamento* avanzamento) = 0;
 };
 
 // Everything the engine needs from the outside, in one place.

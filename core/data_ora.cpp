@@ -14,16 +14,36 @@ void DueCifre(std::string& out, int n) {
 }
 
 void Anno(std::string& out, std::int64_t anno) {
+    // Every real stamp's year has four digits: written without the cost of
+    // a format string, once per record.
+    if (anno >= 0 && anno <= 9999) {
+        const int a = static_cast<int>(anno);
+        DueCifre(out, a / 100);
+        DueCifre(out, a % 100);
+        return;
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04lld", static_cast<long long>(anno));
     out += buffer;
+}
+
+// The decimal digits of `n`, in `cifre` (room for 20); returns how many.
+int Cifre(std::uint64_t n, char* cifre) {
+    char rovescio[20];
+    int k = 0;
+    do {
+        rovescio[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (int i = 0; i < k; ++i) cifre[i] = rovescio[k - 1 - i];
+    return k;
 }
 
 }  // namespace
 
 std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia) {
     char cifre[24];
-    const int n = std::snprintf(cifre, sizeof cifre, "%llu", static_cast<unsigned long long>(byte));
+    const int n = Cifre(byte, cifre);
     std::string testo;
     testo.reserve(static_cast<std::size_t>(n) + 8);
     std::size_t caratteri = 0;

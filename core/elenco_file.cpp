@@ -156,7 +156,7 @@ void ElencoFile::ImpostaOrdinato(bool ordinato, const Collazione* collazione) {
     Consolida();
     m_collazione = collazione;
     m_ordinato = ordinato && collazione != nullptr;
-    if (m_ordinato) Ordina(m_voci, m_voci.size(), nullptr);
+    if (m_ordinato) Ordina(m_voci, m_voci.size(), nullptr, nullptr);
 }
 
 std::size_t ElencoFile::Conta() const {
@@ -182,14 +182,16 @@ void ElencoFile::Svuota() {
 // Sorts `voci`; of records identical to an earlier one, those at positions
 // from `presenti` on are dropped (the ones before were already there and
 // stay, as sorting never removes lines).
-void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento) const {
+void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento,
+                        Squadra* squadra) const {
+    // Reads the stored records only: any thread may build a line.
     const auto ordine = OrdineCollazione(
         voci.size(),
         [this, &voci](std::size_t i, std::string& buffer) -> std::string_view {
             VistaVoce(voci[i], &m_percorsi).Riga(buffer);
             return buffer;
         },
-        *m_collazione, avanzamento);
+        *m_collazione, avanzamento, squadra);
 
     const auto identiche = [this](const char* a, const char* b) {
         if (std::memcmp(a, b, kLunghezze) != 0) return false;
@@ -208,7 +210,7 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Av
     voci.swap(risultato);
 }
 
-void ElencoFile::Consolida(Avanzamento* avanzamento) const {
+void ElencoFile::Consolida(Avanzamento* avanzamento, Squadra* squadra) const {
     if (m_inAttesa.empty()) return;
     // Records already present come first, so among identical lines the one
     // that was there before is kept.
@@ -216,7 +218,7 @@ void ElencoFile::Consolida(Avanzamento* avanzamento) const {
     m_voci.insert(m_voci.end(), m_inAttesa.begin(), m_inAttesa.end());
     m_inAttesa.clear();
     m_inAttesa.shrink_to_fit();
-    Ordina(m_voci, presenti, avanzamento);
+    Ordina(m_voci, presenti, avanzamento, squadra);
 }
 
 std::string PercorsoCompletoFile(const ElencoFile& elenco, std::int64_t i) {

@@ -15,6 +15,7 @@ namespace rubricanto {
 
 class Avanzamento;
 class Collazione;
+class Squadra;
 
 inline constexpr int NUMERO_CAMPI = 10;
 
@@ -96,11 +97,13 @@ public:
     void Svuota();
 
     // Merges the records added in sorted mode; readers call it by themselves.
-    // With `avanzamento`, pending events run now and then during the merge.
-    void Consolida(Avanzamento* avanzamento = nullptr) const;
+    // With `avanzamento`, pending events run now and then during the merge;
+    // with `squadra`, the sort keys are made on several threads.
+    void Consolida(Avanzamento* avanzamento = nullptr, Squadra* squadra = nullptr) const;
 
 private:
-    void Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento) const;
+    void Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento,
+                Squadra* squadra) const;
 
     mutable Arena m_arena;
     mutable std::vector<const char*> m_voci;

@@ -141,12 +141,25 @@ void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::strin
     std::array<std::string_view, NUMERO_CAMPI> campi;
     std::string riga;
     std::string pulito;
+    std::string_view percorsoVisto;
+    bool percorsoHaControlli = false;
     for (std::size_t r = 0; r < conta; ++r) {
         elenco[r].Campi(campi);
         riga.clear();
         for (const Colonna& c : colonne) {
             std::string_view valore = c.campo > 0 ? campi[static_cast<std::size_t>(c.campo - 1)] : std::string_view();
-            if (HaControlli(valore)) {
+            // A folder's records share one stored path: it is looked at once.
+            bool controlli;
+            if (c.campo == CampoPercorso) {
+                if (valore.data() != percorsoVisto.data() || valore.size() != percorsoVisto.size()) {
+                    percorsoVisto = valore;
+                    percorsoHaControlli = HaControlli(valore);
+                }
+                controlli = percorsoHaControlli;
+            } else {
+                controlli = HaControlli(valore);
+            }
+            if (controlli) {
                 pulito = SenzaControlli(valore);
                 valore = pulito;
             }

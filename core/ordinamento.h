@@ -78,28 +78,58 @@ void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore&
 
 }  // namespace dettaglio
 
+namespace dettaglio {
+
+inline constexpr std::size_t kChiaviPerPezzo = 4096;
+
+// The short keys of texts 0..n-1. Filled as the keys are made, so a long
+// list's memory is touched a bit at a time, between the events, not all at
+// once before them. With a squadra, pieces of the list are keyed on several
+// threads at once; `testo` must then allow calls from any thread.
+template <class Fornitore>
+std::vector<Chiave> CalcolaChiavi(std::size_t n, Fornitore& testo, const Collazione& collazione,
+                                  const Eventi* pompa, Avanzamento* avanzamento, Squadra* squadra) {
+    std::vector<Chiave> chiavi;
+    if (squadra == nullptr || n < 2 * kChiaviPerPezzo) {
+        chiavi.reserve(n);
+        std::string buffer;
+        std::string appoggio;
+        for (std::size_t i = 0; i < n; ++i) {
+            CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio,
+                          chiavi.emplace_back());
+            if (pompa != nullptr) pompa->Forse();
+        }
+        return chiavi;
+    }
+    chiavi.resize(n);
+    squadra->Esegui(
+        (n + kChiaviPerPezzo - 1) / kChiaviPerPezzo,
+        [&](std::size_t pezzo, const Collazione& propria) {
+            std::string buffer;
+            std::string appoggio;
+            const std::size_t fine = std::min(n, (pezzo + 1) * kChiaviPerPezzo);
+            for (std::size_t i = pezzo * kChiaviPerPezzo; i < fine; ++i)
+                CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), propria, appoggio, chiavi[i]);
+        },
+        avanzamento);
+    return chiavi;
+}
+
+}  // namespace dettaglio
+
 // The indices 0..n-1 in ascending order of their texts (ties: lower index
 // first). `testo(i, buffer)` gives text i, and may build it in `buffer`.
 // `eventi`, when given, is called now and then, so a window can stay
-// responsive through a long sort.
+// responsive through a long sort. `squadra`, when given, makes the keys on
+// several threads (the order is the same).
 template <class Fornitore>
 std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, const Collazione& collazione,
-                                            Avanzamento* avanzamento = nullptr) {
+                                            Avanzamento* avanzamento = nullptr, Squadra* squadra = nullptr) {
     using dettaglio::Chiave;
     const dettaglio::Eventi eventi(avanzamento);
     const dettaglio::Eventi* pompa = avanzamento != nullptr ? &eventi : nullptr;
 
-    // Filled as the keys are made, so a long list's memory is touched a bit
-    // at a time, between the events, not all at once before them.
-    std::vector<Chiave> chiavi;
-    chiavi.reserve(n);
-    std::string buffer;
-    std::string appoggio;
-    for (std::size_t i = 0; i < n; ++i) {
-        dettaglio::CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio,
-                                 chiavi.emplace_back());
-        if (pompa != nullptr) pompa->Forse();
-    }
+    std::vector<Chiave> chiavi = dettaglio::CalcolaChiavi(n, testo, collazione, pompa, avanzamento, squadra);
 
     // First by the short keys alone; runs that tie are then ordered by
     // their whole keys, each computed once.

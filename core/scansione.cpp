@@ -119,14 +119,50 @@ std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::s
     return risultato;
 }
 
+Scansione::~Scansione() = default;
+
 void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
                                 std::vector<std::string>& sottodirectory) {
     file.clear();
     sottodirectory.clear();
+    const std::string maschere = m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE);
+    m_anticipati = false;
+    if (m_anticipo) {
+        // Read ahead with the masks of the start; should they have changed
+        // since, the walk goes on alone with the new ones.
+        if (maschere == m_maschereAnticipo && m_anticipo->Prendi(percorso, file, sottodirectory)) {
+            m_anticipati = true;
+            return;
+        }
+        FineAnticipo();
+    }
     m_grezzi.clear();
     m_ambiente.fs.Elenca(percorso, m_grezzi, sottodirectory);
-    file = FiltraFile(m_grezzi, m_archivio.impostazioni.Leggi(chiavi::FASE2_TIPOFILE), m_ambiente.collazione);
+    file = FiltraFile(m_grezzi, maschere, m_ambiente.collazione);
     OrdinaSottodirectory(sottodirectory, m_ambiente.collazione);
+}
+
+void Scansione::AvviaAnticipo(const std::string& radice, bool sottodirectory) {
+    // A walk stopped before it starts enters no folder: nothing to read
+    // ahead. (The flag is asked whatever the threads, so the window sees
+    // the same calls either way.)
+    const bool interrotta = m_ambiente.avanzamento.Interrotto();
+    if (interrotta || m_lavori == 1) return;
+    PianoLettura piano;
+    piano.radice = radice;
+    piano.sottodirectory = sottodirectory;
+    piano.maschere = m_maschere;
+    piano.richiesta = m_richiesta;
+    piano.collazione = &m_ambiente.collazione;
+    piano.lavori = m_lavori;
+    m_anticipo = m_ambiente.fs.Anticipa(piano);
+    m_maschereAnticipo = m_maschere;
+}
+
+void Scansione::FineAnticipo() {
+    // Its threads end here, before the walk goes on or returns.
+    m_anticipo.reset();
+    m_anticipati = false;
 }
 
 void Scansione::EstraiDati() {
@@ -138,11 +174,23 @@ void Scansione::EstraiDati() {
 
     m_maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
     m_leggiTag = MaiuscoloAscii(m_maschere) == "*.MP3;";
-    m_leggiID3v2 = m_leggiTag && imp.Leggi(chiavi::FASE3_ID3V2) == VERO;
+    // What is read of each file, the same whether a thread reads it ahead
+    // or the walk itself.
+    m_richiesta = RichiestaFile{};
+    if (m_leggiTag) m_richiesta.coda = BLOCCO_ID3;
+    m_richiesta.id3v2 = m_leggiTag && imp.Leggi(chiavi::FASE3_ID3V2) == VERO;
     m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
     m_separatoreData = m_ambiente.locale.SeparatoreData();
 
     const std::string partenza = imp.Leggi(chiavi::FASE1_DIRECTORY);
+    const bool ricorsiva = imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO;
+    AvviaAnticipo(ConBarraFinale(partenza), ricorsiva);
+    // However the walk ends, no thread of it outlives it.
+    struct Fine {
+        Scansione& s;
+        ~Fine() { s.FineAnticipo(); }
+    } fine{*this};
+
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
     ElencaDirectory(ConBarraFinale(partenza), file, sottodirectory);
@@ -154,26 +202,33 @@ void Scansione::EstraiDati() {
     m_archivio.elencoFile.ImpostaOrdinato(imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO,
                                           &m_ambiente.collazione);
 
-    if (imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO)
+    if (ricorsiva)
         ScandisciDirectory(file, &sottodirectory, partenza);
     else
         ScandisciDirectory(file, nullptr, partenza);
+    FineAnticipo();
     // The alphabetical order is settled here, letting events run, rather
     // than on the list's first reading.
-    m_archivio.elencoFile.Consolida(&avanzamento);
+    m_archivio.elencoFile.Consolida(&avanzamento, m_squadra);
 }
 
 void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
                                    const std::vector<std::string>* sottodirectory, const std::string& percorso) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
-    if (avanzamento.Interrotto()) return;
+    if (avanzamento.Interrotto()) {
+        if (m_anticipo) m_anticipo->Ferma();
+        return;
+    }
 
     // The folder as records hold it, ending with '/', made once for all its files.
     const std::string directory = ConBarraFinale(percorso);
-    for (const auto& nome : file) {
+    for (std::size_t i = 0; i < file.size(); ++i) {
         avanzamento.Eventi();
+        // The rest of this folder is still recorded, but reading ahead of
+        // the folders after it stops at once.
+        if (avanzamento.Interrotto() && m_anticipo) m_anticipo->Ferma();
         avanzamento.Didascalia(percorso);
-        AggiungiVoceFile(directory, nome, m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME));
+        Registra(directory, file[i], i);
     }
     if (sottodirectory == nullptr) return;
 
@@ -182,7 +237,10 @@ void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
     for (const auto& nome : *sottodirectory) {
         avanzamento.Eventi();
         // Once stopped, no further directory is entered (or even listed).
-        if (avanzamento.Interrotto()) return;
+        if (avanzamento.Interrotto()) {
+            if (m_anticipo) m_anticipo->Ferma();
+            return;
+        }
         // Paths keep the letter case the file system gives them.
         const std::string figlia = directory + nome;
         ElencaDirectory(ConBarraFinale(figlia), fileFiglia, sottoFiglia);
@@ -196,11 +254,24 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     if (percorso.empty() || percorso.back() != '/') aggiunta = ConBarraFinale(percorso);
     const std::string& directory = aggiunta.empty() ? percorso : aggiunta;
 
-    RichiestaFile richiesta;
-    if (m_leggiTag) richiesta.coda = BLOCCO_ID3;
-    richiesta.id3v2 = m_leggiID3v2;
     FattiFile fatti;
-    m_ambiente.fs.Leggi(directory, nome, richiesta, fatti);
+    m_ambiente.fs.Leggi(directory, nome, m_richiesta, fatti);
+    AggiungiVoce(directory, nome, volume, fatti);
+}
+
+void Scansione::Registra(const std::string& directory, const std::string& nome, std::size_t indice) {
+    const std::string volume = m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME);
+    if (!m_anticipati) {
+        AggiungiVoceFile(directory, nome, volume);
+        return;
+    }
+    FattiFile fatti;
+    m_anticipo->Fatti(indice, fatti);
+    AggiungiVoce(directory, nome, volume, fatti);
+}
+
+void Scansione::AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
+                             const FattiFile& fatti) {
     const bool letti = fatti.letti;
     const DatiFile& dati = fatti.dati;
     std::string data;

@@ -5,6 +5,7 @@
 #include "core/ambiente.h"
 #include "core/archivio.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::s
 class Scansione {
 public:
     Scansione(Archivio& archivio, Ambiente& ambiente) : m_archivio(archivio), m_ambiente(ambiente) {}
+    ~Scansione();
+    Scansione(const Scansione&) = delete;
+    Scansione& operator=(const Scansione&) = delete;
+
+    // Threads that read the tree, the walk's own included: 1 walks alone,
+    // 0 (the default) lets the file system choose. Records, messages,
+    // progress and failures are the same whatever the number.
+    void ImpostaLavori(unsigned lavori) { m_lavori = lavori; }
+    // Threads for the alphabetical order's sort keys; none: this thread.
+    void ImpostaSquadra(Squadra* squadra) { m_squadra = squadra; }
 
     // The driver: reads the settings, walks, fills ElencoFile (and empties
     // both lists first when FASE4_CANCELLALISTA says so). Throws
@@ -50,15 +61,28 @@ public:
 private:
     void ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
                          std::vector<std::string>& sottodirectory);
+    void AvviaAnticipo(const std::string& radice, bool sottodirectory);
+    void FineAnticipo();
+    // Records file `indice` of the folder listed last.
+    void Registra(const std::string& directory, const std::string& nome, std::size_t indice);
+    void AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
+                      const FattiFile& fatti);
 
     Archivio& m_archivio;
     Ambiente& m_ambiente;
     bool m_leggiTag = false;
-    bool m_leggiID3v2 = false;
+    RichiestaFile m_richiesta;
     std::string m_maschere;
     std::string m_separatoreMigliaia;
     std::string m_separatoreData;
     std::vector<std::string> m_grezzi;
+    unsigned m_lavori = 0;
+    Squadra* m_squadra = nullptr;
+    // Reading ahead, while it lasts; `m_anticipati`: the folder listed last
+    // came from it, and so do its files' facts.
+    std::unique_ptr<LetturaAnticipata> m_anticipo;
+    std::string m_maschereAnticipo;
+    bool m_anticipati = false;
 };
 
 }  // namespace rubricanto

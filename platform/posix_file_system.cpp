@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include "platform/id3v2.h"
+#include "platform/lettura_parallela.h"
 
 #include <cerrno>
 #include <cstring>
@@ -65,27 +66,23 @@ struct VoceKernel {
 
 }  // namespace
 
-void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
-                             std::vector<std::string>& sottodirectory) {
-    ChiudiUltima();
-    const std::string percorso = directory.empty() ? std::string(".") : directory;
-    const int fd = open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(percorso), errno));
-    m_ultimaFd = fd;
-    m_ultima = percorso;
-    if (m_buffer.empty()) m_buffer.resize(1u << 16);
+int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(directory), errno));
+    if (buffer.size() < (1u << 16)) buffer.resize(1u << 16);
 
     for (;;) {
-        const ssize_t letti = getdents64(fd, m_buffer.data(), m_buffer.size());
+        const ssize_t letti = getdents64(fd, buffer.data(), buffer.size());
         if (letti < 0) {
             if (errno == EINTR) continue;
             const int e = errno;
-            ChiudiUltima();
-            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(percorso), e));
+            close(fd);
+            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(directory), e));
         }
         if (letti == 0) break;
         for (ssize_t pos = 0; pos < letti;) {
-            const auto* voce = reinterpret_cast<const VoceKernel*>(m_buffer.data() + pos);
+            const auto* voce = reinterpret_cast<const VoceKernel*>(buffer.data() + pos);
             pos += voce->d_reclen;
             const char* nome = voce->d_name;
             if (nome[0] == '.') continue;  // hidden, and "." and ".."
@@ -111,6 +108,15 @@ void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::stri
             // Devices, sockets and fifos are system entries.
         }
     }
+    return fd;
+}
+
+void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
+                             std::vector<std::string>& sottodirectory) {
+    ChiudiUltima();
+    const std::string percorso = directory.empty() ? std::string(".") : directory;
+    m_ultimaFd = ElencaCartella(percorso, file, sottodirectory, m_buffer);
+    m_ultima = percorso;
 }
 
 namespace {
@@ -224,6 +230,13 @@ void PosixFileSystem::Leggi(const std::string& directory, const std::string& nom
         LeggiFatti(m_ultimaFd, directory, nome, richiesta, fatti);
     else
         LeggiFatti(AT_FDCWD, std::string(), directory + nome, richiesta, fatti);
+}
+
+std::unique_ptr<LetturaAnticipata> PosixFileSystem::Anticipa(const PianoLettura& piano) {
+    static const AccessoCartelle accesso;
+    const unsigned lavori = piano.lavori == 0 ? LavoriAutomatici(piano.radice) : piano.lavori;
+    if (lavori <= 1) return nullptr;
+    return AvviaLetturaParallela(piano, lavori - 1, accesso);
 }
 
 bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {

@@ -22,6 +22,13 @@ std::string DescriviErrore(const std::string& azione, const std::string& percors
 void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                 FattiFile& fatti);
 
+// Opens and lists the folder `directory` (ending with '/') as
+// PosixFileSystem::Elenca does, and returns it open (the caller closes it).
+// `buffer` is room to read into. Throws ErroreDirectory. Keeps no state, so
+// any thread may call it.
+int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer);
+
 class PosixFileSystem : public FileSystem {
 public:
     PosixFileSystem() = default;
@@ -39,6 +46,9 @@ public:
     bool EsisteDirectory(const std::string& percorso) override;
     void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                FattiFile& fatti) override;
+    // Threads list the folders and read their files ahead of the walk
+    // (LetturaParallela); none when the plan asks for one thread.
+    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override;
 
 private:
     void ChiudiUltima();

@@ -17,6 +17,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
+#include <unicode/uvernum.h>
 
 namespace rubricanto {
 
@@ -111,6 +112,17 @@ CollazioneIcu::CollazioneIcu(const std::string& locale) {
 }
 
 CollazioneIcu::~CollazioneIcu() { ucol_close(m_collatore); }
+
+std::unique_ptr<Collazione> CollazioneIcu::PerAltroThread() const {
+    UErrorCode stato = U_ZERO_ERROR;
+#if U_ICU_VERSION_MAJOR_NUM >= 71
+    UCollator* copia = ucol_clone(m_collatore, &stato);
+#else
+    UCollator* copia = ucol_safeClone(m_collatore, nullptr, nullptr, &stato);
+#endif
+    if (U_FAILURE(stato) || copia == nullptr) throw std::runtime_error("ICU: impossibile copiare la collazione");
+    return std::unique_ptr<Collazione>(new CollazioneIcu(copia));
+}
 
 bool CollazioneIcu::Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const {
     UCharIterator it;

@@ -64,6 +64,8 @@ public:
     bool Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const override;
     int Confronta(std::string_view a, std::string_view b) const override;
     char32_t Ripiega(char32_t c) const override;
+    // An ICU collator serves one thread at a time: another thread gets a clone.
+    std::unique_ptr<Collazione> PerAltroThread() const override;
 
     // The POSIX locale name as ICU wants it ("it_IT.UTF-8@euro" -> "it_IT").
     static std::string NomeIcu(const std::string& posix);
@@ -71,6 +73,7 @@ public:
     static std::string LocaleAmbiente();
 
 private:
+    explicit CollazioneIcu(UCollator* collatore) : m_collatore(collatore) {}
     UCollator* m_collatore = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "core/archivio.h"
 #include "core/passi.h"
 #include "core/scansione.h"
+#include "platform/squadra.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
@@ -174,7 +175,12 @@ void TFrmCreaLista::BitBtnFineClick() {
     AvanzamentoFinestra avanzamento(*this, m_interrotto, m_ritmoEventi);
     Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
 
-    Scansione(archivio, ambiente).EstraiDati();
+    // The walk reads ahead with the number of threads the system chooses;
+    // the alphabetical order's keys are made on every processor.
+    SquadraThread squadra(c.collazione, 0);
+    Scansione scansione(archivio, ambiente);
+    scansione.ImpostaSquadra(&squadra);
+    scansione.EstraiDati();
     FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento);
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());

@@ -72,36 +72,46 @@ std::string Slot(std::string testo, char riempimento) {
 
 // Removes a tree, giving back the permissions a test took away first.
 // It works relative to one open folder at a time, so very deep trees cost
-// neither one file descriptor per level nor a path lookup per entry.
+// neither one file descriptor per level nor a path lookup per entry; each
+// folder is read once, and the subfolders it holds are remembered, so a
+// folder of thousands of folders is not read again after each of them.
 void RimuoviAlbero(const std::string& radice) {
     chmod(radice.c_str(), 0755);
     int fd = open(radice.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    std::vector<std::string> discesa;  // names from the root down to `fd`
-    for (;;) {
-        std::string cartella;
-        const int copia = dup(fd);
-        if (DIR* d = copia >= 0 ? fdopendir(copia) : nullptr) {
-            while (const dirent* e = readdir(d)) {
-                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-                struct stat st {};
-                if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
-                    if (cartella.empty()) cartella = e->d_name;
-                } else {
-                    unlinkat(fd, e->d_name, 0);
-                }
-            }
-            closedir(d);
-        } else if (copia >= 0) {
-            close(copia);
+    // Removes the files of the open folder and returns its subfolders.
+    const auto svuota = [](int cartella) {
+        std::vector<std::string> sotto;
+        const int copia = dup(cartella);
+        DIR* d = copia >= 0 ? fdopendir(copia) : nullptr;
+        if (d == nullptr) {
+            if (copia >= 0) close(copia);
+            return sotto;
         }
-        if (!cartella.empty()) {
+        while (const dirent* e = readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            struct stat st {};
+            if (fstatat(cartella, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                sotto.emplace_back(e->d_name);
+            else
+                unlinkat(cartella, e->d_name, 0);
+        }
+        closedir(d);
+        return sotto;
+    };
+    std::vector<std::string> discesa;               // names from the root down to `fd`
+    std::vector<std::vector<std::string>> daFare{svuota(fd)};  // per level, the subfolders left
+    for (;;) {
+        if (!daFare.back().empty()) {
+            const std::string cartella = std::move(daFare.back().back());
+            daFare.back().pop_back();
             fchmodat(fd, cartella.c_str(), 0755, 0);
             const int figlia = openat(fd, cartella.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (figlia < 0) break;
+            if (figlia < 0) continue;
             close(fd);
             fd = figlia;
             discesa.push_back(cartella);
+            daFare.push_back(svuota(fd));
             continue;
         }
         if (discesa.empty()) break;
@@ -111,6 +121,7 @@ void RimuoviAlbero(const std::string& radice) {
         if (fd < 0) return;
         unlinkat(fd, discesa.back().c_str(), AT_REMOVEDIR);
         discesa.pop_back();
+        daFare.pop_back();
     }
     close(fd);
     rmdir(radice.c_str());
@@ -434,6 +445,24 @@ AlberoOstile CreaAlberoOstile(const std::string& dove, const OpzioniAlbero& opzi
 void FileSystemSvanente::Elenca(const std::string& directory, std::vector<std::string>& file,
                                 std::vector<std::string>& sottodirectory) {
     m_vero.Elenca(directory, file, sottodirectory);
+    Svanisci(directory, file);
+}
+
+int FileSystemSvanente::Accesso::Elenca(const std::string& directory, std::vector<std::string>& file,
+                                        std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const {
+    const int fd = AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
+    m_madre.Svanisci(directory, file);
+    return fd;
+}
+
+std::unique_ptr<LetturaAnticipata> FileSystemSvanente::Anticipa(const PianoLettura& piano) {
+    const unsigned lavori = piano.lavori == 0 ? LavoriAutomatici(piano.radice) : piano.lavori;
+    if (lavori <= 1) return nullptr;
+    return AvviaLetturaParallela(piano, lavori - 1, m_accesso);
+}
+
+void FileSystemSvanente::Svanisci(const std::string& directory, const std::vector<std::string>& file) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& nome : file) {
         const std::string percorso = directory + nome;
         if ((m_vittime.count(percorso) || m_fifo.count(percorso)) && unlink(percorso.c_str()) == 0) {

@@ -7,11 +7,13 @@
 // that cannot be read.
 
 #include "core/ambiente.h"
+#include "platform/lettura_parallela.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,10 +118,12 @@ std::optional<std::string> SuTmpfsPiccolo(const std::string& dove, std::size_t b
 std::string ConLimiteFile(std::uint64_t byte, const std::function<std::string()>& corpo);
 
 // Wraps a file system and deletes chosen files right after their folder
-// is listed, so they vanish between the listing and the facts.
+// is listed, so they vanish between the listing and the facts. Reading
+// ahead (the real one, on the real file system) meets them the same way:
+// its threads list through the same deletions.
 class FileSystemSvanente : public FileSystem {
 public:
-    explicit FileSystemSvanente(FileSystem& vero) : m_vero(vero) {}
+    explicit FileSystemSvanente(FileSystem& vero) : m_vero(vero), m_accesso(*this) {}
     // `percorso`: the full path of a file to delete once its folder is listed.
     void FaiSvanire(const std::string& percorso) { m_vittime.insert(percorso); }
     // ...or to replace by a fifo once its folder is listed.
@@ -138,11 +142,26 @@ public:
                FattiFile& fatti) override {
         m_vero.Leggi(directory, nome, richiesta, fatti);
     }
+    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override;
 
     std::vector<std::string> svaniti;
 
 private:
+    class Accesso : public AccessoCartelle {
+    public:
+        explicit Accesso(FileSystemSvanente& madre) : m_madre(madre) {}
+        int Elenca(const std::string& directory, std::vector<std::string>& file,
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const override;
+
+    private:
+        FileSystemSvanente& m_madre;
+    };
+
+    void Svanisci(const std::string& directory, const std::vector<std::string>& file);
+
     FileSystem& m_vero;
+    Accesso m_accesso;
+    std::mutex m_mutex;
     std::set<std::string> m_vittime;
     std::set<std::string> m_fifo;
 };

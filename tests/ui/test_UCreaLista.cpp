@@ -3,6 +3,7 @@
 
 #include "core/scansione.h"
 #include "core/testi.h"
+#include "platform/posix_file_system.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"
 
@@ -152,6 +153,7 @@ private slots:
     void captionFollowsTheWalk();
     void buttonsStopTheWalkMidway_data();
     void buttonsStopTheWalkMidway();
+    void annullaStopsTheWalkThatReadsAheadWithThreads();
     void nothingFoundKeepsTheWindowUntilShownAgain();
     void unreadableFolderReachesTheErrorReport();
     void unreadableTagWaitsForTheUser();
@@ -432,6 +434,40 @@ void TestUCreaLista::buttonsStopTheWalkMidway() {
     QVERIFY(b.passo5().Interrotto());
     QVERIFY(b.Fine()->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestUCreaLista::annullaStopsTheWalkThatReadsAheadWithThreads() {
+    // The wizard's own file system: threads read the folders ahead of the walk.
+    QTemporaryDir dir;
+    const QString radice = AlberoMusica(dir);
+    for (int i = 0; i < 200; ++i) CreaFile(radice + QStringLiteral("Z/%1/z.mp3").arg(i), "z");
+    ContestoProva prova;
+    PosixFileSystem fs;
+    ui::Contesto contesto{prova.dialoghi,      prova.desktop,      prova.volumi,       fs,
+                          prova.locale,        prova.orologio,     prova.collazione,   QStringLiteral("/"),
+                          QStringLiteral("/"), QStringLiteral("/"), prova.preferenze};
+    ui::Procedura procedura(contesto);
+    ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
+    passo5.ImpostaRitmoEventi(0ms);
+    ImpostaPassi(procedura.impostazioni(), radice);
+    procedura.Avvia();
+    ui::Consegna(&procedura.FrmMain(), &passo5);
+
+    // "Annulla" is pressed as soon as the walk first lets events run, before
+    // its first file.
+    QStringList visibiliDopoClic;
+    QTimer::singleShot(0, &passo5, [&] {
+        QVERIFY(Clicca(passo5, "BitBtnCancel"));
+        visibiliDopoClic = Visibili();
+    });
+    QVERIFY(Clicca(passo5, "BitBtnFine"));
+
+    QCOMPARE(visibiliDopoClic, QStringList{QStringLiteral("FrmMain")});
+    // The start folder's file is still recorded; no folder is entered,
+    // whatever the threads had read ahead.
+    QCOMPARE(NomiRegistrati(procedura.archivio()), QStringList{radice + QStringLiteral("a.mp3")});
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
+    QVERIFY(passo5.Interrotto());
 }
 
 void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {

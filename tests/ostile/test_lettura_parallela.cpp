@@ -1,0 +1,565 @@
+// The walk that reads ahead with threads against the walk alone (one
+// thread), over the same trees: the records and their order, the messages
+// and their order, every call the walk makes to its window (captions,
+// events, the stop flag) and the failure that stops it must be the same,
+// and the outputs of rubricanto-batch the same bytes. Trees: the hostile
+// tree, a tree of mixed names and depths, a chain 2,000 folders deep, a
+// folder of thousands of empty folders, a folder of thousands of files;
+// windows small enough that they fill; the stop pressed at every point;
+// files that vanish after the listing; folders that cannot be opened.
+
+#include "albero_ostile.h"
+#include "batch_prova.h"
+#include "scansione_prova.h"
+
+#include "core/archivio.h"
+#include "core/scansione.h"
+#include "platform/lettura_parallela.h"
+#include "platform/posix_file_system.h"
+#include "platform/sistema.h"
+#include "platform/squadra.h"
+#include "support/finti.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <regex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rubricanto {
+namespace {
+
+namespace fsys = std::filesystem;
+
+// ---- What a walk did -------------------------------------------------------------
+
+// Every call the walk makes to the outside that a user can see, in order,
+// and whether each came from the thread that started the walk.
+class Registro : public Avanzamento, public Messaggi {
+public:
+    void Eventi() override {
+        Nota("E");
+        ++m_eventi;
+        if (m_eventi == fermaAlEvento) interrotto = true;
+        if (m_eventi == cambiaMaschereAlEvento) impostazioni->Scrivi(chiavi::FASE2_TIPOFILE, "*.*;");
+    }
+    void Didascalia(const std::string& testo) override { Nota("D " + testo); }
+    void RipristinaDidascalia() override { Nota("R"); }
+    bool Interrotto() const override {
+        Nota(interrotto ? "I1" : "I0");
+        return interrotto;
+    }
+    void FileRegistrato() override { Nota("F"); }
+    void Mostra(const std::string& testo) override { Nota("M " + testo); }
+
+    mutable std::vector<std::string> chiamate;
+    mutable bool altroThread = false;
+    bool interrotto = false;
+    int fermaAlEvento = 0;            // the stop is pressed during this event (from 1; 0: never)
+    int cambiaMaschereAlEvento = 0;   // the masks change during this event
+    Impostazioni* impostazioni = nullptr;
+
+private:
+    void Nota(std::string cosa) const {
+        if (std::this_thread::get_id() != m_thread) altroThread = true;
+        chiamate.push_back(std::move(cosa));
+    }
+    std::thread::id m_thread = std::this_thread::get_id();
+    int m_eventi = 0;
+};
+
+struct Giro {
+    std::vector<std::string> voci;  // each record's fields, joined with their lengths
+    std::vector<std::string> chiamate;
+    bool fermata = false;
+    std::string errore;
+    bool altroThread = false;
+    int eventi = 0;
+
+    std::string Serializza() const {
+        std::string s;
+        const auto pezzo = [&s](const std::string& t) { s += std::to_string(t.size()) + ":" + t; };
+        pezzo(fermata ? "1" : "0");
+        pezzo(errore);
+        pezzo(altroThread ? "1" : "0");
+        pezzo(std::to_string(voci.size()));
+        for (const auto& v : voci) pezzo(v);
+        for (const auto& c : chiamate) pezzo(c);
+        return s;
+    }
+};
+
+struct Richiesta {
+    std::string radice;
+    std::string maschere = "*.mp3;";
+    bool alfabetico = false;
+    bool sottodirectory = true;
+    unsigned lavori = 1;
+    int fermaAlEvento = 0;
+    int cambiaMaschereAlEvento = 0;
+    bool id3v2 = false;
+};
+
+Giro Cammina(FileSystem& fs, const Richiesta& r) {
+    Archivio archivio;
+    Impostazioni& imp = archivio.impostazioni;
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, r.radice);
+    imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, r.sottodirectory ? VERO : "FALSE");
+    imp.Scrivi(chiavi::FASE1_VOLUME, "DATI");
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, r.maschere);
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, r.alfabetico ? ALFABETICO : PROVENIENZA);
+    imp.Scrivi(chiavi::FASE4_CANCELLALISTA, VERO);
+    if (r.id3v2) imp.Scrivi(chiavi::FASE3_ID3V2, VERO);
+
+    test::OrologioFinto orologio;
+    test::LocaleFinto locale;
+    CollazioneIcu collazione("it_IT");
+    Registro registro;
+    registro.fermaAlEvento = r.fermaAlEvento;
+    registro.cambiaMaschereAlEvento = r.cambiaMaschereAlEvento;
+    registro.impostazioni = &imp;
+    Ambiente ambiente{fs, orologio, locale, collazione, registro, registro};
+
+    Giro g;
+    try {
+        Scansione scansione(archivio, ambiente);
+        scansione.ImpostaLavori(r.lavori);
+        // With threads, the alphabetical order's keys are made on threads too.
+        SquadraThread squadra(collazione, r.lavori == 1 ? 1 : 3);
+        scansione.ImpostaSquadra(&squadra);
+        scansione.EstraiDati();
+    } catch (const ErroreDirectory& e) {
+        g.fermata = true;
+        g.errore = e.what();
+    }
+    for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) {
+        std::string riga;
+        for (const auto& c : archivio.elencoFile[i].Copia().campi) riga += std::to_string(c.size()) + ":" + c;
+        g.voci.push_back(riga);
+    }
+    g.chiamate = registro.chiamate;
+    g.altroThread = registro.altroThread;
+    g.eventi = static_cast<int>(std::count(g.chiamate.begin(), g.chiamate.end(), "E"));
+    return g;
+}
+
+// Compares two walks field by field, so a failure shows where they part.
+void Uguali(const Giro& solo, const Giro& insieme) {
+    EXPECT_FALSE(solo.altroThread);
+    EXPECT_FALSE(insieme.altroThread) << "a call reached the window from another thread";
+    EXPECT_EQ(insieme.fermata, solo.fermata);
+    EXPECT_EQ(insieme.errore, solo.errore);
+    ASSERT_EQ(insieme.voci.size(), solo.voci.size());
+    for (std::size_t i = 0; i < solo.voci.size(); ++i) ASSERT_EQ(insieme.voci[i], solo.voci[i]) << "record " << i;
+    ASSERT_EQ(insieme.chiamate.size(), solo.chiamate.size());
+    for (std::size_t i = 0; i < solo.chiamate.size(); ++i)
+        ASSERT_EQ(insieme.chiamate[i], solo.chiamate[i]) << "call " << i;
+}
+
+// The real file system with a read-ahead window of chosen limits.
+class PosixConLimiti : public PosixFileSystem {
+public:
+    explicit PosixConLimiti(LimitiLettura limiti) : m_limiti(limiti) {}
+    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
+        if (piano.lavori == 1) return nullptr;
+        return AvviaLetturaParallela(piano, piano.lavori - 1, m_accesso, m_limiti);
+    }
+
+private:
+    LimitiLettura m_limiti;
+    AccessoCartelle m_accesso;
+};
+
+// ---- Trees -------------------------------------------------------------------------
+
+void Scrivi(const std::string& percorso, const std::string& contenuto) {
+    test::ScriviFile(percorso, contenuto);
+}
+
+// Folders of mixed names, depths and sizes: names that differ only in case
+// or by a blank ("Rock", "rock", "Rock 2"), accents, hidden entries, links,
+// files with and without tags, and extensions in either case.
+void AlberoMisto(const std::string& radice, unsigned seme) {
+    std::mt19937 caso(seme);
+    const std::vector<std::string> cartelle = {"Rock", "rock", "Rock 2", "Città", "Über", "a", "B", "zz", ".nascosta"};
+    const std::vector<std::string> file = {"a.mp3", "A.MP3", "b.mp3", "città.mp3", "Z.mp3", "note.txt",
+                                           "x.wav", ".h.mp3", "ü.mp3",  "10.mp3",    "9.mp3"};
+    std::function<void(const std::string&, int)> riempi = [&](const std::string& d, int profondita) {
+        fsys::create_directories(d);
+        for (const auto& f : file) {
+            if (caso() % 3 == 0) continue;
+            const bool tag = caso() % 2 == 0;
+            Scrivi(d + f, std::string(caso() % 300, 'x') + (tag ? test::BloccoTag("T " + f) : std::string()));
+        }
+        if (caso() % 5 == 0) symlink((d + "a.mp3").c_str(), (d + "collegato.mp3").c_str());
+        if (profondita == 0) return;
+        for (const auto& c : cartelle)
+            if (caso() % 3 == 0) riempi(d + c + "/", profondita - 1);
+    };
+    riempi(radice, 4);
+}
+
+void Catena(const std::string& radice, int livelli) {
+    std::string d = radice;
+    fsys::create_directories(d);
+    for (int i = 0; i < livelli; ++i) {
+        if (i % 100 == 0) Scrivi(d + "l" + std::to_string(i) + ".mp3", test::BloccoTag("livello"));
+        d += "d/";
+        if (mkdir(d.c_str(), 0755) != 0) throw std::runtime_error("mkdir " + d);
+    }
+    Scrivi(d + "fondo.mp3", "fondo");
+}
+
+void CartelleVuote(const std::string& radice, int quante) {
+    fsys::create_directories(radice);
+    for (int i = 0; i < quante; ++i) {
+        const std::string d = radice + "v" + std::to_string(i * 7919 % quante);
+        if (mkdir(d.c_str(), 0755) != 0) throw std::runtime_error("mkdir " + d);
+    }
+    Scrivi(radice + "v1/dentro.mp3", "x");
+    Scrivi(radice + "v" + std::to_string(quante - 1) + "/ultimo.mp3", "x");
+}
+
+void CartellaAffollata(const std::string& radice, int quanti) {
+    fsys::create_directories(radice + "dopo/");
+    for (int i = 0; i < quanti; ++i)
+        Scrivi(radice + "f" + std::to_string(i * 7919 % quanti) + ".mp3",
+               i % 3 == 0 ? test::BloccoTag("t" + std::to_string(i)) : std::string(i % 200, 'y'));
+    Scrivi(radice + "dopo/dopo.mp3", "x");
+}
+
+// An ID3v2.3 tag holding a title and an artist as Latin-1 text frames.
+std::string TagID3v2(const std::string& titolo, const std::string& artista, std::uint32_t dichiarata = 0) {
+    const auto frame = [](const char* id, const std::string& testo) {
+        const std::string corpo = '\0' + testo;
+        const auto n = static_cast<std::uint32_t>(corpo.size());
+        return std::string(id) + static_cast<char>(n >> 24) + static_cast<char>(n >> 16) +
+               static_cast<char>(n >> 8) + static_cast<char>(n) + std::string(2, '\0') + corpo;
+    };
+    const std::string frames = frame("TIT2", titolo) + frame("TPE1", artista);
+    const std::uint32_t n = dichiarata != 0 ? dichiarata : static_cast<std::uint32_t>(frames.size());
+    std::string testa = "ID3\x03";
+    testa += '\0';
+    testa += '\0';
+    for (int spostamento : {21, 14, 7, 0}) testa += static_cast<char>((n >> spostamento) & 0x7F);
+    return testa + frames;
+}
+
+// Tracks with ID3v2 tags, with and without an ID3v1 block, and damaged ones.
+void AlberoEtichette(const std::string& radice) {
+    for (int d = 0; d < 40; ++d) {
+        const std::string cartella = radice + "album " + std::to_string(d) + "/";
+        fsys::create_directories(cartella);
+        for (int t = 0; t < 12; ++t) {
+            const std::string titolo = "Titolo lungo più di trenta caratteri, numero " + std::to_string(d * 12 + t);
+            std::string contenuto = TagID3v2(titolo, "Artista " + std::to_string(d)) + std::string(200, 'a');
+            if (t % 3 == 0) contenuto += test::BloccoTag("v1 " + std::to_string(t));
+            if (t % 5 == 4) contenuto = TagID3v2("rotto", "x", 1u << 20) + "corto";  // sizes past the end
+            if (t % 7 == 6) contenuto = test::BloccoTag("solo v1");
+            Scrivi(cartella + std::to_string(t) + ".mp3", contenuto);
+        }
+    }
+}
+
+// Thousands of folders are made and removed: in memory when the system
+// has a tmpfs at /dev/shm, so the disk's journal does not set the pace.
+std::string Memoria() {
+    struct stat st {};
+    return stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+}
+
+class LetturaParallela : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_cartella = new test::CartellaTemporanea(Memoria());
+        const std::string& p = s_cartella->Percorso();
+        test::OpzioniAlbero opzioni;
+        opzioni.fileEnorme = false;
+        s_ostile = new test::AlberoOstile(test::CreaAlberoOstile(p, opzioni));
+        AlberoMisto(p + "misto/", 9);
+        Catena(p + "catena/", 2000);
+        CartelleVuote(p + "vuote/", 5000);
+        CartellaAffollata(p + "affollata/", 3000);
+        AlberoEtichette(p + "etichette/");
+    }
+    static void TearDownTestSuite() {
+        delete s_ostile;
+        delete s_cartella;
+    }
+    static std::string Dove(const std::string& sotto) { return s_cartella->Percorso() + sotto; }
+
+    static test::CartellaTemporanea* s_cartella;
+    static test::AlberoOstile* s_ostile;
+};
+
+test::CartellaTemporanea* LetturaParallela::s_cartella = nullptr;
+test::AlberoOstile* LetturaParallela::s_ostile = nullptr;
+
+// ---- Equality over whole walks --------------------------------------------------------
+
+TEST_F(LetturaParallela, EveryTreeGivesTheSameWalkWhateverTheThreadsAndTheWindow) {
+    struct Caso {
+        std::string nome;
+        std::string radice;
+        std::string maschere;
+        bool id3v2 = false;
+    };
+    const std::vector<Caso> alberi = {
+        {"ostile mp3", s_ostile->radice, "*.mp3;"},
+        {"ostile tutti", s_ostile->radice, "*.*;"},
+        {"ostile id3v2", s_ostile->radice, "*.mp3;", true},
+        {"misto mp3", Dove("misto/"), "*.mp3;"},
+        {"misto due", Dove("misto/"), "*.mp3;*.wav;*.MP3;"},
+        {"catena", Dove("catena/"), "*.mp3;"},
+        {"vuote", Dove("vuote/"), "*.mp3;"},
+        {"affollata", Dove("affollata/"), "*.mp3;"},
+        {"etichette id3v2", Dove("etichette/"), "*.mp3;", true},
+    };
+    // The default window, and windows so small that they fill at once.
+    struct Scelta {
+        LimitiLettura finestra;
+        unsigned lavori;
+    };
+    const std::vector<Scelta> scelte = {
+        {LimitiLettura{}, 2}, {LimitiLettura{}, 4}, {LimitiLettura{2, 8, 3}, 3}, {LimitiLettura{1, 1, 1}, 2}};
+    // Every choice in walk order with the subfolders; the order and the
+    // start folder alone each once more (the read-ahead is the same, what
+    // is done with the records differs).
+    struct Modo {
+        bool alfabetico;
+        bool sotto;
+        std::size_t scelte;
+    };
+    const std::vector<Modo> modi = {{false, true, scelte.size()}, {true, true, 1}, {false, false, 1}};
+    for (const auto& albero : alberi) {
+        for (const auto& modo : modi) {
+            Richiesta r;
+            r.radice = albero.radice;
+            r.maschere = albero.maschere;
+            r.id3v2 = albero.id3v2;
+            r.alfabetico = modo.alfabetico;
+            r.sottodirectory = modo.sotto;
+            PosixFileSystem posix;
+            const Giro solo = Cammina(posix, r);
+            ASSERT_FALSE(solo.fermata) << albero.nome << ": " << solo.errore;
+            if (albero.nome == "etichette id3v2" && modo.sotto) {
+                // The full titles are there to be read ahead too.
+                const auto pieno = [](const std::string& v) { return v.find("numero 13") != std::string::npos; };
+                ASSERT_TRUE(std::any_of(solo.voci.begin(), solo.voci.end(), pieno));
+            }
+            for (std::size_t s = 0; s < modo.scelte; ++s) {
+                SCOPED_TRACE(albero.nome + (modo.alfabetico ? ", alfabetico" : ", provenienza") +
+                             (modo.sotto ? ", sottocartelle" : ", solo la cartella") + ", scelta " +
+                             std::to_string(s));
+                PosixConLimiti limitato(scelte[s].finestra);
+                r.lavori = scelte[s].lavori;
+                Uguali(solo, Cammina(limitato, r));
+            }
+        }
+    }
+}
+
+TEST_F(LetturaParallela, TheChosenNumberAndTheAutomaticOneGiveTheSameWalk) {
+    Richiesta r;
+    r.radice = Dove("misto/");
+    PosixFileSystem posix;
+    const Giro solo = Cammina(posix, r);
+    ASSERT_GT(solo.voci.size(), 20u);
+    for (const unsigned lavori : {0u, 3u, 16u}) {
+        SCOPED_TRACE(lavori);
+        r.lavori = lavori;
+        Uguali(solo, Cammina(posix, r));
+    }
+    EXPECT_GE(LavoriAutomatici(r.radice), 3u);
+}
+
+TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
+    Richiesta r;
+    r.radice = Dove("misto/");
+    PosixFileSystem posix;
+    const int eventi = Cammina(posix, r).eventi;
+    ASSERT_GT(eventi, 50);
+    const std::size_t tutte = Cammina(posix, r).voci.size();
+    PosixConLimiti piccola(LimitiLettura{2, 8, 3});
+    for (int k = 1; k <= eventi; k += (k < 30 ? 1 : 7)) {
+        SCOPED_TRACE("stop at event " + std::to_string(k));
+        r.fermaAlEvento = k;
+        r.lavori = 1;
+        const Giro solo = Cammina(posix, r);
+        if (k < eventi / 2) {
+            EXPECT_LT(solo.voci.size(), tutte);
+        }
+        r.lavori = 3;
+        Uguali(solo, Cammina(posix, r));
+        Uguali(solo, Cammina(piccola, r));
+    }
+}
+
+TEST_F(LetturaParallela, MasksChangedDuringTheWalkAreUsedFromTheNextFolderOnAsByTheWalkAlone) {
+    Richiesta r;
+    r.radice = Dove("misto/");
+    r.cambiaMaschereAlEvento = 12;
+    PosixFileSystem posix;
+    const Giro solo = Cammina(posix, r);
+    r.cambiaMaschereAlEvento = 0;
+    ASSERT_NE(solo.voci.size(), Cammina(posix, r).voci.size()) << "the change should show";
+    r.cambiaMaschereAlEvento = 12;
+    r.lavori = 3;
+    Uguali(solo, Cammina(posix, r));
+}
+
+TEST_F(LetturaParallela, FilesThatVanishAfterTheListingGiveTheSameRecordsAndMessages) {
+    const auto prepara = [](test::CartellaTemporanea& c, test::FileSystemSvanente& svanente) {
+        const std::string& r = c.Percorso();
+        for (const std::string sotto : {"", "giu/", "giu/ancora/"}) {
+            fsys::create_directories(r + sotto);
+            Scrivi(r + sotto + "va.mp3", test::BloccoTag("va"));
+            Scrivi(r + sotto + "resta.mp3", test::BloccoTag("resta"));
+            svanente.FaiSvanire(r + sotto + "va.mp3");
+        }
+        svanente.SostituisciConFifo(r + "giu/resta.mp3");
+    };
+    std::vector<Giro> giri;
+    std::vector<std::size_t> svaniti;
+    for (const unsigned lavori : {1u, 3u}) {
+        test::CartellaTemporanea c;
+        PosixFileSystem posix;
+        test::FileSystemSvanente svanente(posix);
+        prepara(c, svanente);
+        Richiesta r;
+        r.radice = c.Percorso();
+        r.lavori = lavori;
+        giri.push_back(Cammina(svanente, r));
+        svaniti.push_back(svanente.svaniti.size());
+        // The records name the folder as the walk does: make them comparable.
+        for (auto& v : giri.back().voci) v = std::regex_replace(v, std::regex(c.Percorso()), "<radice>/");
+        for (auto& m : giri.back().chiamate) m = std::regex_replace(m, std::regex(c.Percorso()), "<radice>/");
+    }
+    EXPECT_EQ(svaniti, (std::vector<std::size_t>{4, 4}));
+    ASSERT_EQ(giri[0].voci.size(), 6u);
+    EXPECT_EQ(std::count_if(giri[0].chiamate.begin(), giri[0].chiamate.end(),
+                            [](const std::string& c) { return c.rfind("M Impossibile leggere l'ID3", 0) == 0; }),
+              3);
+    Uguali(giri[0], giri[1]);
+}
+
+// ---- Folders that cannot be opened ---------------------------------------------------
+
+TEST_F(LetturaParallela, AFolderThatCannotBeOpenedStopsBothWalksThereWithTheSameRecordsBefore) {
+    test::CartellaTemporanea c;
+    const std::string r = c.Percorso();
+    for (const std::string sotto : {"a/", "a/b/", "m-chiusa/", "m-chiusa/dentro/", "n/", "z/"}) {
+        fsys::create_directories(r + sotto);
+        Scrivi(r + sotto + "f.mp3", test::BloccoTag(sotto));
+    }
+    // Many folders after the closed one, for the threads to read ahead.
+    for (int i = 0; i < 50; ++i) Scrivi(r + "z/" + std::to_string(i) + ".mp3", "x");
+    chmod((r + "m-chiusa/").c_str(), 0);
+    test::ConsegnaANessuno(r);
+
+    std::vector<std::string> serializzati;
+    for (const unsigned lavori : {1u, 2u, 4u}) {
+        std::string motivo;
+        const auto esito = test::SenzaPrivilegi(
+            [&] {
+                PosixConLimiti posix(LimitiLettura{});
+                Richiesta q;
+                q.radice = r;
+                q.lavori = lavori;
+                return Cammina(posix, q).Serializza();
+            },
+            motivo);
+        if (!esito) GTEST_SKIP() << motivo;
+        serializzati.push_back(*esito);
+    }
+    // Records of "a" and "a/b" and the start folder's own, then the stop.
+    EXPECT_NE(serializzati[0].find("Impossibile aprire la directory"), std::string::npos) << serializzati[0];
+    EXPECT_EQ(serializzati[1], serializzati[0]);
+    EXPECT_EQ(serializzati[2], serializzati[0]);
+}
+
+TEST_F(LetturaParallela, TheHostileTreeWithoutPermissionsGivesTheSameWalk) {
+    test::CartellaTemporanea c;
+    test::OpzioniAlbero opzioni;
+    opzioni.senzaPermessi = true;
+    opzioni.fileEnorme = false;
+    const test::AlberoOstile albero = test::CreaAlberoOstile(c.Percorso(), opzioni);
+    std::vector<std::string> serializzati;
+    for (const unsigned lavori : {1u, 3u}) {
+        for (const std::string maschere : {"*.mp3;", "*.*;"}) {
+            std::string motivo;
+            const auto esito = test::SenzaPrivilegi(
+                [&] {
+                    PosixFileSystem posix;
+                    Richiesta q;
+                    q.radice = albero.radice;
+                    q.maschere = maschere;
+                    q.lavori = lavori;
+                    const Giro g = Cammina(posix, q);
+                    return std::string(g.fermata ? "fermata " : "non fermata ") + g.Serializza();
+                },
+                motivo);
+            if (!esito) GTEST_SKIP() << motivo;
+            serializzati.push_back(*esito);
+        }
+    }
+    EXPECT_EQ(serializzati[0].rfind("fermata ", 0), 0u);
+    EXPECT_EQ(serializzati[2], serializzati[0]);
+    EXPECT_EQ(serializzati[3], serializzati[1]);
+}
+
+// ---- The outputs -----------------------------------------------------------------------
+
+TEST_F(LetturaParallela, EveryOutputOfTheCommandLineIsTheSameBytesWhateverTheThreads) {
+    test::CartellaTemporanea lavoro;
+    const std::string impostazioni = lavoro.Percorso() + "impostazioni.txt";
+    Scrivi(impostazioni, test::ImpostazioniOstili(s_ostile->radice));
+    struct Uscita {
+        std::string tipo;
+    };
+    const std::vector<Uscita> uscite = {{"text"}, {"html"}, {"html-links"}, {"xml"}};
+    for (const std::string ordine : {"Provenienza", "Alfabetico"}) {
+        for (const std::string maschere : {"*.mp3;", "*.*;"}) {
+            for (const auto& u : uscite) {
+                if (u.tipo == "xml" && ordine == "Alfabetico") continue;  // refused in that order
+                if (u.tipo != "text" && maschere != "*.mp3;") continue;  // the text shows the other masks
+                std::vector<std::string> contenuti;
+                for (const std::string lavori : {"1", "4"}) {
+                    const std::string file = lavoro.Percorso() + u.tipo + "-" + lavori;
+                    const test::EsitoBatch e = test::EseguiBatch(
+                        {impostazioni, "--set", "FASE2_ORDINAMENTO=" + ordine, "--set", "FASE2_TIPOFILE=" + maschere,
+                         "--jobs", lavori, "--save", u.tipo, file, "--yes"},
+                        lavoro.Percorso());
+                    SCOPED_TRACE(ordine + " " + maschere + " " + u.tipo + " --jobs " + lavori);
+                    EXPECT_EQ(e.stato, 0) << e.errori;
+                    contenuti.push_back(test::LeggiTutto(file));
+                }
+                EXPECT_GT(contenuti[0].size(), 1000u) << u.tipo;
+                EXPECT_EQ(contenuti[1], contenuti[0]) << ordine << " " << maschere << " " << u.tipo;
+            }
+        }
+    }
+}
+
+TEST(LavoriDaRigaDiComando, JobsTakesAWholeNumberFrom1To256) {
+    test::CartellaTemporanea c;
+    const std::string impostazioni = c.Percorso() + "i.txt";
+    Scrivi(impostazioni, "FASE1_DIRECTORY=" + c.Percorso() + "\nFASE2_TIPOFILE=*.mp3;\n");
+    for (const std::string sbagliato : {"0", "257", "-1", "due", "", "1x"}) {
+        const test::EsitoBatch e = test::EseguiBatch({impostazioni, "--jobs", sbagliato}, c.Percorso());
+        EXPECT_EQ(e.stato, batch::ArgomentiErrati) << sbagliato;
+        EXPECT_NE(e.errori.find("--jobs vuole un numero da 1 a 256"), std::string::npos) << e.errori;
+    }
+    EXPECT_EQ(test::EseguiBatch({impostazioni, "--jobs"}, c.Percorso()).stato, batch::ArgomentiErrati);
+    const test::EsitoBatch aiuto = test::EseguiBatch({"--help"}, c.Percorso());
+    EXPECT_NE(aiuto.uscita.find("--jobs N"), std::string::npos);
+    EXPECT_NE(aiuto.uscita.find("1 è il giro con un solo thread"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rubricanto
