@@ -82,6 +82,28 @@ namespace dettaglio {
 
 inline constexpr std::size_t kChiaviPerPezzo = 4096;
 
+// Up to this many texts (a folder's files, say) comparing them pair by pair
+// costs less than making their keys.
+inline constexpr std::size_t kPochi = 64;
+
+// The same order as the keys give, reached by comparisons alone.
+template <class Fornitore>
+std::vector<std::uint32_t> OrdinePochi(std::size_t n, Fornitore& testo, const Collazione& collazione) {
+    std::vector<std::string> testi;
+    testi.reserve(n);
+    std::string buffer;
+    for (std::size_t i = 0; i < n; ++i) testi.emplace_back(testo(i, buffer));
+    std::vector<std::uint32_t> ordine(n);
+    for (std::size_t i = 0; i < n; ++i) ordine[i] = static_cast<std::uint32_t>(i);
+    std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t a, std::uint32_t b) {
+        int c = collazione.Confronta(testi[a], testi[b]);
+        if (c == 0) c = testi[a].compare(testi[b]);
+        if (c != 0) return c < 0;
+        return a < b;
+    });
+    return ordine;
+}
+
 // The short keys of texts 0..n-1. Filled as the keys are made, so a long
 // list's memory is touched a bit at a time, between the events, not all at
 // once before them. With a squadra, pieces of the list are keyed on several
@@ -126,6 +148,7 @@ template <class Fornitore>
 std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, const Collazione& collazione,
                                             Avanzamento* avanzamento = nullptr, Squadra* squadra = nullptr) {
     using dettaglio::Chiave;
+    if (n <= dettaglio::kPochi) return dettaglio::OrdinePochi(n, testo, collazione);
     const dettaglio::Eventi eventi(avanzamento);
     const dettaglio::Eventi* pompa = avanzamento != nullptr ? &eventi : nullptr;
 

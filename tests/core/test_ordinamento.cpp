@@ -30,16 +30,20 @@ std::vector<std::string> TestiDifficili(std::size_t n) {
 }
 
 void ControllaControRiferimento(const Collazione& collazione) {
-    const auto testi = TestiDifficili(3000);
-    const std::vector<std::string_view> viste(testi.begin(), testi.end());
-    const auto ordine = OrdineCollazione(viste, collazione);
+    // Long lists go by sort keys, a folder's few names by comparisons alone:
+    // both must give the reference order.
+    for (const std::size_t n : {3000, 65, 64, 7}) {
+        const auto testi = TestiDifficili(n);
+        const std::vector<std::string_view> viste(testi.begin(), testi.end());
+        const auto ordine = OrdineCollazione(viste, collazione);
 
-    std::vector<std::uint32_t> atteso(testi.size());
-    for (std::uint32_t i = 0; i < atteso.size(); ++i) atteso[i] = i;
-    std::stable_sort(atteso.begin(), atteso.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return ConfrontaTesti(testi[a], testi[b], collazione) < 0;
-    });
-    EXPECT_EQ(ordine, atteso);
+        std::vector<std::uint32_t> atteso(testi.size());
+        for (std::uint32_t i = 0; i < atteso.size(); ++i) atteso[i] = i;
+        std::stable_sort(atteso.begin(), atteso.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return ConfrontaTesti(testi[a], testi[b], collazione) < 0;
+        });
+        EXPECT_EQ(ordine, atteso) << n << " texts";
+    }
 }
 
 TEST(Ordinamento, AgreesWithAPlainSortUnderTheSimpleCollation) { ControllaControRiferimento(test::CollazioneSemplice()); }

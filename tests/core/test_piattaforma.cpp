@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -192,6 +194,33 @@ TEST(Collazione, IcuIgnoresCaseKeepsAccentsAndSortsLikeAPerson) {
     EXPECT_TRUE(CorrispondeMaschera("ÉTÉ.mp3", "été.*", c));
     EXPECT_EQ(CollazioneIcu::NomeIcu("it_IT.UTF-8@euro"), "it_IT");
     EXPECT_EQ(CollazioneIcu::NomeIcu("C.UTF-8"), "");
+}
+
+TEST(Collazione, EndingMasksMatchAsTheFullMatcherDoes) {
+    // "*.mp3" takes a short road; "**.mp3" means the same and takes the
+    // full one. Names mix case, accents, characters that fold to ASCII
+    // (the Kelvin sign, the long s) and bytes that are not UTF-8.
+    CollazioneIcu c("it_IT");
+    const std::vector<std::string> pezzi = {"a", "K", "\u212A", "s", "\u017F", ".", "mp3", "MP3", "\xE8", "è",
+                                            "È", "\xC3", "\xFF", "ß", "SS", " ", "?", "*"};
+    std::mt19937 caso(11);
+    const auto testo = [&](int quanti) {
+        std::string t;
+        for (int i = 0; i < quanti; ++i) t += pezzi[caso() % pezzi.size()];
+        return t;
+    };
+    int vere = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string fine = testo(static_cast<int>(caso() % 3)) + (caso() % 2 ? ".mp3" : "");
+        if (fine.find_first_of("*?") != std::string::npos) continue;
+        const std::string nome = testo(static_cast<int>(caso() % 6)) + (caso() % 2 ? fine : testo(2));
+        const bool corta = CorrispondeMaschera(nome, "*" + fine, c);
+        ASSERT_EQ(corta, CorrispondeMaschera(nome, "**" + fine, c)) << nome << " ~ *" << fine;
+        vere += corta;
+    }
+    EXPECT_GT(vere, 1000);
+    EXPECT_TRUE(CorrispondeMaschera("\u212A.MP3", "*k.mp3", c));  // the Kelvin sign folds to k
+    EXPECT_FALSE(CorrispondeMaschera("a.mp3", "*xa.mp3", c));
 }
 
 TEST(Collazione, SubfoldersSortAsTheirBracketedNames) {
