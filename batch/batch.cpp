@@ -180,8 +180,9 @@ std::string Uso() {
            "  --yes               sostituisce un file esistente\n"
            "  --jobs N            legge le cartelle con N thread in tutto (da 1 a 256);\n"
            "                      1 è il giro con un solo thread; senza --jobs il numero è\n"
-           "                      scelto da sé: il doppio dei processori (da 3 a 8), di più\n"
-           "                      su un disco di rete. La lista è la stessa byte per byte.\n"
+           "                      scelto da sé: uno per processore (almeno 2), e fino a 16\n"
+           "                      mentre aspettano il disco; da 8 a 16 su un disco di rete.\n"
+           "                      La lista è la stessa byte per byte.\n"
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
@@ -298,21 +299,21 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     // ---- Walk and format ----
     MessaggiContati messaggi(terminale);
     Ambiente ambiente{servizi.fs, servizi.orologio, servizi.locale, servizi.collazione, messaggi, terminale};
+    // The alphabetical order's keys and the lines of the list on the
+    // processors too, unless one thread was asked for.
+    std::optional<SquadraThread> squadra;
+    if (o.lavori != 1) squadra.emplace(servizi.collazione, std::min(o.lavori, ProcessoriDisponibili()));
+    Squadra* conSquadra = squadra ? &*squadra : nullptr;
     try {
         Scansione scansione(archivio, ambiente);
         scansione.ImpostaLavori(o.lavori);
-        // The alphabetical order's keys on the processors too, unless one
-        // thread was asked for.
-        std::optional<SquadraThread> squadra;
-        if (o.lavori != 1 && imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO)
-            squadra.emplace(servizi.collazione, std::min(o.lavori, ProcessoriDisponibili()));
-        if (squadra) scansione.ImpostaSquadra(&*squadra);
+        scansione.ImpostaSquadra(conSquadra);
         scansione.EstraiDati();
     } catch (const ErroreDirectory& e) {
         return errore(e.what(), ErroreLetturaScrittura);
     }
     bool interrotto = false;
-    FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto);
+    FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto, nullptr, conSquadra);
     if (interrotto) return NienteTrovato;
 
     // ---- Save ----

@@ -108,8 +108,9 @@ public:
                         std::vector<std::string>& sottodirectory) = 0;
 
     // What was read of file `i` of the folder taken last, as
-    // FileSystem::Leggi gives it.
-    virtual void Fatti(std::size_t i, FattiFile& fatti) = 0;
+    // FileSystem::Leggi gives it. Asked in order of `i`; what is returned
+    // stays valid until the next call.
+    virtual const FattiFile& Fatti(std::size_t i) = 0;
 
     // No further folder will be taken: reading ahead stops at once. The
     // files of the folder taken last can still be asked for.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace rubricanto {
 
@@ -28,6 +29,17 @@ std::string_view Arena::Copia(std::string_view testo) {
 
 void Arena::Svuota() {
     m_blocchi.clear();
+}
+
+void Arena::Unisci(Arena&& altra) {
+    if (m_blocchi.empty()) {
+        m_blocchi.swap(altra.m_blocchi);
+        return;
+    }
+    // Before this one's last block, which keeps taking what comes next.
+    m_blocchi.insert(m_blocchi.end() - 1, std::make_move_iterator(altra.m_blocchi.begin()),
+                     std::make_move_iterator(altra.m_blocchi.end()));
+    altra.m_blocchi.clear();
 }
 
 }  // namespace rubricanto

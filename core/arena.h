@@ -23,6 +23,9 @@ public:
     // Copies a text in and returns the stored copy.
     std::string_view Copia(std::string_view testo);
     void Svuota();
+    // Takes over the blocks of `altra`, whose addresses stay valid; `altra`
+    // is left empty.
+    void Unisci(Arena&& altra);
 
 private:
     struct Blocco {

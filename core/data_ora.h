@@ -12,10 +12,14 @@ namespace rubricanto {
 // Size in bytes with the thousands separator between groups of three
 // digits, right-aligned in a field of at least 8 characters.
 std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia);
+// The same text appended to `out`, which keeps its room from one call to
+// the next.
+void AccodaDimensione(std::string& out, std::uint64_t byte, const std::string& separatoreMigliaia);
 
 // "dd/mm/yyyy hh:nn:ss" of a record: the date separator from the locale,
 // the time always with ':'.
 std::string FormattaDataFile(const DataOra& d, const std::string& separatoreData);
+void AccodaDataFile(std::string& out, const DataOra& d, const std::string& separatoreData);
 
 // "dd/mm/yyyy hh:nn:ss" of FASE0_DATACREAZIONE: date and time separators
 // both from the locale.

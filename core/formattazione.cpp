@@ -3,9 +3,11 @@
 #include "core/testo.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace rubricanto {
 
@@ -94,22 +96,71 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella) 
     }
 }
 
-void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento) {
-    const Impostazioni& imp = archivio.impostazioni;
-    const std::string& s = separatoreLista;
+namespace {
 
-    CaricaCampiScelti(imp, tabella);
-    const bool fissa = Trim(imp.Leggi(chiavi::FASE3_LUNGHEZZA)) != VARIABILE;
-    if (fissa) CaricaLarghezze(imp, tabella);
-    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
+// The chosen fields: raw-record position (0 when the name is unknown) and,
+// in fixed mode, the width (-1: the field is left out).
+struct Colonna {
+    int campo = 0;
+    long long larghezza = -1;
+};
 
-    // The chosen fields: raw-record position (0 when the name is unknown)
-    // and, in fixed mode, the width (-1: the field is left out).
-    struct Colonna {
-        int campo = 0;
-        long long larghezza = -1;
-    };
+// Makes the lines of the records. One per thread: it remembers the last
+// folder path it looked at.
+class Righe {
+public:
+    Righe(const std::vector<Colonna>& colonne, bool fissa, const std::string& separatore)
+        : m_colonne(colonne), m_fissa(fissa), m_separatore(separatore) {}
+
+    // The line of `voce`, in `riga`.
+    void Componi(const VistaVoce& voce, std::string& riga) {
+        voce.Campi(m_campi);
+        riga.clear();
+        for (const Colonna& c : m_colonne) {
+            std::string_view valore =
+                c.campo > 0 ? m_campi[static_cast<std::size_t>(c.campo - 1)] : std::string_view();
+            if (Controlli(c.campo, valore)) {
+                m_pulito = SenzaControlli(valore);
+                valore = m_pulito;
+            }
+            if (!m_fissa) {
+                riga += valore;
+                riga += m_separatore;
+                continue;
+            }
+            if (c.larghezza < 0) continue;
+            const auto w = static_cast<std::size_t>(c.larghezza);
+            const std::size_t l = LunghezzaCaratteri(valore);
+            if (l > w) {
+                riga += PrimiCaratteri(valore, w);
+            } else {
+                riga.append(w - l, ' ');
+                riga += valore;
+            }
+        }
+    }
+
+private:
+    // A folder's records share one stored path: it is looked at once.
+    bool Controlli(int campo, std::string_view valore) {
+        if (campo != CampoPercorso) return HaControlli(valore);
+        if (valore.data() != m_percorsoVisto.data() || valore.size() != m_percorsoVisto.size()) {
+            m_percorsoVisto = valore;
+            m_percorsoHaControlli = HaControlli(valore);
+        }
+        return m_percorsoHaControlli;
+    }
+
+    const std::vector<Colonna>& m_colonne;
+    const bool m_fissa;
+    const std::string& m_separatore;
+    std::array<std::string_view, NUMERO_CAMPI> m_campi;
+    std::string m_pulito;
+    std::string_view m_percorsoVisto;
+    bool m_percorsoHaControlli = false;
+};
+
+std::vector<Colonna> Colonne(const TabellaColonne& tabella, bool fissa) {
     std::vector<Colonna> colonne;
     for (int i = 1; i <= NUMERO_CAMPI; ++i) {
         const std::string& nome = tabella.CampiScelti[static_cast<std::size_t>(i)];
@@ -124,6 +175,63 @@ void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::strin
         }
         colonne.push_back(c);
     }
+    return colonne;
+}
+
+// Records in one piece of the work when several threads make the lines.
+constexpr std::size_t kRighePerPezzo = 8192;
+// The blocks of a piece's storage: small, so the last, part-filled block
+// of every piece wastes little.
+constexpr std::size_t kBloccoPezzo = 64 * 1024;
+
+void RigheInOrdine(const ElencoFile& elenco, Righe& righe, ListaCreata& lista, Avanzamento* avanzamento) {
+    const std::size_t conta = elenco.Conta();
+    std::string riga;
+    for (std::size_t r = 0; r < conta; ++r) {
+        righe.Componi(elenco[r], riga);
+        lista.Aggiungi(riga);
+        if (avanzamento != nullptr && r % 1024 == 1023) avanzamento->Eventi();
+    }
+}
+
+// The same lines, pieces of the list made on several threads at once, each
+// into its own storage, which the list then takes over.
+void RigheInPezzi(const ElencoFile& elenco, const std::vector<Colonna>& colonne, bool fissa,
+                  const std::string& separatore, ListaCreata& lista, Avanzamento* avanzamento, Squadra& squadra) {
+    const std::size_t conta = elenco.Conta();
+    const std::size_t pezzi = (conta + kRighePerPezzo - 1) / kRighePerPezzo;
+    std::vector<Arena> arene;
+    arene.reserve(pezzi);
+    for (std::size_t p = 0; p < pezzi; ++p) arene.emplace_back(kBloccoPezzo);
+    std::string_view* posti = lista.Prepara(conta);
+    squadra.Esegui(
+        pezzi,
+        [&](std::size_t p, const Collazione&) {
+            Righe righe(colonne, fissa, separatore);
+            std::string riga;
+            const std::size_t fine = std::min(conta, (p + 1) * kRighePerPezzo);
+            for (std::size_t r = p * kRighePerPezzo; r < fine; ++r) {
+                righe.Componi(elenco[r], riga);
+                posti[r] = arene[p].Copia(riga);
+            }
+        },
+        avanzamento);
+    for (auto& arena : arene) lista.Adotta(std::move(arena));
+}
+
+}  // namespace
+
+void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
+                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento, Squadra* squadra) {
+    const Impostazioni& imp = archivio.impostazioni;
+    const std::string& s = separatoreLista;
+
+    CaricaCampiScelti(imp, tabella);
+    const bool fissa = Trim(imp.Leggi(chiavi::FASE3_LUNGHEZZA)) != VARIABILE;
+    if (fissa) CaricaLarghezze(imp, tabella);
+    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
+
+    const std::vector<Colonna> colonne = Colonne(tabella, fissa);
     const int scelti = tabella.NumeroScelti();
 
     ListaCreata& lista = archivio.listaCreata;
@@ -138,48 +246,11 @@ void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::strin
 
     const ElencoFile& elenco = archivio.elencoFile;
     const std::size_t conta = elenco.Conta();
-    std::array<std::string_view, NUMERO_CAMPI> campi;
-    std::string riga;
-    std::string pulito;
-    std::string_view percorsoVisto;
-    bool percorsoHaControlli = false;
-    for (std::size_t r = 0; r < conta; ++r) {
-        elenco[r].Campi(campi);
-        riga.clear();
-        for (const Colonna& c : colonne) {
-            std::string_view valore = c.campo > 0 ? campi[static_cast<std::size_t>(c.campo - 1)] : std::string_view();
-            // A folder's records share one stored path: it is looked at once.
-            bool controlli;
-            if (c.campo == CampoPercorso) {
-                if (valore.data() != percorsoVisto.data() || valore.size() != percorsoVisto.size()) {
-                    percorsoVisto = valore;
-                    percorsoHaControlli = HaControlli(valore);
-                }
-                controlli = percorsoHaControlli;
-            } else {
-                controlli = HaControlli(valore);
-            }
-            if (controlli) {
-                pulito = SenzaControlli(valore);
-                valore = pulito;
-            }
-            if (!fissa) {
-                riga += valore;
-                riga += s;
-                continue;
-            }
-            if (c.larghezza < 0) continue;
-            const auto w = static_cast<std::size_t>(c.larghezza);
-            const std::size_t l = LunghezzaCaratteri(valore);
-            if (l > w) {
-                riga += PrimiCaratteri(valore, w);
-            } else {
-                riga.append(w - l, ' ');
-                riga += valore;
-            }
-        }
-        lista.Aggiungi(riga);
-        if (avanzamento != nullptr && r % 1024 == 1023) avanzamento->Eventi();
+    if (squadra != nullptr && conta >= 2 * kRighePerPezzo) {
+        RigheInPezzi(elenco, colonne, fissa, s, lista, avanzamento, *squadra);
+    } else {
+        Righe righe(colonne, fissa, s);
+        RigheInOrdine(elenco, righe, lista, avanzamento);
     }
 
     if (intestazione) {

@@ -46,8 +46,11 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 // ElencoFile is empty it shows "ATTENZIONE! Nessun elemento trovato!" and
 // sets `interrotto`. Control characters inside values become blanks, so a
 // record always gives exactly one line.
-// With `avanzamento`, pending events run now and then on a long list.
+// With `avanzamento`, pending events run now and then on a long list; with
+// `squadra`, pieces of a long list are made on several threads (the same
+// lines).
 void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento = nullptr);
+                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento = nullptr,
+                   Squadra* squadra = nullptr);
 
 }  // namespace rubricanto

@@ -3,6 +3,7 @@
 #include "core/testo.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace rubricanto {
 
@@ -25,7 +26,19 @@ std::string Impostazioni::Leggi(std::string_view nome) const {
 
 bool Impostazioni::Presente(std::string_view nome) const { return Trova(nome) != m_righe.end(); }
 
+namespace {
+
+// Versions are numbered across every store, so a copy keeps the number of
+// the content it copied and no other content ever gets it.
+std::uint64_t NuovaVersione() {
+    static std::atomic<std::uint64_t> ultima{0};
+    return ++ultima;
+}
+
+}  // namespace
+
 void Impostazioni::Scrivi(std::string_view nome, std::string_view valore) {
+    m_versione = NuovaVersione();
     const auto it = Trova(nome);
     if (valore.empty()) {
         if (it != m_righe.end()) m_righe.erase(it);

@@ -3,6 +3,7 @@
 // The wizard's settings store: NAME=value lines kept for one run.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,11 @@ public:
 
     bool Presente(std::string_view nome) const;
 
+    // A number that changes with every Scrivi, never given to two different
+    // contents: a reader that kept a value and this number need not read
+    // the value again while the number stays the same.
+    std::uint64_t Versione() const { return m_versione; }
+
     // The store's lines in order, as NAME=value pairs.
     const std::vector<std::pair<std::string, std::string>>& Righe() const { return m_righe; }
 
@@ -71,6 +77,7 @@ private:
     std::vector<std::pair<std::string, std::string>>::const_iterator Trova(std::string_view nome) const;
 
     std::vector<std::pair<std::string, std::string>> m_righe;
+    std::uint64_t m_versione = 0;
 };
 
 // Reads NAME=value lines (LF or CR LF; blank lines and lines starting with

@@ -86,6 +86,31 @@ inline constexpr std::size_t kChiaviPerPezzo = 4096;
 // costs less than making their keys.
 inline constexpr std::size_t kPochi = 64;
 
+// The indices 0..n-1 ordered by `testo(i)` (a stable view) with the
+// collation, then the bytes, then the index: each one is put in its place
+// among those before it by halving, which asks the collation the fewest
+// questions a short list allows.
+template <class Testo>
+std::vector<std::uint32_t> OrdinaConfrontando(std::size_t n, const Testo& testo, const Collazione& collazione) {
+    const auto minore = [&](std::uint32_t a, std::uint32_t b) {
+        const std::string_view ta = testo(a);
+        const std::string_view tb = testo(b);
+        int c = collazione.Confronta(ta, tb);
+        if (c == 0) c = ta.compare(tb);
+        if (c != 0) return c < 0;
+        return a < b;
+    };
+    std::vector<std::uint32_t> ordine;
+    ordine.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto nuovo = static_cast<std::uint32_t>(i);
+        const auto posto = std::upper_bound(ordine.begin(), ordine.end(), nuovo,
+                                            [&](std::uint32_t a, std::uint32_t b) { return minore(a, b); });
+        ordine.insert(posto, nuovo);
+    }
+    return ordine;
+}
+
 // The same order as the keys give, reached by comparisons alone.
 template <class Fornitore>
 std::vector<std::uint32_t> OrdinePochi(std::size_t n, Fornitore& testo, const Collazione& collazione) {
@@ -93,15 +118,8 @@ std::vector<std::uint32_t> OrdinePochi(std::size_t n, Fornitore& testo, const Co
     testi.reserve(n);
     std::string buffer;
     for (std::size_t i = 0; i < n; ++i) testi.emplace_back(testo(i, buffer));
-    std::vector<std::uint32_t> ordine(n);
-    for (std::size_t i = 0; i < n; ++i) ordine[i] = static_cast<std::uint32_t>(i);
-    std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t a, std::uint32_t b) {
-        int c = collazione.Confronta(testi[a], testi[b]);
-        if (c == 0) c = testi[a].compare(testi[b]);
-        if (c != 0) return c < 0;
-        return a < b;
-    });
-    return ordine;
+    return OrdinaConfrontando(
+        n, [&testi](std::uint32_t i) { return std::string_view(testi[i]); }, collazione);
 }
 
 // The short keys of texts 0..n-1. Filled as the keys are made, so a long
@@ -183,6 +201,10 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, co
 
 inline std::vector<std::uint32_t> OrdineCollazione(const std::vector<std::string_view>& testi,
                                                    const Collazione& collazione) {
+    // The texts are there to be looked at: a few are compared as they stand.
+    if (testi.size() <= dettaglio::kPochi)
+        return dettaglio::OrdinaConfrontando(
+            testi.size(), [&testi](std::uint32_t i) { return testi[i]; }, collazione);
     return OrdineCollazione(
         testi.size(), [&testi](std::size_t i, std::string&) { return testi[i]; }, collazione);
 }

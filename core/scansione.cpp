@@ -176,19 +176,53 @@ void OrdinaSottodirectory(std::vector<std::string>& nomi, const Collazione& coll
     nomi.swap(ordinati);
 }
 
-std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
-                                    const Collazione& collazione) {
-    std::vector<std::string> risultato;
+namespace {
+
+// The positions in `file` of the names the mask list takes, one per match
+// of every pattern, pattern after pattern.
+std::vector<std::uint32_t> Scelti(const std::vector<std::string>& file, std::string_view maschere,
+                                  const Collazione& collazione) {
+    std::vector<std::uint32_t> scelti;
     std::string_view resto = maschere;
     for (auto pos = resto.find(';'); pos != std::string_view::npos; pos = resto.find(';')) {
         const std::string_view maschera = resto.substr(0, pos);
         resto.remove_prefix(pos + 1);
         if (maschera.empty()) continue;
         const Modello modello(maschera);
-        for (const auto& nome : file)
-            if (modello.Corrisponde(nome, collazione)) risultato.push_back(nome);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (modello.Corrisponde(file[i], collazione)) scelti.push_back(static_cast<std::uint32_t>(i));
     }
     // The piece after the last ';' is not a pattern.
+    return scelti;
+}
+
+}  // namespace
+
+std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
+                                    const Collazione& collazione) {
+    std::vector<std::string> risultato;
+    const std::vector<std::uint32_t> scelti = Scelti(file, maschere, collazione);
+    risultato.reserve(scelti.size());
+    for (const auto i : scelti) risultato.push_back(file[i]);
+    OrdinaTesti(risultato, collazione);
+    return risultato;
+}
+
+std::vector<std::string> FiltraFile(std::vector<std::string>&& file, std::string_view maschere,
+                                    const Collazione& collazione) {
+    const std::vector<std::uint32_t> scelti = Scelti(file, maschere, collazione);
+    // A name taken by one pattern only (nearly always) is moved, not copied;
+    // one taken by several is copied but for the last time.
+    std::vector<std::uint32_t> usi(file.size(), 0);
+    for (const auto i : scelti) ++usi[i];
+    std::vector<std::string> risultato;
+    risultato.reserve(scelti.size());
+    for (const auto i : scelti) {
+        if (--usi[i] == 0)
+            risultato.push_back(std::move(file[i]));
+        else
+            risultato.push_back(file[i]);
+    }
     OrdinaTesti(risultato, collazione);
     return risultato;
 }
@@ -212,7 +246,7 @@ void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::st
     }
     m_grezzi.clear();
     m_ambiente.fs.Elenca(percorso, m_grezzi, sottodirectory);
-    file = FiltraFile(m_grezzi, maschere, m_ambiente.collazione);
+    file = FiltraFile(std::move(m_grezzi), maschere, m_ambiente.collazione);
     OrdinaSottodirectory(sottodirectory, m_ambiente.collazione);
 }
 
@@ -333,36 +367,46 @@ void Scansione::AggiungiVoceFile(const std::string& percorso, const std::string&
     AggiungiVoce(directory, nome, volume, fatti);
 }
 
+const std::string& Scansione::Volume() {
+    const Impostazioni& imp = m_archivio.impostazioni;
+    if (!m_volumeLetto || imp.Versione() != m_versioneVolume) {
+        m_volume = imp.Leggi(chiavi::FASE1_VOLUME);
+        m_versioneVolume = imp.Versione();
+        m_volumeLetto = true;
+    }
+    return m_volume;
+}
+
 void Scansione::Registra(const std::string& directory, const std::string& nome, std::size_t indice) {
-    const std::string volume = m_archivio.impostazioni.Leggi(chiavi::FASE1_VOLUME);
+    const std::string& volume = Volume();
     if (!m_anticipati) {
         AggiungiVoceFile(directory, nome, volume);
         return;
     }
-    FattiFile fatti;
-    m_anticipo->Fatti(indice, fatti);
-    AggiungiVoce(directory, nome, volume, fatti);
+    AggiungiVoce(directory, nome, volume, m_anticipo->Fatti(indice));
 }
 
 void Scansione::AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
                              const FattiFile& fatti) {
     const bool letti = fatti.letti;
     const DatiFile& dati = fatti.dati;
-    std::string data;
+    m_testoData.clear();
     if (letti) {
         DataOra d = m_ambiente.orologio.OraLocale(dati.modifica);
         d.secondi -= d.secondi % 2;  // two-second steps, as the records always had
-        data = FormattaDataFile(d, m_separatoreData);
+        AccodaDataFile(m_testoData, d, m_separatoreData);
     } else {
-        data = FormattaDataFile(m_ambiente.orologio.OraLocale(m_ambiente.orologio.Adesso()), m_separatoreData);
+        AccodaDataFile(m_testoData, m_ambiente.orologio.OraLocale(m_ambiente.orologio.Adesso()), m_separatoreData);
     }
-    const std::string dimensione = FormattaDimensione(letti ? dati.dimensione : 0, m_separatoreMigliaia);
+    m_testoDimensione.clear();
+    AccodaDimensione(m_testoDimensione, letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
     if (m_leggiTag) InterpretaTag(fatti, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
-        nome, dimensione, data, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno, tag.commento};
+        nome, m_testoDimensione, m_testoData, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno,
+        tag.commento};
     m_archivio.elencoFile.Aggiungi(campi);
     m_ambiente.avanzamento.FileRegistrato();
 }

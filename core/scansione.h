@@ -29,6 +29,9 @@ void OrdinaSottodirectory(std::vector<std::string>& nomi, const Collazione& coll
 // one entry per match of every pattern, sorted.
 std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
                                     const Collazione& collazione);
+// The same, taking the names it keeps out of `file`.
+std::vector<std::string> FiltraFile(std::vector<std::string>&& file, std::string_view maschere,
+                                    const Collazione& collazione);
 
 class Scansione {
 public:
@@ -67,6 +70,8 @@ private:
     void Registra(const std::string& directory, const std::string& nome, std::size_t indice);
     void AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
                       const FattiFile& fatti);
+    // FASE1_VOLUME, read again only when the settings have changed.
+    const std::string& Volume();
 
     Archivio& m_archivio;
     Ambiente& m_ambiente;
@@ -76,6 +81,11 @@ private:
     std::string m_separatoreMigliaia;
     std::string m_separatoreData;
     std::vector<std::string> m_grezzi;
+    std::string m_volume;
+    std::uint64_t m_versioneVolume = 0;
+    bool m_volumeLetto = false;
+    std::string m_testoData;
+    std::string m_testoDimensione;
     unsigned m_lavori = 0;
     Squadra* m_squadra = nullptr;
     // Reading ahead, while it lasts; `m_anticipati`: the folder listed last

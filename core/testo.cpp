@@ -1,6 +1,9 @@
 #include "core/testo.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace rubricanto {
 
@@ -230,8 +233,34 @@ bool CarattereDiControllo(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
+namespace {
+
+// True when the eight bytes of `w` are all printable ASCII (0x20 to 0x7E):
+// no high bit, no byte below 0x20, no 0x7F. A byte below n shows as a
+// borrow into its high bit in w - n * 0x01..01 (only where w's own high bit
+// is clear, and w has none here).
+bool OttoStampabili(std::uint64_t w) {
+    constexpr std::uint64_t kUno = 0x0101010101010101ull;
+    constexpr std::uint64_t kAlto = 0x8080808080808080ull;
+    const std::uint64_t canc = w ^ (0x7F * kUno);
+    return ((w | ((w - 0x20 * kUno) & ~w) | ((canc - kUno) & ~canc)) & kAlto) == 0;
+}
+
+}  // namespace
+
 bool HaControlli(std::string_view testo) {
     for (std::size_t pos = 0; pos < testo.size();) {
+        // Most texts are plain ASCII: eight bytes looked at in one go, and
+        // the last few as the last eight of the text.
+        if (testo.size() >= 8) {
+            const std::size_t da = std::min(pos, testo.size() - 8);
+            std::uint64_t w;
+            std::memcpy(&w, testo.data() + da, sizeof w);
+            if (OttoStampabili(w)) {
+                pos = da + 8;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(testo[pos]);
         if (b < 0x80) {
             if (b < 0x20 || b == 0x7F) return true;

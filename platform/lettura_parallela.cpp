@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <system_error>
 #include <thread>
@@ -26,6 +28,15 @@ int AccessoCartelle::Elenca(const std::string& directory, std::vector<std::strin
 void AccessoCartelle::Leggi(int cartella, const std::string& directory, const std::string& nome,
                             const RichiestaFile& richiesta, FattiFile& fatti) const {
     LeggiFatti(cartella, directory, nome, richiesta, fatti);
+}
+
+std::chrono::nanoseconds AccessoCartelle::TempoUsato() const {
+    struct rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    const auto tempo = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return tempo(r.ru_utime) + tempo(r.ru_stime);
 }
 
 namespace {
@@ -50,19 +61,29 @@ bool DiRete(const std::string& radice) {
 using Chiave = std::vector<std::uint32_t>;
 
 Chiave Figlia(const Chiave& madre, std::size_t indice) {
-    Chiave k = madre;
+    Chiave k;
+    k.reserve(madre.size() + 1);
+    k = madre;
     k.push_back(static_cast<std::uint32_t>(1 + indice));
     return k;
 }
 
 Chiave DelPezzo(const Chiave& cartella, std::size_t pezzo) {
-    Chiave k = cartella;
+    Chiave k;
+    k.reserve(cartella.size() + 2);
+    k = cartella;
     k.push_back(0);
     k.push_back(static_cast<std::uint32_t>(pezzo));
     return k;
 }
 
 enum class StatoPezzo : std::uint8_t { DaLeggere, InLettura, Letto };
+
+struct Pezzo {
+    StatoPezzo stato = StatoPezzo::DaLeggere;
+    bool contato = false;  // read ahead of the walk: counts in the window
+    std::vector<FattiFile> fatti;
+};
 
 struct Nodo {
     Chiave chiave;
@@ -74,9 +95,7 @@ struct Nodo {
     std::vector<std::string> sottodirectory;
     int fd = -1;
 
-    std::vector<StatoPezzo> stato;
-    std::vector<std::vector<FattiFile>> pezzi;
-    std::vector<std::uint8_t> contato;  // read ahead, still counted in the window
+    std::vector<Pezzo> pezzi;
     std::size_t letti = 0;              // chunks Letto
     std::size_t inLettura = 0;
     std::size_t prossimoPezzo = 0;      // the first chunk neither taken nor offered
@@ -84,15 +103,35 @@ struct Nodo {
 };
 
 struct Compito {
-    enum class Tipo { Cartella, Pezzo } tipo;
-    Nodo* nodo;          // Cartella: the parent (null for the start folder); Pezzo: the folder
-    std::size_t indice;  // Cartella: the position in the parent's listing; Pezzo: the chunk
+    enum class Tipo { Cartella, Pezzo } tipo = Tipo::Cartella;
+    Nodo* nodo = nullptr;   // Cartella: the parent (null for the start folder); Pezzo: the folder
+    std::size_t indice = 0;  // Cartella: the position in the parent's listing; Pezzo: the chunk
 };
+
+// What one thread made of a folder with the lock released.
+struct Elenco {
+    std::vector<std::string> file;
+    std::vector<std::string> sottodirectory;
+    std::exception_ptr errore;
+    int fd = -1;
+    // The facts of all its files, read in the same stretch when they are
+    // no more than one chunk.
+    std::vector<FattiFile> fatti;
+    bool letti = false;
+};
+
+// What each thread keeps from one folder to the next.
+struct Spazio {
+    std::vector<char> buffer;
+    std::vector<std::string> grezzi;
+};
+
+using Orologio = std::chrono::steady_clock;
 
 class LetturaParallela : public LetturaAnticipata {
 public:
     LetturaParallela(const PianoLettura& piano, const AccessoCartelle& accesso, const LimitiLettura& limiti)
-        : m_piano(piano), m_accesso(accesso), m_limiti(limiti) {
+        : m_piano(piano), m_accesso(accesso), m_limiti(limiti), m_processori(ProcessoriDisponibili()) {
         m_limiti.pezzo = std::max<std::size_t>(m_limiti.pezzo, 1);
         m_compiti.emplace(Chiave{}, Compito{Compito::Tipo::Cartella, nullptr, 0});
     }
@@ -111,23 +150,17 @@ public:
     LetturaParallela(const LetturaParallela&) = delete;
     LetturaParallela& operator=(const LetturaParallela&) = delete;
 
-    // Starts up to `quanti` threads; false when none could start. Each
-    // gets its own copy of the collation, made here on the walk's thread.
+    // Starts up to `quanti` threads; false when none could start.
     bool Avvia(unsigned quanti) {
-        for (unsigned i = 0; i < quanti; ++i) {
-            try {
-                std::shared_ptr<Collazione> propria = m_piano.collazione->PerAltroThread();
-                m_thread.emplace_back([this, propria] { Lavora(propria ? *propria : *m_piano.collazione); });
-            } catch (const std::exception&) {
-                break;  // the walk does the rest itself
-            }
-        }
+        for (unsigned i = 0; i < quanti; ++i)
+            if (!NuovoThread()) break;  // the walk does the rest itself
+        AggiornaAiuto();
         return !m_thread.empty();
     }
 
     bool Prendi(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override;
-    void Fatti(std::size_t i, FattiFile& fatti) override;
+    const FattiFile& Fatti(std::size_t i) override;
     void Ferma() override {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -139,22 +172,41 @@ public:
 private:
     using Blocco = std::unique_lock<std::mutex>;
 
+    // Each thread gets its own copy of the collation, made here on the
+    // walk's thread.
+    bool NuovoThread() {
+        try {
+            std::shared_ptr<Collazione> propria = m_piano.collazione->PerAltroThread();
+            m_thread.emplace_back([this, propria] { Lavora(propria ? *propria : *m_piano.collazione); });
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // The walk does work itself while it waits only when that takes no
+    // processor from a thread.
+    void AggiornaAiuto() { m_aiuta = m_limiti.aiuto.value_or(m_thread.size() + 1 <= m_processori); }
+
     void Lavora(const Collazione& collazione);
-    void Lavori(const Collazione& collazione, std::vector<char>& buffer, Blocco& lock);
+    bool Prossimo(Compito& c);
+    void Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock);
     bool Consentito(const Compito& c) const;
     Nodo& NuovoNodo(const Compito& c, bool anticipato);
     void OffriPezzo(Nodo& n);
     void TogliOfferta(Nodo& n, std::size_t pezzo);
 
-    // Lists `n` with the lock released, then publishes it. `pezzoSubito`:
-    // the caller takes the first chunk of files for itself.
-    void Elenca(Nodo& n, const Collazione& collazione, std::vector<char>& buffer, Blocco& lock, bool pezzoSubito);
+    // Lists `n` with the lock released, and reads its files too when they
+    // fit in one chunk, then publishes it. `passo`: the walk lists it for
+    // itself (it is not ahead, and the stop does not cut it short).
+    void Elenca(Nodo& n, const Collazione& collazione, Spazio& spazio, Blocco& lock, bool passo);
+    bool LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti, bool interrompibile) const;
     // Reads chunk `p` of `n` with the lock released, then publishes it.
     // False when the stop came first: the chunk is left for the walk.
     bool LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile);
-    void Pubblicato();
-    void Pubblica(Nodo& n, std::vector<std::string> file, std::vector<std::string> sottodirectory,
-                  std::exception_ptr errore, int fd, bool pezzoSubito);
+    void Pubblica(Nodo& n, Elenco e, bool passo);
+    void Pubblicato(const Nodo& n) {
+        if (m_atteso == &n) m_cvPronto.notify_one();
+    }
     // Adds a task; without memory for it, the walk does that work itself.
     void Offri(Chiave chiave, const Compito& compito) noexcept {
         try {
@@ -162,18 +214,30 @@ private:
         } catch (...) {
             return;
         }
-        if (m_inAttesa > 0) m_cvLavoro.notify_one();
+        if (m_inAttesa > 0 && Consentito(compito)) m_cvLavoro.notify_one();
+    }
+    // Wakes the threads that wait for room once half the window is free,
+    // not at every file: they then fill it in one stretch.
+    void ForseSveglia() {
+        if (m_inAttesa > 0 && m_fileAvanti <= m_limiti.file / 2 && m_cartelleAvanti <= m_limiti.cartelle / 2)
+            m_cvLavoro.notify_all();
     }
 
     // The walk's side.
     bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
-    void FinisciCorrente(Blocco& lock);
+    void FinisciCorrente();
     void Rilascia(Nodo& n, std::size_t pezzo);
     void Libera(Nodo* n, Blocco& lock);
+    // Waits until `pronto()`, doing the threads' next task meanwhile when
+    // it may; `n` is the folder whose news it waits for.
+    template <class Condizione>
+    void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
+    void ForseRinforza();
 
     const PianoLettura m_piano;
     const AccessoCartelle& m_accesso;
     LimitiLettura m_limiti;
+    const unsigned m_processori;
 
     std::mutex m_mutex;
     std::condition_variable m_cvLavoro;  // the threads wait for work or room
@@ -183,17 +247,21 @@ private:
     std::size_t m_cartelleAvanti = 0;
     std::size_t m_fileAvanti = 0;
     int m_inAttesa = 0;
-    bool m_attesaPasso = false;
+    const Nodo* m_atteso = nullptr;  // the walk sleeps until news of this folder
     std::atomic<bool> m_fermo{false};
     std::vector<std::thread> m_thread;
 
     // Only the walk's thread touches these.
     bool m_iniziata = false;
+    bool m_aiuta = false;
     std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
     Nodo* m_corrente = nullptr;
     std::size_t m_pezzoCorrente = 0;
     bool m_pezzoPronto = false;
-    std::vector<char> m_buffer;
+    Spazio m_spazio;
+    // The last look at how busy the processors were, for adding threads.
+    Orologio::time_point m_ultimaMisura{};
+    std::chrono::nanoseconds m_cpuMisura{0};
 };
 
 // ---- The threads ---------------------------------------------------------------
@@ -203,37 +271,42 @@ bool LetturaParallela::Consentito(const Compito& c) const {
     return c.tipo == Compito::Tipo::Pezzo || m_cartelleAvanti < m_limiti.cartelle;
 }
 
-void LetturaParallela::Lavora(const Collazione& collazione) {
-    std::vector<char> buffer;
+bool LetturaParallela::Prossimo(Compito& c) {
+    const auto primo = m_compiti.begin();
+    if (m_fermo || primo == m_compiti.end() || !Consentito(primo->second)) return false;
+    c = primo->second;
+    m_compiti.erase(primo);
+    return true;
+}
 
+void LetturaParallela::Lavora(const Collazione& collazione) {
+    Spazio spazio;
     Blocco lock(m_mutex);
     // A failure here (no memory) ends this thread only: whatever it had not
     // taken, the walk takes itself.
     try {
-        Lavori(collazione, buffer, lock);
+        while (!m_fermo) {
+            Compito c;
+            if (!Prossimo(c)) {
+                ++m_inAttesa;
+                m_cvLavoro.wait(lock);
+                --m_inAttesa;
+                continue;
+            }
+            Svolgi(c, collazione, spazio, lock);
+        }
     } catch (...) {
     }
 }
 
-void LetturaParallela::Lavori(const Collazione& collazione, std::vector<char>& buffer, Blocco& lock) {
-    while (!m_fermo) {
-        const auto primo = m_compiti.begin();
-        if (primo == m_compiti.end() || !Consentito(primo->second)) {
-            ++m_inAttesa;
-            m_cvLavoro.wait(lock);
-            --m_inAttesa;
-            continue;
-        }
-        const Compito c = primo->second;
-        m_compiti.erase(primo);
-        if (c.tipo == Compito::Tipo::Cartella) {
-            Nodo& n = NuovoNodo(c, true);
-            Elenca(n, collazione, buffer, lock, true);
-            if (!n.stato.empty() && n.stato[0] == StatoPezzo::InLettura) LeggiPezzo(n, 0, lock, true);
-        } else {
-            TogliOfferta(*c.nodo, c.indice);
-            LeggiPezzo(*c.nodo, c.indice, lock, true);
-        }
+void LetturaParallela::Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock) {
+    if (c.tipo == Compito::Tipo::Cartella) {
+        Nodo& n = NuovoNodo(c, true);
+        Elenca(n, collazione, spazio, lock, false);
+        if (!n.pezzi.empty() && n.pezzi[0].stato == StatoPezzo::InLettura) LeggiPezzo(n, 0, lock, true);
+    } else {
+        TogliOfferta(*c.nodo, c.indice);
+        LeggiPezzo(*c.nodo, c.indice, lock, true);
     }
 }
 
@@ -244,7 +317,11 @@ Nodo& LetturaParallela::NuovoNodo(const Compito& c, bool anticipato) {
     } else {
         Nodo& madre = *c.nodo;
         n->chiave = Figlia(madre.chiave, c.indice);
-        n->percorso = madre.percorso + madre.sottodirectory[c.indice] + '/';
+        const std::string& nome = madre.sottodirectory[c.indice];
+        n->percorso.reserve(madre.percorso.size() + nome.size() + 1);
+        n->percorso = madre.percorso;
+        n->percorso += nome;
+        n->percorso += '/';
         // The next subfolder of the same parent becomes the next task.
         if (c.indice + 1 < madre.sottodirectory.size())
             Offri(Figlia(madre.chiave, c.indice + 1), {Compito::Tipo::Cartella, &madre, c.indice + 1});
@@ -257,7 +334,7 @@ Nodo& LetturaParallela::NuovoNodo(const Compito& c, bool anticipato) {
 }
 
 void LetturaParallela::OffriPezzo(Nodo& n) {
-    if (n.pezzoOfferto || n.prossimoPezzo >= n.stato.size()) return;
+    if (n.pezzoOfferto || n.prossimoPezzo >= n.pezzi.size()) return;
     try {
         m_compiti.emplace(DelPezzo(n.chiave, n.prossimoPezzo), Compito{Compito::Tipo::Pezzo, &n, n.prossimoPezzo});
     } catch (...) {
@@ -265,7 +342,7 @@ void LetturaParallela::OffriPezzo(Nodo& n) {
     }
     ++n.prossimoPezzo;
     n.pezzoOfferto = true;
-    if (m_inAttesa > 0) m_cvLavoro.notify_one();
+    if (m_inAttesa > 0 && m_fileAvanti < m_limiti.file) m_cvLavoro.notify_one();
 }
 
 // Chunk `pezzo` of `n` is being taken: it is no longer offered, and the
@@ -276,39 +353,49 @@ void LetturaParallela::TogliOfferta(Nodo& n, std::size_t pezzo) {
         n.pezzoOfferto = false;
     }
     n.prossimoPezzo = std::max(n.prossimoPezzo, pezzo + 1);
-    n.stato[pezzo] = StatoPezzo::InLettura;
+    n.pezzi[pezzo].stato = StatoPezzo::InLettura;
     ++n.inLettura;
     OffriPezzo(n);
 }
 
-void LetturaParallela::Pubblicato() {
-    if (m_attesaPasso) m_cvPronto.notify_one();
+bool LetturaParallela::LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti,
+                                  bool interrompibile) const {
+    try {
+        fatti.resize(e.file.size());
+        for (std::size_t i = 0; i < e.file.size(); ++i) {
+            if (interrompibile && m_fermo.load(std::memory_order_relaxed)) return false;
+            m_accesso.Leggi(e.fd, n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
+        }
+        return true;
+    } catch (...) {
+        // Left for the walk, which meets the same failure at the same file.
+        return false;
+    }
 }
 
-void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, std::vector<char>& buffer, Blocco& lock,
-                              bool pezzoSubito) {
-    std::vector<std::string> file;
-    std::vector<std::string> sottodirectory;
-    std::exception_ptr errore;
-    int fd = -1;
+void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spazio, Blocco& lock, bool passo) {
+    Elenco e;
     lock.unlock();
     try {
-        std::vector<std::string> grezzi;
-        fd = m_accesso.Elenca(n.percorso, grezzi, sottodirectory, buffer);
-        file = FiltraFile(grezzi, m_piano.maschere, collazione);
-        OrdinaSottodirectory(sottodirectory, collazione);
+        spazio.grezzi.clear();
+        e.fd = m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer);
+        e.file = FiltraFile(std::move(spazio.grezzi), m_piano.maschere, collazione);
+        OrdinaSottodirectory(e.sottodirectory, collazione);
     } catch (...) {
-        errore = std::current_exception();
-        file.clear();
-        sottodirectory.clear();
+        e.errore = std::current_exception();
+        e.file.clear();
+        e.sottodirectory.clear();
     }
-    if (fd >= 0 && (errore || file.empty())) {
-        close(fd);
-        fd = -1;
+    if (!e.errore && !e.file.empty() && e.file.size() <= m_limiti.pezzo)
+        e.letti = LeggiTutti(n, e, e.fatti, !passo);
+    if (e.fd >= 0 && (e.errore || e.file.empty() || e.letti)) {
+        close(e.fd);
+        e.fd = -1;
     }
     lock.lock();
+    const int fd = e.fd;
     try {
-        Pubblica(n, std::move(file), std::move(sottodirectory), errore, fd, pezzoSubito);
+        Pubblica(n, std::move(e), passo);
     } catch (...) {
         // No memory left to keep the listing: the walk meets the failure here.
         if (fd >= 0) close(fd);
@@ -316,31 +403,37 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, std::vector
         n.errore = std::current_exception();
         n.file.clear();
         n.sottodirectory.clear();
-        n.stato.clear();
         n.pezzi.clear();
-        n.contato.clear();
         n.elencato = true;
     }
-    Pubblicato();
+    Pubblicato(n);
 }
 
-void LetturaParallela::Pubblica(Nodo& n, std::vector<std::string> file, std::vector<std::string> sottodirectory,
-                                std::exception_ptr errore, int fd, bool pezzoSubito) {
-    const std::size_t pezzi = (file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
-    n.stato.assign(pezzi, StatoPezzo::DaLeggere);
+void LetturaParallela::Pubblica(Nodo& n, Elenco e, bool passo) {
+    const std::size_t pezzi = (e.file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
     n.pezzi.resize(pezzi);
-    n.contato.assign(pezzi, 0);
-    n.errore = errore;
-    n.fd = fd;
-    n.file = std::move(file);
-    n.sottodirectory = std::move(sottodirectory);
+    n.errore = e.errore;
+    n.fd = e.fd;
+    n.file = std::move(e.file);
+    n.sottodirectory = std::move(e.sottodirectory);
     n.elencato = true;
-    if (pezzoSubito && pezzi > 0 && !m_fermo)
-        TogliOfferta(n, 0);
-    else
+    if (e.letti) {
+        Pezzo& primo = n.pezzi[0];
+        primo.fatti = std::move(e.fatti);
+        primo.stato = StatoPezzo::Letto;
+        n.letti = 1;
+        n.prossimoPezzo = 1;
+        if (!passo) {
+            primo.contato = true;
+            m_fileAvanti += primo.fatti.size();
+        }
+    } else if (!passo && pezzi > 1 && !m_fermo) {
+        TogliOfferta(n, 0);  // this thread reads it next
+    } else {
         OffriPezzo(n);
-    if (!n.errore && m_piano.sottodirectory && !n.sottodirectory.empty()) Offri(Figlia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
-    if (m_inAttesa > 0) m_cvLavoro.notify_all();
+    }
+    if (!n.errore && m_piano.sottodirectory && !n.sottodirectory.empty())
+        Offri(Figlia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
 }
 
 bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile) {
@@ -361,33 +454,74 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         // Left for the walk, which meets the same failure at the same file.
         if (!interrompibile) {
             lock.lock();
-            n.stato[p] = StatoPezzo::DaLeggere;
+            n.pezzi[p].stato = StatoPezzo::DaLeggere;
             --n.inLettura;
             throw;
         }
     }
     lock.lock();
     --n.inLettura;
+    Pezzo& pezzo = n.pezzi[p];
     if (!finito) {
-        n.stato[p] = StatoPezzo::DaLeggere;
-        Pubblicato();
+        pezzo.stato = StatoPezzo::DaLeggere;
+        Pubblicato(n);
         return false;
     }
-    n.pezzi[p] = std::move(fatti);
-    n.stato[p] = StatoPezzo::Letto;
+    pezzo.fatti = std::move(fatti);
+    pezzo.stato = StatoPezzo::Letto;
     if (interrompibile) {
-        n.contato[p] = 1;
+        pezzo.contato = true;
         m_fileAvanti += fine - inizio;
     }
-    if (++n.letti == n.stato.size() && n.fd >= 0) {
+    if (++n.letti == n.pezzi.size() && n.fd >= 0) {
         close(n.fd);
         n.fd = -1;
     }
-    Pubblicato();
+    Pubblicato(n);
     return true;
 }
 
 // ---- The walk's side -----------------------------------------------------------
+
+template <class Condizione>
+void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
+    while (!pronto()) {
+        ForseRinforza();
+        Compito c;
+        if (m_aiuta && Prossimo(c)) {
+            Svolgi(c, *m_piano.collazione, m_spazio, lock);
+            continue;
+        }
+        m_atteso = &n;
+        m_cvPronto.wait(lock);
+        m_atteso = nullptr;
+    }
+}
+
+// While the walk waits for the threads, a look now and then at the
+// processors: when the process used much less time than they could give,
+// the threads are waiting for the device, and one more keeps one more
+// request outstanding.
+void LetturaParallela::ForseRinforza() {
+    if (m_limiti.rinforzi == 0) return;
+    const auto ora = Orologio::now();
+    if (ora - m_ultimaMisura < m_limiti.misura) return;
+    const std::chrono::nanoseconds cpu = m_accesso.TempoUsato();
+    const bool primaMisura = m_ultimaMisura == Orologio::time_point{};
+    const auto trascorso = std::chrono::duration_cast<std::chrono::nanoseconds>(ora - m_ultimaMisura);
+    const auto usato = cpu - m_cpuMisura;
+    m_ultimaMisura = ora;
+    m_cpuMisura = cpu;
+    // A look long ago tells nothing of now.
+    if (primaMisura || trascorso > m_limiti.validita) return;
+    if (4 * usato >= 3 * trascorso * m_processori) return;
+    if (!NuovoThread()) {
+        m_limiti.rinforzi = 0;
+        return;
+    }
+    --m_limiti.rinforzi;
+    AggiornaAiuto();
+}
 
 bool LetturaParallela::ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock) {
     if (!m_iniziata) {
@@ -413,32 +547,32 @@ bool LetturaParallela::ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave&
 }
 
 void LetturaParallela::Rilascia(Nodo& n, std::size_t pezzo) {
-    if (n.contato[pezzo] != 0) {
-        n.contato[pezzo] = 0;
-        m_fileAvanti -= n.pezzi[pezzo].size();
-        if (m_inAttesa > 0) m_cvLavoro.notify_all();
+    Pezzo& p = n.pezzi[pezzo];
+    if (p.contato) {
+        p.contato = false;
+        m_fileAvanti -= p.fatti.size();
+        ForseSveglia();
     }
-    std::vector<FattiFile>().swap(n.pezzi[pezzo]);
+    std::vector<FattiFile>().swap(p.fatti);
 }
 
-void LetturaParallela::FinisciCorrente(Blocco& lock) {
-    static_cast<void>(lock);
+void LetturaParallela::FinisciCorrente() {
     if (m_corrente == nullptr) return;
-    for (std::size_t p = 0; p < m_corrente->stato.size(); ++p)
-        if (m_corrente->stato[p] == StatoPezzo::Letto) Rilascia(*m_corrente, p);
+    for (std::size_t p = 0; p < m_corrente->pezzi.size(); ++p)
+        if (m_corrente->pezzi[p].stato == StatoPezzo::Letto) Rilascia(*m_corrente, p);
     m_corrente = nullptr;
 }
 
 void LetturaParallela::Libera(Nodo* n, Blocco& lock) {
     // A chunk still being read keeps its folder alive until it is done.
     while (n->inLettura > 0) {
-        m_attesaPasso = true;
+        m_atteso = n;
         m_cvPronto.wait(lock);
-        m_attesaPasso = false;
+        m_atteso = nullptr;
     }
     if (n->pezzoOfferto) m_compiti.erase(DelPezzo(n->chiave, n->prossimoPezzo - 1));
-    for (std::size_t p = 0; p < n->stato.size(); ++p)
-        if (n->stato[p] == StatoPezzo::Letto) Rilascia(*n, p);
+    for (std::size_t p = 0; p < n->pezzi.size(); ++p)
+        if (n->pezzi[p].stato == StatoPezzo::Letto) Rilascia(*n, p);
     if (n->fd >= 0) close(n->fd);
     m_nodi.erase(n->chiave);
 }
@@ -446,7 +580,7 @@ void LetturaParallela::Libera(Nodo* n, Blocco& lock) {
 bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::string>& file,
                               std::vector<std::string>& sottodirectory) {
     Blocco lock(m_mutex);
-    FinisciCorrente(lock);
+    FinisciCorrente();
     if (m_fermo) return false;
     Nodo* madre = nullptr;
     std::size_t indice = 0;
@@ -459,17 +593,13 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
         // No thread has taken it yet: the walk lists it itself.
         m_compiti.erase(attesa);
         n = &NuovoNodo(Compito{Compito::Tipo::Cartella, madre, indice}, false);
-        Elenca(*n, *m_piano.collazione, m_buffer, lock, false);
+        Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     }
-    while (!n->elencato) {
-        m_attesaPasso = true;
-        m_cvPronto.wait(lock);
-        m_attesaPasso = false;
-    }
+    Attendi(*n, [n] { return n->elencato; }, lock);
     if (n->anticipato) {
         n->anticipato = false;
         --m_cartelleAvanti;
-        if (m_inAttesa > 0) m_cvLavoro.notify_all();
+        ForseSveglia();
     }
     m_pila.emplace_back(n, 0);
     if (n->percorso != directory) {
@@ -479,15 +609,19 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
         return false;
     }
     if (n->errore) std::rethrow_exception(n->errore);
-    file = n->file;
+    // Once every file is read no thread needs the names any more.
+    if (n->letti == n->pezzi.size())
+        file = std::move(n->file);
+    else
+        file = n->file;
     sottodirectory = n->sottodirectory;
     m_corrente = n;
     m_pezzoCorrente = 0;
-    m_pezzoPronto = false;
+    m_pezzoPronto = n->pezzi.empty() || n->pezzi[0].stato == StatoPezzo::Letto;
     return true;
 }
 
-void LetturaParallela::Fatti(std::size_t i, FattiFile& fatti) {
+const FattiFile& LetturaParallela::Fatti(std::size_t i) {
     Nodo& n = *m_corrente;
     const std::size_t p = i / m_limiti.pezzo;
     if (p != m_pezzoCorrente || !m_pezzoPronto) {
@@ -495,30 +629,31 @@ void LetturaParallela::Fatti(std::size_t i, FattiFile& fatti) {
         if (p != m_pezzoCorrente) {
             // The chunks before this one are done with.
             for (std::size_t q = m_pezzoCorrente; q < p; ++q)
-                if (n.stato[q] == StatoPezzo::Letto) Rilascia(n, q);
+                if (n.pezzi[q].stato == StatoPezzo::Letto) Rilascia(n, q);
             m_pezzoCorrente = p;
         }
-        while (n.stato[p] != StatoPezzo::Letto) {
-            if (n.stato[p] == StatoPezzo::DaLeggere) {
+        while (n.pezzi[p].stato != StatoPezzo::Letto) {
+            if (n.pezzi[p].stato == StatoPezzo::DaLeggere) {
                 TogliOfferta(n, p);
                 LeggiPezzo(n, p, lock, false);
                 continue;
             }
-            m_attesaPasso = true;
-            m_cvPronto.wait(lock);
-            m_attesaPasso = false;
+            Attendi(n, [&n, p] { return n.pezzi[p].stato != StatoPezzo::InLettura; }, lock);
         }
         m_pezzoPronto = true;
     }
-    fatti = std::move(n.pezzi[p][i - p * m_limiti.pezzo]);
+    return n.pezzi[p].fatti[i - p * m_limiti.pezzo];
 }
 
 }  // namespace
 
-unsigned LavoriAutomatici(const std::string& radice) {
+LavoriLettura LavoriAutomatici(const std::string& radice) {
     const unsigned processori = ProcessoriDisponibili();
-    if (DiRete(radice)) return std::clamp(4 * processori, 8u, 16u);
-    return std::clamp(2 * processori, 3u, 8u);
+    if (DiRete(radice)) {
+        const unsigned molti = std::clamp(4 * processori, 8u, 16u);
+        return {molti, molti};
+    }
+    return {std::clamp(processori, 2u, 8u), std::max(16u, std::min(2 * processori, 64u))};
 }
 
 std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
@@ -533,6 +668,15 @@ std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& pia
     auto lettura = std::make_unique<LetturaParallela>(piano, accesso, limiti);
     if (!lettura->Avvia(lavoratori)) return nullptr;
     return lettura;
+}
+
+std::unique_ptr<LetturaAnticipata> AnticipaLettura(const PianoLettura& piano, const AccessoCartelle& accesso) {
+    LavoriLettura lavori{piano.lavori, piano.lavori};
+    if (piano.lavori == 0) lavori = LavoriAutomatici(piano.radice);
+    if (lavori.iniziali <= 1) return nullptr;
+    LimitiLettura limiti;
+    limiti.rinforzi = lavori.massimo > lavori.iniziali ? lavori.massimo - lavori.iniziali : 0;
+    return AvviaLetturaParallela(piano, lavori.iniziali - 1, accesso, limiti);
 }
 
 }  // namespace rubricanto

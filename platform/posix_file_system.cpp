@@ -234,9 +234,7 @@ void PosixFileSystem::Leggi(const std::string& directory, const std::string& nom
 
 std::unique_ptr<LetturaAnticipata> PosixFileSystem::Anticipa(const PianoLettura& piano) {
     static const AccessoCartelle accesso;
-    const unsigned lavori = piano.lavori == 0 ? LavoriAutomatici(piano.radice) : piano.lavori;
-    if (lavori <= 1) return nullptr;
-    return AvviaLetturaParallela(piano, lavori - 1, accesso);
+    return AnticipaLettura(piano, accesso);
 }
 
 bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {

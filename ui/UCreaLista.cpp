@@ -176,12 +176,13 @@ void TFrmCreaLista::BitBtnFineClick() {
     Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
 
     // The walk reads ahead with the number of threads the system chooses;
-    // the alphabetical order's keys are made on every processor.
+    // the alphabetical order's keys and the lines of the list are made on
+    // every processor.
     SquadraThread squadra(c.collazione, 0);
     Scansione scansione(archivio, ambiente);
     scansione.ImpostaSquadra(&squadra);
     scansione.EstraiDati();
-    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento);
+    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento, &squadra);
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }

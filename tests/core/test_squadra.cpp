@@ -1,8 +1,10 @@
 // The threads that share the sort keys of a long list: the same order as
 // one thread, events only on the calling thread, a failure in any piece
-// reaches the caller once every thread has stopped.
+// reaches the caller once every thread has stopped; the lines of a long
+// list made in pieces.
 
 #include "core/elenco_file.h"
+#include "core/formattazione.h"
 #include "core/ordinamento.h"
 #include "platform/sistema.h"
 #include "platform/squadra.h"
@@ -117,6 +119,56 @@ TEST(SquadraThread, TheAlphabeticalListIsTheSameSortedOnSeveralThreads) {
     insieme.Consolida(nullptr, &squadra);
     ASSERT_EQ(insieme.Conta(), solo.Conta());
     for (std::size_t i = 0; i < solo.Conta(); ++i) ASSERT_EQ(insieme[i].Riga(), solo[i].Riga()) << i;
+}
+
+
+// The lines of a long list are made in pieces on several threads: the same
+// lines in the same order as one thread makes them, in both layouts, with
+// the header and the footer in place, after a list already made.
+TEST(SquadraThread, TheLinesMadeOnSeveralThreadsAreTheLinesOfOneThread) {
+    Archivio archivio;
+    std::mt19937 caso(5);
+    const std::vector<std::string> percorsi = {"/Musica/", "/Musica/a\tb/", "/Musica/città/"};
+    for (std::size_t i = 0; i < 40000; ++i) {
+        VoceFile v;
+        v.Campo(CampoNome) = (i % 97 == 0 ? "n\nà" : "brano ") + std::to_string(caso() % 100000) + ".mp3";
+        v.Campo(CampoDimensione) = std::to_string(i);
+        v.Campo(CampoData) = "28/05/2003 14:03:06";
+        v.Campo(CampoPercorso) = percorsi[(i / 12) % percorsi.size()];
+        v.Campo(CampoTitolo) = i % 3 == 0 ? "Titolo è lungo" : "";
+        archivio.elencoFile.Aggiungi(v);
+    }
+    auto& imp = archivio.impostazioni;
+    imp.Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Percorso;Titolo;Dimensione;");
+    imp.Scrivi(chiavi::FASE4_SEPARATORE, "#9");
+    imp.Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
+    CollazioneIcu collazione("it_IT");
+    const auto righe = [&archivio](Squadra* squadra, Avanzamento* avanzamento) {
+        TabellaColonne tabella;
+        test::MessaggiRegistrati messaggi;
+        bool interrotto = false;
+        archivio.listaCreata.Svuota();
+        // Twice without clearing: the second list follows the first.
+        for (int volta = 0; volta < 2; ++volta)
+            FormattaLista(archivio, tabella, SeparatoreLista(archivio.impostazioni), messaggi, interrotto,
+                          avanzamento, squadra);
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < archivio.listaCreata.Conta(); ++i) r.emplace_back(archivio.listaCreata[i]);
+        return r;
+    };
+    for (const std::string lunghezza : {"Variabile", "Nome file(7);Percorso(9);Titolo(3);Dimensione(6);"}) {
+        SCOPED_TRACE(lunghezza);
+        imp.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezza);
+        const auto solo = righe(nullptr, nullptr);
+        ASSERT_EQ(solo.size(), 2 * (40000 + 2));
+        for (const unsigned thread : {2u, 3u}) {
+            SquadraThread squadra(collazione, thread);
+            EventiContati eventi;
+            EXPECT_EQ(righe(&squadra, &eventi), solo) << thread;
+            EXPECT_GT(eventi.eventi, 0) << "events run while the lines are made";
+            EXPECT_FALSE(eventi.altroThread) << "events ran on another thread";
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rubricanto {
 namespace {
 
@@ -86,6 +89,32 @@ TEST(Testo, ControlCharactersBecomeBlanksButInvalidBytesStay) {
     EXPECT_EQ(SenzaControlli("x\xc2\x85y\xe2\x80\xa8z"), "x y z");
     EXPECT_EQ(SenzaControlli("\xff\xfe"), "\xff\xfe");
     EXPECT_FALSE(HaControlli("città"));
+}
+
+// The search looks at eight bytes at a time and at the last eight of the
+// text: a control character is found wherever it stands, in texts of every
+// length around those steps, next to characters of one to four bytes.
+TEST(Testo, AControlCharacterIsFoundAtEveryPlaceOfTextsOfEveryLength) {
+    const std::vector<std::string> controlli = {"\n", std::string(1, '\0'), "\x1f", "\x7f", "\xc2\x85",
+                                                "\xc2\x9f", "\xe2\x80\xa8", "\xe2\x80\xa9"};
+    const std::vector<std::string> innocui = {" ", "~", "\xc2\xa0", "à", "\xe2\x82\xac",
+                                              "\xf0\x9f\x8e\xb5", "\xff", "\xc2"};
+    for (std::size_t lunghezza = 0; lunghezza <= 20; ++lunghezza) {
+        for (const std::string& altro : innocui) {
+            std::string base;
+            for (std::size_t i = 0; i < lunghezza; ++i)
+                base += (i % 5 == 3) ? altro : std::string(1, static_cast<char>('a' + i % 26));
+            SCOPED_TRACE(base);
+            EXPECT_FALSE(HaControlli(base));
+            for (std::size_t pos = 0; pos <= base.size(); ++pos) {
+                for (const std::string& c : controlli) {
+                    const std::string con = base.substr(0, pos) + c + base.substr(pos);
+                    EXPECT_TRUE(HaControlli(con)) << pos;
+                    EXPECT_EQ(SenzaControlli(con), base.substr(0, pos) + " " + base.substr(pos)) << pos;
+                }
+            }
+        }
+    }
 }
 
 TEST(Percorsi, RisolviDirectory) {

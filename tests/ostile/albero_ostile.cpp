@@ -456,9 +456,7 @@ int FileSystemSvanente::Accesso::Elenca(const std::string& directory, std::vecto
 }
 
 std::unique_ptr<LetturaAnticipata> FileSystemSvanente::Anticipa(const PianoLettura& piano) {
-    const unsigned lavori = piano.lavori == 0 ? LavoriAutomatici(piano.radice) : piano.lavori;
-    if (lavori <= 1) return nullptr;
-    return AvviaLetturaParallela(piano, lavori - 1, m_accesso);
+    return AnticipaLettura(piano, m_accesso);
 }
 
 void FileSystemSvanente::Svanisci(const std::string& directory, const std::vector<std::string>& file) {

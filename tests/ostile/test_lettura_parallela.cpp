@@ -22,11 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -161,19 +166,117 @@ void Uguali(const Giro& solo, const Giro& insieme) {
         ASSERT_EQ(insieme.chiamate[i], solo.chiamate[i]) << "call " << i;
 }
 
-// The real file system with a read-ahead window of chosen limits.
-class PosixConLimiti : public PosixFileSystem {
+// The POSIX access, telling which threads listed and read, and, when
+// asked, how busy the processors look: always idle (as when every thread
+// waits for a slow device) or always busy; and, when asked, a slow device
+// whose every listing takes `ritardo`.
+class AccessoContato : public AccessoCartelle {
 public:
-    explicit PosixConLimiti(LimitiLettura limiti) : m_limiti(limiti) {}
-    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
-        if (piano.lavori == 1) return nullptr;
-        return AvviaLetturaParallela(piano, piano.lavori - 1, m_accesso, m_limiti);
+    enum class Processori { Veri, Fermi, Occupati };
+    explicit AccessoContato(Processori processori = Processori::Veri,
+                            std::chrono::microseconds ritardo = std::chrono::microseconds(0))
+        : m_processori(processori), m_ritardo(ritardo) {}
+
+    int Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
+               std::vector<char>& buffer) const override {
+        Nota();
+        if (m_ritardo.count() > 0) std::this_thread::sleep_for(m_ritardo);
+        return AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
+    }
+    void Leggi(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+               FattiFile& fatti) const override {
+        Nota();
+        AccessoCartelle::Leggi(cartella, directory, nome, richiesta, fatti);
+    }
+    std::chrono::nanoseconds TempoUsato() const override {
+        switch (m_processori) {
+            case Processori::Fermi:
+                return std::chrono::nanoseconds(0);
+            case Processori::Occupati:
+                // An hour of work between any two looks: however the
+                // threads are scheduled, more than the processors could give.
+                return std::chrono::hours(++m_occupato);
+            case Processori::Veri:
+                break;
+        }
+        return AccessoCartelle::TempoUsato();
+    }
+
+    // The threads other than `walk` that listed or read.
+    std::size_t AltriThread(std::thread::id walk) const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_thread.size() - m_thread.count(walk);
     }
 
 private:
-    LimitiLettura m_limiti;
-    AccessoCartelle m_accesso;
+    void Nota() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_thread.insert(std::this_thread::get_id());
+    }
+
+    Processori m_processori;
+    std::chrono::microseconds m_ritardo;
+    mutable std::atomic<int> m_occupato{0};
+    mutable std::mutex m_mutex;
+    mutable std::set<std::thread::id> m_thread;
 };
+
+// A collation that passes everything on to another and counts the copies
+// made for other threads: the reader makes one for every thread it starts.
+class CollazioneContata : public Collazione {
+public:
+    bool Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const override {
+        return m_vera->Chiave(testo, massimo, chiave);
+    }
+    int Confronta(std::string_view a, std::string_view b) const override { return m_vera->Confronta(a, b); }
+    char32_t Ripiega(char32_t c) const override { return m_vera->Ripiega(c); }
+    std::unique_ptr<Collazione> PerAltroThread() const override {
+        ++copie;
+        return m_vera->PerAltroThread();
+    }
+
+    const Collazione* m_vera = nullptr;
+    mutable unsigned copie = 0;  // asked for on the walk's thread only
+};
+
+// The real file system with a read-ahead window of chosen limits.
+class PosixConLimiti : public PosixFileSystem {
+public:
+    explicit PosixConLimiti(LimitiLettura limiti,
+                            AccessoContato::Processori processori = AccessoContato::Processori::Veri,
+                            std::chrono::microseconds ritardo = std::chrono::microseconds(0))
+        : m_limiti(limiti), m_accesso(processori, ritardo) {}
+    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
+        if (piano.lavori == 1) return nullptr;
+        PianoLettura contato = piano;
+        m_collazione.m_vera = piano.collazione;
+        contato.collazione = &m_collazione;
+        return AvviaLetturaParallela(contato, piano.lavori - 1, m_accesso, m_limiti);
+    }
+    const AccessoContato& Accesso() const { return m_accesso; }
+    // The threads started by the walks so far.
+    unsigned ThreadAvviati() const { return m_collazione.copie; }
+
+private:
+    LimitiLettura m_limiti;
+    AccessoContato m_accesso;
+    CollazioneContata m_collazione;
+};
+
+LimitiLettura Limiti(std::size_t cartelle, std::size_t file, std::size_t pezzo, std::optional<bool> aiuto,
+                     unsigned rinforzi = 0) {
+    LimitiLettura l;
+    l.cartelle = cartelle;
+    l.file = file;
+    l.pezzo = pezzo;
+    l.aiuto = aiuto;
+    l.rinforzi = rinforzi;
+    l.misura = std::chrono::milliseconds(0);
+    // However slowly the walk goes (a loaded machine, a sanitizer), every
+    // look counts.
+    l.validita = std::chrono::hours(1);
+    return l;
+}
 
 // ---- Trees -------------------------------------------------------------------------
 
@@ -320,13 +423,21 @@ TEST_F(LetturaParallela, EveryTreeGivesTheSameWalkWhateverTheThreadsAndTheWindow
         {"affollata", Dove("affollata/"), "*.mp3;"},
         {"etichette id3v2", Dove("etichette/"), "*.mp3;", true},
     };
-    // The default window, and windows so small that they fill at once.
+    // The default window, and windows so small that they fill at once; the
+    // walk doing the threads' work while it waits, or only waiting; threads
+    // added as if the processors were idle.
     struct Scelta {
         LimitiLettura finestra;
         unsigned lavori;
+        AccessoContato::Processori processori = AccessoContato::Processori::Veri;
     };
-    const std::vector<Scelta> scelte = {
-        {LimitiLettura{}, 2}, {LimitiLettura{}, 4}, {LimitiLettura{2, 8, 3}, 3}, {LimitiLettura{1, 1, 1}, 2}};
+    const LimitiLettura normale = Limiti(256, 16384, 128, true);
+    const std::vector<Scelta> scelte = {{normale, 2},
+                                        {Limiti(256, 16384, 128, false), 4},
+                                        {Limiti(2, 8, 3, true), 3},
+                                        {Limiti(1, 1, 1, false), 2},
+                                        {Limiti(2, 8, 3, false, 3), 2, AccessoContato::Processori::Fermi},
+                                        {Limiti(1, 1, 1, true, 2), 2, AccessoContato::Processori::Fermi}};
     // Every choice in walk order with the subfolders; the order and the
     // start folder alone each once more (the read-ahead is the same, what
     // is done with the records differs).
@@ -356,7 +467,7 @@ TEST_F(LetturaParallela, EveryTreeGivesTheSameWalkWhateverTheThreadsAndTheWindow
                 SCOPED_TRACE(albero.nome + (modo.alfabetico ? ", alfabetico" : ", provenienza") +
                              (modo.sotto ? ", sottocartelle" : ", solo la cartella") + ", scelta " +
                              std::to_string(s));
-                PosixConLimiti limitato(scelte[s].finestra);
+                PosixConLimiti limitato(scelte[s].finestra, scelte[s].processori);
                 r.lavori = scelte[s].lavori;
                 Uguali(solo, Cammina(limitato, r));
             }
@@ -375,7 +486,36 @@ TEST_F(LetturaParallela, TheChosenNumberAndTheAutomaticOneGiveTheSameWalk) {
         r.lavori = lavori;
         Uguali(solo, Cammina(posix, r));
     }
-    EXPECT_GE(LavoriAutomatici(r.radice), 3u);
+    // One thread per processor to start with, never fewer than two, and
+    // room to add more while they wait for the device.
+    const LavoriLettura automatici = LavoriAutomatici(r.radice);
+    EXPECT_GE(automatici.iniziali, 2u);
+    EXPECT_GE(automatici.iniziali, std::min(ProcessoriDisponibili(), 8u));
+    EXPECT_GT(automatici.massimo, automatici.iniziali);
+}
+
+// While the walk waits for its threads and the processors stay idle, the
+// threads are waiting for the device: more are started, up to the limit;
+// while the processors are busy none is added.
+TEST_F(LetturaParallela, ThreadsAreAddedOnlyWhileTheProcessorsIdleAndTheWalkWaits) {
+    Richiesta r;
+    r.radice = Dove("catena/");
+    PosixFileSystem posix;
+    const Giro solo = Cammina(posix, r);
+    r.lavori = 2;
+    struct Caso {
+        AccessoContato::Processori processori;
+        unsigned avviati;  // the threads started in all
+    };
+    // One thread to start with, and up to three more. In a chain each
+    // folder is known only once its parent is listed, and on this slow
+    // device every listing keeps the walk, which here only waits, waiting.
+    for (const Caso& c : {Caso{AccessoContato::Processori::Fermi, 4}, Caso{AccessoContato::Processori::Occupati, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.processori));
+        PosixConLimiti fs(Limiti(256, 16384, 128, false, 3), c.processori, std::chrono::microseconds(500));
+        Uguali(solo, Cammina(fs, r));
+        EXPECT_EQ(fs.ThreadAvviati(), c.avviati);
+    }
 }
 
 TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
@@ -385,7 +525,8 @@ TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
     const int eventi = Cammina(posix, r).eventi;
     ASSERT_GT(eventi, 50);
     const std::size_t tutte = Cammina(posix, r).voci.size();
-    PosixConLimiti piccola(LimitiLettura{2, 8, 3});
+    PosixConLimiti piccola(Limiti(2, 8, 3, true));
+    PosixConLimiti crescente(Limiti(2, 8, 3, false, 2), AccessoContato::Processori::Fermi);
     for (int k = 1; k <= eventi; k += (k < 30 ? 1 : 7)) {
         SCOPED_TRACE("stop at event " + std::to_string(k));
         r.fermaAlEvento = k;
@@ -397,6 +538,8 @@ TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
         r.lavori = 3;
         Uguali(solo, Cammina(posix, r));
         Uguali(solo, Cammina(piccola, r));
+        r.lavori = 2;
+        Uguali(solo, Cammina(crescente, r));
     }
 }
 
