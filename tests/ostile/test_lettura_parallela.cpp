@@ -27,11 +27,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <regex>
-#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -166,27 +164,20 @@ void Uguali(const Giro& solo, const Giro& insieme) {
         ASSERT_EQ(insieme.chiamate[i], solo.chiamate[i]) << "call " << i;
 }
 
-// The POSIX access, telling which threads listed and read, and, when
-// asked, how busy the processors look: always idle (as when every thread
+// The POSIX access telling, when asked, how busy the processors look: always idle (as when every thread
 // waits for a slow device) or always busy; and, when asked, a slow device
 // whose every listing takes `ritardo`.
-class AccessoContato : public AccessoCartelle {
+class AccessoSimulato : public AccessoCartelle {
 public:
     enum class Processori { Veri, Fermi, Occupati };
-    explicit AccessoContato(Processori processori = Processori::Veri,
+    explicit AccessoSimulato(Processori processori = Processori::Veri,
                             std::chrono::microseconds ritardo = std::chrono::microseconds(0))
         : m_processori(processori), m_ritardo(ritardo) {}
 
     int Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
                std::vector<char>& buffer) const override {
-        Nota();
         if (m_ritardo.count() > 0) std::this_thread::sleep_for(m_ritardo);
         return AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
-    }
-    void Leggi(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
-               FattiFile& fatti) const override {
-        Nota();
-        AccessoCartelle::Leggi(cartella, directory, nome, richiesta, fatti);
     }
     std::chrono::nanoseconds TempoUsato() const override {
         switch (m_processori) {
@@ -202,23 +193,10 @@ public:
         return AccessoCartelle::TempoUsato();
     }
 
-    // The threads other than `walk` that listed or read.
-    std::size_t AltriThread(std::thread::id walk) const {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_thread.size() - m_thread.count(walk);
-    }
-
 private:
-    void Nota() const {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_thread.insert(std::this_thread::get_id());
-    }
-
     Processori m_processori;
     std::chrono::microseconds m_ritardo;
     mutable std::atomic<int> m_occupato{0};
-    mutable std::mutex m_mutex;
-    mutable std::set<std::thread::id> m_thread;
 };
 
 // A collation that passes everything on to another and counts the copies
@@ -243,7 +221,7 @@ public:
 class PosixConLimiti : public PosixFileSystem {
 public:
     explicit PosixConLimiti(LimitiLettura limiti,
-                            AccessoContato::Processori processori = AccessoContato::Processori::Veri,
+                            AccessoSimulato::Processori processori = AccessoSimulato::Processori::Veri,
                             std::chrono::microseconds ritardo = std::chrono::microseconds(0))
         : m_limiti(limiti), m_accesso(processori, ritardo) {}
     std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
@@ -253,13 +231,12 @@ public:
         contato.collazione = &m_collazione;
         return AvviaLetturaParallela(contato, piano.lavori - 1, m_accesso, m_limiti);
     }
-    const AccessoContato& Accesso() const { return m_accesso; }
     // The threads started by the walks so far.
     unsigned ThreadAvviati() const { return m_collazione.copie; }
 
 private:
     LimitiLettura m_limiti;
-    AccessoContato m_accesso;
+    AccessoSimulato m_accesso;
     CollazioneContata m_collazione;
 };
 
@@ -429,15 +406,15 @@ TEST_F(LetturaParallela, EveryTreeGivesTheSameWalkWhateverTheThreadsAndTheWindow
     struct Scelta {
         LimitiLettura finestra;
         unsigned lavori;
-        AccessoContato::Processori processori = AccessoContato::Processori::Veri;
+        AccessoSimulato::Processori processori = AccessoSimulato::Processori::Veri;
     };
     const LimitiLettura normale = Limiti(256, 16384, 128, true);
     const std::vector<Scelta> scelte = {{normale, 2},
                                         {Limiti(256, 16384, 128, false), 4},
                                         {Limiti(2, 8, 3, true), 3},
                                         {Limiti(1, 1, 1, false), 2},
-                                        {Limiti(2, 8, 3, false, 3), 2, AccessoContato::Processori::Fermi},
-                                        {Limiti(1, 1, 1, true, 2), 2, AccessoContato::Processori::Fermi}};
+                                        {Limiti(2, 8, 3, false, 3), 2, AccessoSimulato::Processori::Fermi},
+                                        {Limiti(1, 1, 1, true, 2), 2, AccessoSimulato::Processori::Fermi}};
     // Every choice in walk order with the subfolders; the order and the
     // start folder alone each once more (the read-ahead is the same, what
     // is done with the records differs).
@@ -504,13 +481,13 @@ TEST_F(LetturaParallela, ThreadsAreAddedOnlyWhileTheProcessorsIdleAndTheWalkWait
     const Giro solo = Cammina(posix, r);
     r.lavori = 2;
     struct Caso {
-        AccessoContato::Processori processori;
+        AccessoSimulato::Processori processori;
         unsigned avviati;  // the threads started in all
     };
     // One thread to start with, and up to three more. In a chain each
     // folder is known only once its parent is listed, and on this slow
     // device every listing keeps the walk, which here only waits, waiting.
-    for (const Caso& c : {Caso{AccessoContato::Processori::Fermi, 4}, Caso{AccessoContato::Processori::Occupati, 1}}) {
+    for (const Caso& c : {Caso{AccessoSimulato::Processori::Fermi, 4}, Caso{AccessoSimulato::Processori::Occupati, 1}}) {
         SCOPED_TRACE(static_cast<int>(c.processori));
         PosixConLimiti fs(Limiti(256, 16384, 128, false, 3), c.processori, std::chrono::microseconds(500));
         Uguali(solo, Cammina(fs, r));
@@ -526,7 +503,7 @@ TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
     ASSERT_GT(eventi, 50);
     const std::size_t tutte = Cammina(posix, r).voci.size();
     PosixConLimiti piccola(Limiti(2, 8, 3, true));
-    PosixConLimiti crescente(Limiti(2, 8, 3, false, 2), AccessoContato::Processori::Fermi);
+    PosixConLimiti crescente(Limiti(2, 8, 3, false, 2), AccessoSimulato::Processori::Fermi);
     for (int k = 1; k <= eventi; k += (k < 30 ? 1 : 7)) {
         SCOPED_TRACE("stop at event " + std::to_string(k));
         r.fermaAlEvento = k;
