@@ -68,20 +68,42 @@ def vuoto(percorso):
     open(percorso, "wb").close()
 
 
+def artista_(r, radice, numero):
+    """An artist's folder (its path; made with its first album); a few are hidden."""
+    cartella = os.path.join(radice, ("%04d %s" % (numero, nome(r))).encode())
+    if r.random() < 0.02:
+        cartella = os.path.join(radice, (".%04d nascosto" % numero).encode())
+    return cartella
+
+
+def album_(r, cartella_artista):
+    """Makes an album's folder, now and then with a byte that is not UTF-8."""
+    cartella = os.path.join(cartella_artista, ("%d - %s" % (r.randint(1960, 2025), nome(r))).encode())
+    if r.random() < 0.01:
+        cartella += b" \xe8"  # a Latin-1 byte: not UTF-8
+    os.makedirs(cartella, exist_ok=True)
+    return cartella
+
+
+def nome_traccia(r, numero):
+    """A track's file name: a few hidden, a few with a byte that is not UTF-8."""
+    n = ("%02d %s.mp3" % (numero, nome(r))).encode()
+    if r.random() < 0.01:
+        n = b"." + n
+    if r.random() < 0.005:
+        n = n.replace(b".mp3", b"\xe0.mp3")
+    return n
+
+
 def collezione(r, radice, quanti, opzioni):
     """About 143 files per artist: 10 albums of 12 tracks, a cover, sometimes more."""
     fatti = 0
     artista = 0
     while fatti < quanti:
         artista += 1
-        cartella_artista = os.path.join(radice, ("%04d %s" % (artista, nome(r))).encode())
-        if r.random() < 0.02:
-            cartella_artista = os.path.join(radice, (".%04d nascosto" % artista).encode())
+        cartella_artista = artista_(r, radice, artista)
         for album in range(r.randint(7, 13)):
-            cartella = os.path.join(cartella_artista, ("%d - %s" % (r.randint(1960, 2025), nome(r))).encode())
-            if r.random() < 0.01:
-                cartella += b" \xe8"  # a Latin-1 byte: not UTF-8
-            os.makedirs(cartella, exist_ok=True)
+            cartella = album_(r, cartella_artista)
             altri = [b"cover.jpg"]
             if r.random() < 0.5:
                 altri.append(b"folder.jpg")
@@ -90,12 +112,7 @@ def collezione(r, radice, quanti, opzioni):
             for traccia_n in range(1, r.randint(9, 15) + 1):
                 if fatti >= quanti:
                     break
-                n = ("%02d %s.mp3" % (traccia_n, nome(r))).encode()
-                if r.random() < 0.01:
-                    n = b"." + n
-                if r.random() < 0.005:
-                    n = n.replace(b".mp3", b"\xe0.mp3")
-                traccia(r, os.path.join(cartella, n), opzioni)
+                traccia(r, os.path.join(cartella, nome_traccia(r, traccia_n)), opzioni)
                 fatti += 1
             for altro in altri:
                 if fatti >= quanti:
@@ -112,23 +129,13 @@ def misto(r, radice, quanti, opzioni):
     artista = 0
     while fatti < quanti:
         artista += 1
-        cartella_artista = os.path.join(radice, ("%04d %s" % (artista, nome(r))).encode())
-        if r.random() < 0.02:
-            cartella_artista = os.path.join(radice, (".%04d nascosto" % artista).encode())
+        cartella_artista = artista_(r, radice, artista)
         for album in range(r.randint(1, 8)):
-            cartella = os.path.join(cartella_artista, ("%d - %s" % (r.randint(1960, 2025), nome(r))).encode())
-            if r.random() < 0.01:
-                cartella += b" \xe8"  # a Latin-1 byte: not UTF-8
-            os.makedirs(cartella, exist_ok=True)
+            cartella = album_(r, cartella_artista)
             for numero in range(1, r.randint(6, 18)):
                 if fatti >= quanti:
                     break
-                n = ("%02d %s.mp3" % (numero, nome(r))).encode()
-                if r.random() < 0.01:
-                    n = b"." + n
-                if r.random() < 0.005:
-                    n = n.replace(b".mp3", b"\xe0.mp3")
-                traccia(r, os.path.join(cartella, n), opzioni)
+                traccia(r, os.path.join(cartella, nome_traccia(r, numero)), opzioni)
                 fatti += 1
             if r.random() < 0.5:
                 vuoto(os.path.join(cartella, b"cover.jpg"))

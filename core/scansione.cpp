@@ -200,12 +200,7 @@ std::vector<std::uint32_t> Scelti(const std::vector<std::string>& file, std::str
 
 std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
                                     const Collazione& collazione) {
-    std::vector<std::string> risultato;
-    const std::vector<std::uint32_t> scelti = Scelti(file, maschere, collazione);
-    risultato.reserve(scelti.size());
-    for (const auto i : scelti) risultato.push_back(file[i]);
-    OrdinaTesti(risultato, collazione);
-    return risultato;
+    return FiltraFile(std::vector<std::string>(file), maschere, collazione);
 }
 
 std::vector<std::string> FiltraFile(std::vector<std::string>&& file, std::string_view maschere,

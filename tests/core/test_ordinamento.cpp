@@ -9,31 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
 namespace rubricanto {
 namespace {
-
-// Texts that often share long beginnings and differ in case and accents,
-// so the short keys tie and the slower paths run.
-std::vector<std::string> TestiDifficili(std::size_t n) {
-    std::mt19937 caso(7);
-    const std::vector<std::string> pezzi = {"01 amore", "01 Amore", "città", "Città", "citta", "cittá", "x",
-                                            std::string(40, 'z'), "", ";", "  ", "Ä", "a"};
-    std::vector<std::string> testi;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string t;
-        for (int k = 0; k < 4; ++k) t += pezzi[caso() % pezzi.size()];
-        testi.push_back(t);
-    }
-    return testi;
-}
 
 void ControllaControRiferimento(const Collazione& collazione) {
     // Long lists go by sort keys, a folder's few names by comparisons alone:
     // both must give the reference order.
     for (const std::size_t n : {3000, 65, 64, 7}) {
-        const auto testi = TestiDifficili(n);
+        const auto testi = test::TestiDifficili(n);
         const std::vector<std::string_view> viste(testi.begin(), testi.end());
         const auto ordine = OrdineCollazione(viste, collazione);
 
@@ -54,7 +38,7 @@ TEST(Ordinamento, LongSortsAndListsLetEventsRun) {
     test::MondoFinto mondo;
     Archivio archivio;
     archivio.elencoFile.ImpostaOrdinato(true, &mondo.collazione);
-    for (const auto& t : TestiDifficili(20000)) {
+    for (const auto& t : test::TestiDifficili(20000)) {
         VoceFile v;
         v.Campo(CampoNome) = t;
         v.Campo(CampoPercorso) = "/m/";

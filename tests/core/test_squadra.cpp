@@ -21,20 +21,6 @@
 namespace rubricanto {
 namespace {
 
-// Texts that tie on their short keys and differ in case and accents.
-std::vector<std::string> Testi(std::size_t n) {
-    std::mt19937 caso(11);
-    const std::vector<std::string> pezzi = {"01 amore", "01 Amore", "città", "Città", "citta", std::string(40, 'z'),
-                                            "", ";", "Ä", "a", "b"};
-    std::vector<std::string> testi;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string t;
-        for (int k = 0; k < 4; ++k) t += pezzi[caso() % pezzi.size()];
-        testi.push_back(t);
-    }
-    return testi;
-}
-
 class EventiContati : public test::AvanzamentoFinto {
 public:
     void Eventi() override {
@@ -48,7 +34,7 @@ private:
 };
 
 TEST(SquadraThread, TheKeysMadeOnSeveralThreadsGiveTheOrderOfOneThread) {
-    const auto testi = Testi(40000);
+    const auto testi = test::TestiDifficili(40000);
     const auto fornitore = [&testi](std::size_t i, std::string&) { return std::string_view(testi[i]); };
     CollazioneIcu collazione("it_IT");
     const auto solo = OrdineCollazione(testi.size(), fornitore, collazione);
@@ -100,7 +86,7 @@ TEST(SquadraThread, EveryPieceRunsOnceAndAFailureReachesTheCaller) {
 
 TEST(SquadraThread, TheAlphabeticalListIsTheSameSortedOnSeveralThreads) {
     CollazioneIcu collazione("it_IT");
-    const auto testi = Testi(20000);
+    const auto testi = test::TestiDifficili(20000);
     const auto riempi = [&](ElencoFile& elenco) {
         elenco.ImpostaOrdinato(true, &collazione);
         for (std::size_t i = 0; i < testi.size(); ++i) {

@@ -169,25 +169,24 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
         "FASE1_VOLUME=dati", "FASE1_SOTTODIRECTORY=TRUE", "FASE2_TIPOFILE=*.mp3;", "FASE2_ORDINAMENTO=Alfabetico",
         "FASE3_CONTENUTI= Nome file;Dimensione;", "FASE3_LUNGHEZZA=Variabile", "FASE4_TIPOLISTA=Lista Semplice",
         "FASE4_CANCELLALISTA=TRUE", "FASE4_INTESTAZIONE=TRUE", "FASE4_SEPARATORE=#9"};
-    QTest::newRow("simple list: #9 as stored, two blanks after Contenuti =")
-        << completo
-        << QStringList{"FASE 0",
-                       "Data creazione = 28/05/2003 14:03:07",
-                       "FASE 1",
-                       "Directory = /home/anna/Musica/",
-                       "Volume = dati",
-                       "Sottodirectory = SI",
-                       "FASE 2",
-                       "Tipo file = *.mp3;",
-                       "Ordinamento = Alfabetico",
-                       "FASE 3",
-                       "Contenuti =  Nome file;Dimensione;",
-                       "Lunghezza = Variabile",
-                       "FASE 4",
-                       "Tipo lista = Lista Semplice",
-                       "Cancella lista = SI",
-                       "Intestazione e Piede = SI",
-                       "Separatore = #9"};
+    const QStringList riepilogoCompleto = {"FASE 0",
+                                           "Data creazione = 28/05/2003 14:03:07",
+                                           "FASE 1",
+                                           "Directory = /home/anna/Musica/",
+                                           "Volume = dati",
+                                           "Sottodirectory = SI",
+                                           "FASE 2",
+                                           "Tipo file = *.mp3;",
+                                           "Ordinamento = Alfabetico",
+                                           "FASE 3",
+                                           "Contenuti =  Nome file;Dimensione;",
+                                           "Lunghezza = Variabile",
+                                           "FASE 4",
+                                           "Tipo lista = Lista Semplice",
+                                           "Cancella lista = SI",
+                                           "Intestazione e Piede = SI",
+                                           "Separatore = #9"};
+    QTest::newRow("simple list: #9 as stored, two blanks after Contenuti =") << completo << riepilogoCompleto;
     QTest::newRow("fixed list: NESSUNO even with a separator stored; flags compared exactly")
         << QStringList{"FASE1_DIRECTORY=/dati/", "FASE1_SOTTODIRECTORY=true", "FASE2_TIPOFILE=*.wav;",
                        "FASE2_ORDINAMENTO=Provenienza", "FASE3_CONTENUTI= Nome file;",
@@ -211,26 +210,10 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
                        "Cancella lista = NO",
                        "Intestazione e Piede = NO",
                        "Separatore = NESSUNO"};
+    QStringList riepilogoId3v2 = riepilogoCompleto;
+    riepilogoId3v2.insert(riepilogoId3v2.indexOf("Lunghezza = Variabile") + 1, "Tag ID3v2 = SI");
     QTest::newRow("ID3v2 tag read: one more line after step 3's")
-        << completo + QStringList{"FASE3_ID3V2=TRUE"}
-        << QStringList{"FASE 0",
-                       "Data creazione = 28/05/2003 14:03:07",
-                       "FASE 1",
-                       "Directory = /home/anna/Musica/",
-                       "Volume = dati",
-                       "Sottodirectory = SI",
-                       "FASE 2",
-                       "Tipo file = *.mp3;",
-                       "Ordinamento = Alfabetico",
-                       "FASE 3",
-                       "Contenuti =  Nome file;Dimensione;",
-                       "Lunghezza = Variabile",
-                       "Tag ID3v2 = SI",
-                       "FASE 4",
-                       "Tipo lista = Lista Semplice",
-                       "Cancella lista = SI",
-                       "Intestazione e Piede = SI",
-                       "Separatore = #9"};
+        << completo + QStringList{"FASE3_ID3V2=TRUE"} << riepilogoId3v2;
     QTest::newRow("custom list with widths: nothing after Separatore =")
         << QStringList{"FASE4_TIPOLISTA=Lista Personalizzata (separatore)", "FASE3_LUNGHEZZA=Nome file(5);"}
         << QStringList{"FASE 0",         "Data creazione = ", "FASE 1",         "Directory = ",

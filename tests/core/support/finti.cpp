@@ -5,6 +5,7 @@
 #include "platform/id3v2.h"
 
 #include <algorithm>
+#include <random>
 
 namespace rubricanto::test {
 
@@ -106,6 +107,19 @@ int CollazioneSemplice::Confronta(std::string_view a, std::string_view b) const 
     const std::string lb = MinuscoloAscii(b);
     const int c = la.compare(lb);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+std::vector<std::string> TestiDifficili(std::size_t n) {
+    std::mt19937 caso(7);
+    const std::vector<std::string> pezzi = {"01 amore", "01 Amore", "città", "Città", "citta", "cittá", "x",
+                                            std::string(40, 'z'), "", ";", "  ", "Ä", "a"};
+    std::vector<std::string> testi;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string t;
+        for (int k = 0; k < 4; ++k) t += pezzi[caso() % pezzi.size()];
+        testi.push_back(t);
+    }
+    return testi;
 }
 
 }  // namespace rubricanto::test

@@ -104,4 +104,9 @@ struct MondoFinto {
     Ambiente ambiente{fs, orologio, locale, collazione, messaggi, avanzamento};
 };
 
+// Texts that often share long beginnings and differ in case and accents,
+// so the short sort keys tie and the slower paths run. The same `n` gives
+// the same texts.
+std::vector<std::string> TestiDifficili(std::size_t n);
+
 }  // namespace rubricanto::test
