@@ -3,7 +3,6 @@
 #include "core/testo.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace rubricanto {
 
@@ -45,34 +44,13 @@ int Cifre(std::uint64_t n, char* cifre) {
 void AccodaDimensione(std::string& out, std::uint64_t byte, const std::string& separatoreMigliaia) {
     char cifre[24];
     const int n = Cifre(byte, cifre);
-    const std::size_t lunghezzaSeparatore =
-        separatoreMigliaia.empty() ? 0 : LunghezzaCaratteri(separatoreMigliaia);
     const auto gruppi = static_cast<std::size_t>((n - 1) / 3);
-    const std::size_t caratteri = static_cast<std::size_t>(n) + gruppi * lunghezzaSeparatore;
-    // Put together here and added in one go: at most 8 blanks, 20 digits
-    // and 6 separators.
-    char testo[8 + 20 + 6 * 16];
-    std::size_t k = 0;
-    if (separatoreMigliaia.size() > 16) {
-        if (caratteri < 8) out.append(8 - caratteri, ' ');
-        for (int i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0) out += separatoreMigliaia;
-            out += cifre[i];
-        }
-        return;
-    }
-    if (caratteri < 8) {
-        std::memset(testo, ' ', 8 - caratteri);
-        k = 8 - caratteri;
-    }
+    const std::size_t caratteri = static_cast<std::size_t>(n) + gruppi * LunghezzaCaratteri(separatoreMigliaia);
+    if (caratteri < 8) out.append(8 - caratteri, ' ');
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) {
-            std::memcpy(testo + k, separatoreMigliaia.data(), separatoreMigliaia.size());
-            k += separatoreMigliaia.size();
-        }
-        testo[k++] = cifre[i];
+        if (i > 0 && (n - i) % 3 == 0) out += separatoreMigliaia;
+        out += cifre[i];
     }
-    out.append(testo, k);
 }
 
 std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia) {
@@ -83,8 +61,10 @@ std::string FormattaDimensione(std::uint64_t byte, const std::string& separatore
 
 namespace {
 
-void AccodaDataLenta(std::string& r, const DataOra& d, const std::string& separatoreData,
-                     const std::string& separatoreOra) {
+// Once per record, into a text that keeps its room from one record to the
+// next.
+void AccodaData(std::string& r, const DataOra& d, const std::string& separatoreData,
+                const std::string& separatoreOra) {
     DueCifre(r, d.giorno);
     r += separatoreData;
     DueCifre(r, d.mese);
@@ -96,39 +76,6 @@ void AccodaDataLenta(std::string& r, const DataOra& d, const std::string& separa
     DueCifre(r, d.minuti);
     r += separatoreOra;
     DueCifre(r, d.secondi);
-}
-
-// Once per record: put together in a small buffer and added in one go when
-// the year has four digits and the separators are short, as they always are.
-void AccodaData(std::string& r, const DataOra& d, const std::string& separatoreData,
-                const std::string& separatoreOra) {
-    constexpr std::size_t kSeparatore = 8;
-    if (d.anno < 0 || d.anno > 9999 || separatoreData.size() > kSeparatore || separatoreOra.size() > kSeparatore)
-        return AccodaDataLenta(r, d, separatoreData, separatoreOra);
-    char testo[16 + 4 * kSeparatore];
-    std::size_t k = 0;
-    const auto due = [&testo, &k](int n) {
-        testo[k++] = static_cast<char>('0' + (n / 10) % 10);
-        testo[k++] = static_cast<char>('0' + n % 10);
-    };
-    const auto separa = [&testo, &k](const std::string& s) {
-        std::memcpy(testo + k, s.data(), s.size());
-        k += s.size();
-    };
-    const int anno = static_cast<int>(d.anno);
-    due(d.giorno);
-    separa(separatoreData);
-    due(d.mese);
-    separa(separatoreData);
-    due(anno / 100);
-    due(anno % 100);
-    testo[k++] = ' ';
-    due(d.ora);
-    separa(separatoreOra);
-    due(d.minuti);
-    separa(separatoreOra);
-    due(d.secondi);
-    r.append(testo, k);
 }
 
 std::string FormattaData(const DataOra& d, const std::string& separatoreData, const std::string& separatoreOra) {
