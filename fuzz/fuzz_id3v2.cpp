@@ -3,7 +3,8 @@
 // after a header at the start; every text UTF-8 and not empty, the year four
 // digits. The same bytes read with tiny limits (every staged reading of a
 // large tag) obey the same rules, and agree with the whole reading when the
-// tag fits within them.
+// tag fits within them. The walk over a plain tag's frames reads exactly
+// what TagLib's tag class reads.
 
 #include "comune.h"
 
@@ -53,5 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     Verifica(file, aTappe);
     if (file.size() <= piccoli.massimo)
         fuzz::Controlla(Uguali(intero, aTappe), "a tag within the limits reads the same in stages");
+
+    // The frame-by-frame walk reads what TagLib's tag class reads, whole and in stages.
+    TestiID3v2 conTag;
+    LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
+    fuzz::Controlla(Uguali(intero, conTag), "the walk over the frames reads what TagLib's tag reads");
+    LeggiID3v2(file, conTag, piccoli, StradaID3v2::Tag);
+    fuzz::Controlla(Uguali(aTappe, conTag), "the walk over the frames reads in stages what TagLib's tag reads");
     return 0;
 }

@@ -16,10 +16,12 @@
 #include <taglib/tfile.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
-#include <string_view>
 #include <cerrno>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace rubricanto {
@@ -88,10 +90,11 @@ std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame& 
     return Testo(std::move(unito));
 }
 
-// The frames the texts come from, found in one pass over the tag: the first
+// The frames the texts come from, taken in the tag's order: the first
 // decoded frame of each text, and the first COMM frame with an empty
 // description, else the first one.
-struct FrameLetti {
+class FrameLetti {
+public:
     const TagLib::ID3v2::TextIdentificationFrame* titolo = nullptr;
     const TagLib::ID3v2::TextIdentificationFrame* artista = nullptr;
     const TagLib::ID3v2::TextIdentificationFrame* album = nullptr;
@@ -99,32 +102,43 @@ struct FrameLetti {
     const TagLib::ID3v2::CommentsFrame* commento = nullptr;
     bool commentoPreferito = false;  // its description is empty
 
-    explicit FrameLetti(const TagLib::ID3v2::Tag& tag) {
-        for (const TagLib::ID3v2::Frame* frame : tag.frameList()) {
-            const TagLib::ByteVector id = frame->frameID();
-            const std::string_view nome(id.data(), id.size());
-            if (nome == "COMM") {
-                Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
-                continue;
+    // Takes the frame when it gives a text not found yet; says whether it did.
+    bool Considera(const TagLib::ID3v2::Frame* frame) {
+        const TagLib::ByteVector id = frame->frameID();
+        const std::string_view nome(id.data(), id.size());
+        if (nome == "COMM") return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
+        const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+        if (testo == nullptr) return false;  // encrypted, or not decoded
+        for (auto* campo : {&titolo, &artista, &album, &data}) {
+            if (*campo == nullptr && nome == NomeDi(campo)) {
+                *campo = testo;
+                return true;
             }
-            const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
-            if (testo == nullptr) continue;  // encrypted, or not decoded
-            if (nome == "TIT2" && titolo == nullptr) titolo = testo;
-            if (nome == "TPE1" && artista == nullptr) artista = testo;
-            if (nome == "TALB" && album == nullptr) album = testo;
-            if (nome == "TDRC" && data == nullptr) data = testo;
         }
+        return false;
     }
 
+    // Nothing further on in the tag could change what was taken.
+    bool Completi() const { return titolo && artista && album && data && commentoPreferito; }
+
 private:
-    void Commento(const TagLib::ID3v2::CommentsFrame* frame) {
-        if (frame == nullptr || commentoPreferito) return;
+    std::string_view NomeDi(const TagLib::ID3v2::TextIdentificationFrame* const* campo) const {
+        if (campo == &titolo) return "TIT2";
+        if (campo == &artista) return "TPE1";
+        if (campo == &album) return "TALB";
+        return "TDRC";
+    }
+
+    bool Commento(const TagLib::ID3v2::CommentsFrame* frame) {
+        if (frame == nullptr || commentoPreferito) return false;
         if (frame->description().isEmpty()) {
             commento = frame;
             commentoPreferito = true;
-        } else if (commento == nullptr) {
-            commento = frame;
+            return true;
         }
+        if (commento != nullptr) return false;
+        commento = frame;
+        return true;
     }
 };
 
@@ -164,20 +178,88 @@ TagLib::ByteVector PerTagLib(const TagLib::ID3v2::Header& intestazione, const Ta
     return copia;
 }
 
-// Reads the texts of the tag whose bytes, from its header on, are `dati`
-// (in whole or the beginning of it). Returns true when nothing more could
-// be found further on: all five fields are there, the comment the preferred one.
-bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiID3v2& testi) {
-    TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
-    FileInMemoria file(&flusso);
-    const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
-    const FrameLetti frame(tag);
+// A tag whose header sets none of its flags (no unsynchronisation of the
+// whole tag, no extended header, no footer), in version 2.3 or 2.4, is
+// nothing but frames and padding: its frames are taken one at a time from
+// TagLib's frame factory, as TagLib's tag reads them, without building the
+// whole tag. Any other tag is read by TagLib's tag class.
+bool SoloFrame(const TagLib::ID3v2::Header& intestazione) {
+    const unsigned int versione = intestazione.majorVersion();
+    return (versione == 3 || versione == 4) && !intestazione.unsynchronisation() &&
+           !intestazione.extendedHeader() && !intestazione.experimentalIndicator() && !intestazione.footerPresent();
+}
+
+constexpr unsigned int kIntestazioneFrame = 10;  // a frame header's bytes in versions 2.3 and 2.4
+
+// The size of the frame at the start of `resto` when it is one no text comes
+// from and the frame factory would surely make a frame of it (an upper-case
+// name, a size that fits): such a frame is stepped over without being made.
+// Zero for every other frame: the factory decides.
+unsigned int DaSaltare(const TagLib::ByteVector& resto, unsigned int versione) {
+    if (resto.size() < kIntestazioneFrame) return 0;
+    const std::string_view nome(resto.data(), 4);
+    static constexpr std::array<std::string_view, 6> kLetti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER", "COMM"};
+    if (std::find(kLetti.begin(), kLetti.end(), nome) != kLetti.end()) return 0;
+    const auto valido = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    if (!std::all_of(nome.begin(), nome.end(), valido)) return 0;
+    const AccessoFrame::Intestazione frame(resto, versione);
+    const unsigned int dimensione = frame.frameSize();
+    return dimensione > 4 && dimensione <= resto.size() - kIntestazioneFrame ? dimensione : 0;
+}
+
+// Walks the frames of a tag with no flags set, as TagLib's tag does: up to
+// the padding, the end of the bytes, or a frame the factory refuses. Stops
+// as soon as every text has its frame. `tenuti` keeps the frames taken.
+// Returns true when more of the tag could change nothing: every text has
+// its frame, or the padding was reached.
+bool LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, FrameLetti& letti,
+                std::vector<std::unique_ptr<TagLib::ID3v2::Frame>>& tenuti) {
+    const TagLib::ByteVector corpo = dati.mid(kIntestazione, intestazione.tagSize());
+    const unsigned int lunghezza = corpo.size();
+    unsigned int posizione = 0;
+    while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame) {
+        if (letti.Completi() || corpo.at(posizione) == 0) return true;
+        const TagLib::ByteVector resto = corpo.mid(posizione);
+        if (const unsigned int salto = DaSaltare(resto, intestazione.majorVersion())) {
+            posizione += salto + kIntestazioneFrame;
+            continue;
+        }
+        std::unique_ptr<TagLib::ID3v2::Frame> frame(SoloTesti::Istanza().createFrame(resto, &intestazione));
+        if (!frame || frame->size() == 0) return false;  // refused here; more bytes may make it whole
+        posizione += frame->size() + kIntestazioneFrame;
+        if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));
+    }
+    return letti.Completi();
+}
+
+// The record's texts from the frames taken. Returns true when nothing more
+// could be found further on: all five fields are there, the comment the preferred one.
+bool Trascrivi(const FrameLetti& frame, TestiID3v2& testi) {
     testi.titolo = Valori(frame.titolo);
     testi.artista = Valori(frame.artista);
     testi.album = Valori(frame.album);
     testi.anno = Anno(frame.data);
     testi.commento = frame.commento != nullptr ? Testo(frame.commento->text().to8Bit(true)) : std::nullopt;
     return testi.titolo && testi.artista && testi.album && testi.anno && testi.commento && frame.commentoPreferito;
+}
+
+// Reads the texts of the tag whose bytes, from its header on, are `dati`
+// (in whole or the beginning of it), by the road its header allows unless
+// `strada` asks for TagLib's tag class. Returns true when more of the tag
+// could change nothing.
+bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, StradaID3v2 strada,
+              TestiID3v2& testi) {
+    FrameLetti frame;
+    if (strada == StradaID3v2::Migliore && SoloFrame(intestazione)) {
+        std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> tenuti;
+        const bool finito = LeggiFrame(intestazione, dati, frame, tenuti);
+        return Trascrivi(frame, testi) || finito;
+    }
+    TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
+    FileInMemoria file(&flusso);
+    const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
+    for (const TagLib::ID3v2::Frame* letto : tag.frameList()) frame.Considera(letto);
+    return Trascrivi(frame, testi);
 }
 
 // The bytes read of a tag, in a space each thread keeps from one file to
@@ -220,7 +302,8 @@ private:
 // is read in stages, each parsed before the next is read, so that what a
 // tag holds after its texts (a cover) is read only when a field is still missing.
 template <typename Lettore>
-void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limiti, TestiID3v2& testi) {
+void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limiti, StradaID3v2 strada,
+             TestiID3v2& testi) {
     testi = TestiID3v2{};
     Letti letti;
     const auto fino = [&](std::uint64_t fine) {
@@ -250,12 +333,12 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     const std::uint64_t totale = std::min<std::uint64_t>(intestazione.completeTagSize(), dimensione);
     letti.Taglia(totale);
     for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
-        if (Analizza(intestazione, letti.Vista(), testi) || letti.Quanti() >= totale ||
+        if (Analizza(intestazione, letti.Vista(), strada, testi) || letti.Quanti() >= totale ||
             letti.Quanti() >= limiti.massimo)
             return;
         if (!fino(std::min<std::uint64_t>(totale, std::min(limite, limiti.massimo)))) return fallita();
     }
-    Analizza(intestazione, letti.Vista(), testi);
+    Analizza(intestazione, letti.Vista(), strada, testi);
 }
 
 }  // namespace
@@ -286,17 +369,17 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
         }
         return static_cast<std::ptrdiff_t>(letti);
     };
-    LeggiDa(dimensione, leggi, limiti, testi);
+    LeggiDa(dimensione, leggi, limiti, StradaID3v2::Migliore, testi);
 }
 
-void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti) {
+void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti, StradaID3v2 strada) {
     const auto leggi = [file](std::uint64_t posizione, char* dove, std::size_t quanti, std::string&) -> std::ptrdiff_t {
         if (posizione >= file.size()) return 0;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(quanti, file.size() - posizione));
         std::copy_n(file.data() + posizione, n, dove);
         return static_cast<std::ptrdiff_t>(n);
     };
-    LeggiDa(file.size(), leggi, limiti, testi);
+    LeggiDa(file.size(), leggi, limiti, strada, testi);
 }
 
 }  // namespace rubricanto

@@ -32,8 +32,17 @@ struct LimitiID3v2 {
 void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
                 const LimitiID3v2& limiti = {});
 
+// How a tag's frames are found. `Migliore`: a tag that is nothing but
+// frames (version 2.3 or 2.4, no flag set in its header, as nearly every
+// tagger writes it) is walked frame by frame with TagLib's frame factory,
+// and only the frames that give a text are made; any other tag is read by
+// TagLib's tag class. `Tag`: every tag by TagLib's tag class, the reference
+// the walk is checked against.
+enum class StradaID3v2 { Migliore, Tag };
+
 // The same over a whole file held in memory.
-void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti = {});
+void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti = {},
+                StradaID3v2 strada = StradaID3v2::Migliore);
 
 // The first four consecutive digits of a date text ("2003-05-28" gives
 // "2003"); empty when it has none.

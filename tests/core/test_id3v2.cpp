@@ -178,6 +178,12 @@ TEST_F(Cartella, TagsWrittenByIndependentWritersAreReadWhole) {
         EXPECT_TRUE(fatti.letti);
         EXPECT_EQ(fatti.id3v2.esito, TestiID3v2::Esito::Letto);
         EXPECT_EQ(Testi(fatti.id3v2), c.atteso);
+        // TagLib's tag class reads the same from the same bytes.
+        std::ostringstream contenuto;
+        contenuto << std::ifstream(radice + c.nome, std::ios::binary).rdbuf();
+        TestiID3v2 conTag;
+        LeggiID3v2(contenuto.str(), conTag, {}, StradaID3v2::Tag);
+        EXPECT_EQ(Testi(conTag), c.atteso);
     }
 
     // id3v2 also wrote an ID3v1 block, cut at 30 characters: the record
@@ -341,6 +347,28 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
                     Frame(4, "TALB", Latin1("Dopo"))) +
              Audio(),
          {"-", "-", "Dopo", "-", "-"}},
+        {"frames not read before the texts, in a 2.3 tag",
+         Tag(3, Frame(3, "TRCK", Latin1("3/12")) + Frame(3, "TCON", Latin1("Rock")) + Frame(3, "TIT2", Latin1("Dopo")) +
+                    Frame(3, "TYER", Latin1("1990"))) +
+             Audio(),
+         {"Dopo", "-", "-", "1990", "-"}},
+        {"a 2.4 frame with a plain size, as iTunes writes it, before the title",
+         Tag(4, Frame(3, "PRIV", std::string(300, 'p')) + Frame(4, "TIT2", Latin1("Dopo iTunes"))) + Audio(),
+         {"Dopo iTunes", "-", "-", "-", "-"}},
+        {"a frame name that is not upper case stops the reading",
+         Tag(4, Frame(4, "TIT2", Latin1("Prima")) + Frame(4, "tcon", Latin1("Rock")) + Frame(4, "TALB", Latin1("Dopo"))) +
+             Audio(),
+         {"Prima", "-", "-", "-", "-"}},
+        {"a frame not read whose size runs past the tag stops the reading",
+         Tag(4, Frame(4, "TIT2", Latin1("Prima")) + "PRIV" + Sincronizzato(5000) + std::string("\0\0dati", 6) +
+                    Frame(4, "TALB", Latin1("Dopo"))) +
+             Audio(),
+         {"Prima", "-", "-", "-", "-"}},
+        {"a frame not read, with a data length and nothing else, stops the reading",
+         Tag(4, Frame(4, "TIT2", Latin1("Prima")) + Frame(4, "PRIV", Sincronizzato(0), 0x0001) +
+                    Frame(4, "TALB", Latin1("Dopo"))) +
+             Audio(),
+         {"Prima", "-", "-", "-", "-"}},
         {"2.3 year, date and time in their frames",
          Tag(3, Frame(3, "TYER", Latin1("1984")) + Frame(3, "TDAT", Latin1("2805")) + Frame(3, "TIME", Latin1("1403"))) +
              Audio(),
@@ -368,6 +396,10 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
         LeggiID3v2(c.file, testi);
         EXPECT_EQ(testi.esito, TestiID3v2::Esito::Letto);
         EXPECT_EQ(Testi(testi), c.atteso);
+        // The frame-by-frame walk reads what TagLib's tag class reads.
+        TestiID3v2 conTag;
+        LeggiID3v2(c.file, conTag, {}, StradaID3v2::Tag);
+        EXPECT_EQ(Testi(conTag), c.atteso);
     }
 }
 
