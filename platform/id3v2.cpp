@@ -210,26 +210,26 @@ unsigned int DaSaltare(const TagLib::ByteVector& resto, unsigned int versione) {
 // Walks the frames of a tag with no flags set, as TagLib's tag does: up to
 // the padding, the end of the bytes, or a frame the factory refuses. Stops
 // as soon as every text has its frame. `tenuti` keeps the frames taken.
-// Returns true when more of the tag could change nothing: every text has
-// its frame, or the padding was reached.
-bool LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, FrameLetti& letti,
+// (Reaching the padding does not mean the rest of the tag can be left
+// unread: TagLib gives a frame with a data length all the bytes it is
+// handed after it, up to that length.)
+void LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, FrameLetti& letti,
                 std::vector<std::unique_ptr<TagLib::ID3v2::Frame>>& tenuti) {
     const TagLib::ByteVector corpo = dati.mid(kIntestazione, intestazione.tagSize());
     const unsigned int lunghezza = corpo.size();
     unsigned int posizione = 0;
-    while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame) {
-        if (letti.Completi() || corpo.at(posizione) == 0) return true;
+    while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame && !letti.Completi()) {
+        if (corpo.at(posizione) == 0) return;  // the padding
         const TagLib::ByteVector resto = corpo.mid(posizione);
         if (const unsigned int salto = DaSaltare(resto, intestazione.majorVersion())) {
             posizione += salto + kIntestazioneFrame;
             continue;
         }
         std::unique_ptr<TagLib::ID3v2::Frame> frame(SoloTesti::Istanza().createFrame(resto, &intestazione));
-        if (!frame || frame->size() == 0) return false;  // refused here; more bytes may make it whole
+        if (!frame || frame->size() == 0) return;
         posizione += frame->size() + kIntestazioneFrame;
         if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));
     }
-    return letti.Completi();
 }
 
 // The record's texts from the frames taken. Returns true when nothing more
@@ -245,15 +245,14 @@ bool Trascrivi(const FrameLetti& frame, TestiID3v2& testi) {
 
 // Reads the texts of the tag whose bytes, from its header on, are `dati`
 // (in whole or the beginning of it), by the road its header allows unless
-// `strada` asks for TagLib's tag class. Returns true when more of the tag
-// could change nothing.
+// `strada` asks for TagLib's tag class. Returns what Trascrivi returns.
 bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, StradaID3v2 strada,
               TestiID3v2& testi) {
     FrameLetti frame;
     if (strada == StradaID3v2::Migliore && SoloFrame(intestazione)) {
         std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> tenuti;
-        const bool finito = LeggiFrame(intestazione, dati, frame, tenuti);
-        return Trascrivi(frame, testi) || finito;
+        LeggiFrame(intestazione, dati, frame, tenuti);
+        return Trascrivi(frame, testi);
     }
     TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
     FileInMemoria file(&flusso);
