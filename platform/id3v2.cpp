@@ -98,7 +98,7 @@ public:
     const TagLib::ID3v2::TextIdentificationFrame* titolo = nullptr;
     const TagLib::ID3v2::TextIdentificationFrame* artista = nullptr;
     const TagLib::ID3v2::TextIdentificationFrame* album = nullptr;
-    const TagLib::ID3v2::TextIdentificationFrame* data = nullptr;  // TDRC; TagLib names TYER and TYE so
+    const TagLib::ID3v2::TextIdentificationFrame* data = nullptr;  // TDRC or TYER (TagLib names 2.3's TYER and 2.2's TYE TDRC)
     const TagLib::ID3v2::CommentsFrame* commento = nullptr;
     bool commentoPreferito = false;  // its description is empty
 
@@ -110,7 +110,7 @@ public:
         const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
         if (testo == nullptr) return false;  // encrypted, or not decoded
         for (auto* campo : {&titolo, &artista, &album, &data}) {
-            if (*campo == nullptr && nome == NomeDi(campo)) {
+            if (*campo == nullptr && DiCampo(campo, nome)) {
                 *campo = testo;
                 return true;
             }
@@ -122,11 +122,13 @@ public:
     bool Completi() const { return titolo && artista && album && data && commentoPreferito; }
 
 private:
-    std::string_view NomeDi(const TagLib::ID3v2::TextIdentificationFrame* const* campo) const {
-        if (campo == &titolo) return "TIT2";
-        if (campo == &artista) return "TPE1";
-        if (campo == &album) return "TALB";
-        return "TDRC";
+    // Whether a frame named `nome` gives the text of `campo`. The year: TDRC,
+    // or TYER also in a 2.4 tag, where some taggers still write it.
+    bool DiCampo(const TagLib::ID3v2::TextIdentificationFrame* const* campo, std::string_view nome) const {
+        if (campo == &titolo) return nome == "TIT2";
+        if (campo == &artista) return nome == "TPE1";
+        if (campo == &album) return nome == "TALB";
+        return nome == "TDRC" || nome == "TYER";
     }
 
     bool Commento(const TagLib::ID3v2::CommentsFrame* frame) {
@@ -207,6 +209,28 @@ unsigned int DaSaltare(const TagLib::ByteVector& resto, unsigned int versione) {
     return dimensione > 4 && dimensione <= resto.size() - kIntestazioneFrame ? dimensione : 0;
 }
 
+// A text frame made as the frame factory makes it, for the frames whose
+// making needs nothing of the factory's own steps.
+class FrameDiTesto : public TagLib::ID3v2::TextIdentificationFrame {
+public:
+    FrameDiTesto(const TagLib::ByteVector& dati, AccessoFrame::Intestazione* intestazione)
+        : TagLib::ID3v2::TextIdentificationFrame(dati, intestazione) {}
+};
+
+// The text frame at the start of `resto` when it is one the factory would
+// make with no step of its own: a title, artist, album or year frame with
+// no flag set and a size that fits. Null for every other frame: the
+// factory makes it.
+std::unique_ptr<TagLib::ID3v2::Frame> TestoSemplice(const TagLib::ByteVector& resto, unsigned int versione) {
+    if (resto.size() < kIntestazioneFrame || resto.at(8) != 0 || resto.at(9) != 0) return nullptr;
+    const std::string_view nome(resto.data(), 4);
+    static constexpr std::array<std::string_view, 5> kTesti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER"};
+    if (std::find(kTesti.begin(), kTesti.end(), nome) == kTesti.end()) return nullptr;
+    auto intestazione = std::make_unique<AccessoFrame::Intestazione>(resto, versione);
+    if (intestazione->frameSize() == 0 || intestazione->frameSize() > resto.size()) return nullptr;
+    return std::make_unique<FrameDiTesto>(resto, intestazione.release());
+}
+
 // Walks the frames of a tag with no flags set, as TagLib's tag does: up to
 // the padding, the end of the bytes, or a frame the factory refuses. Stops
 // as soon as every text has its frame. `tenuti` keeps the frames taken.
@@ -225,7 +249,8 @@ void LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVec
             posizione += salto + kIntestazioneFrame;
             continue;
         }
-        std::unique_ptr<TagLib::ID3v2::Frame> frame(SoloTesti::Istanza().createFrame(resto, &intestazione));
+        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazione.majorVersion());
+        if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
         if (!frame || frame->size() == 0) return;
         posizione += frame->size() + kIntestazioneFrame;
         if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));

@@ -2,7 +2,7 @@
 
 // The ID3v2 tag at the start of a file (versions 2.2, 2.3 and 2.4), read
 // with TagLib: title TIT2, artist TPE1, album TALB, the year's first four
-// digits from TDRC (TYER and TYE arrive as TDRC), and the text of the first
+// digits from TDRC or TYER (2.2's TYE too), and the text of the first
 // COMM frame, one with an empty description preferred. Every encoding the
 // tag allows becomes UTF-8; several values in one frame are joined with
 // " / ". Keeps no state, so any thread may call it.

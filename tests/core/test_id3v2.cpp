@@ -369,6 +369,9 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
                     Frame(4, "TALB", Latin1("Dopo"))) +
              Audio(),
          {"Prima", "-", "-", "-", "-"}},
+        {"a 2.4 tag with its year in TYER, as some taggers still write it",
+         Tag(4, Frame(4, "TIT2", Latin1("Vecchio stile")) + Frame(4, "TYER", Latin1("1979"))) + Audio(),
+         {"Vecchio stile", "-", "-", "1979", "-"}},
         {"2.3 year, date and time in their frames",
          Tag(3, Frame(3, "TYER", Latin1("1984")) + Frame(3, "TDAT", Latin1("2805")) + Frame(3, "TIME", Latin1("1403"))) +
              Audio(),
