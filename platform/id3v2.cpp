@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 #include <unistd.h>
 
@@ -193,20 +194,24 @@ bool SoloFrame(const TagLib::ID3v2::Header& intestazione) {
 
 constexpr unsigned int kIntestazioneFrame = 10;  // a frame header's bytes in versions 2.3 and 2.4
 
-// The size of the frame at the start of `resto` when it is one no text comes
-// from and the frame factory would surely make a frame of it (an upper-case
-// name, a size that fits): such a frame is stepped over without being made.
-// Zero for every other frame: the factory decides.
-unsigned int DaSaltare(const TagLib::ByteVector& resto, unsigned int versione) {
-    if (resto.size() < kIntestazioneFrame) return 0;
-    const std::string_view nome(resto.data(), 4);
+// Four bytes that name a frame, as TagLib's frame header checks them.
+bool NomeDiFrame(const TagLib::ByteVector& nome) {
+    const auto valido = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    return nome.size() == 4 && std::all_of(nome.begin(), nome.end(), valido);
+}
+
+// The size of the frame whose header is `testa` (and whose size TagLib
+// reads as `dimensione`), with `disponibili` bytes of the tag from its start
+// on, when it is one no text comes from and the frame factory would surely
+// make a frame of it (an upper-case name, a size that fits): such a frame is
+// stepped over without being made. Zero for every other frame: the factory decides.
+unsigned int DaSaltare(const TagLib::ByteVector& testa, unsigned int dimensione, std::uint64_t disponibili) {
+    if (testa.size() < kIntestazioneFrame) return 0;
+    const std::string_view nome(testa.data(), 4);
     static constexpr std::array<std::string_view, 6> kLetti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER", "COMM"};
     if (std::find(kLetti.begin(), kLetti.end(), nome) != kLetti.end()) return 0;
-    const auto valido = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-    if (!std::all_of(nome.begin(), nome.end(), valido)) return 0;
-    const AccessoFrame::Intestazione frame(resto, versione);
-    const unsigned int dimensione = frame.frameSize();
-    return dimensione > 4 && dimensione <= resto.size() - kIntestazioneFrame ? dimensione : 0;
+    if (!NomeDiFrame(testa.mid(0, 4))) return 0;
+    return dimensione > 4 && dimensione + std::uint64_t{kIntestazioneFrame} <= disponibili ? dimensione : 0;
 }
 
 // A text frame made as the frame factory makes it, for the frames whose
@@ -217,16 +222,17 @@ public:
         : TagLib::ID3v2::TextIdentificationFrame(dati, intestazione) {}
 };
 
-// The text frame at the start of `resto` when it is one the factory would
-// make with no step of its own: a title, artist, album or year frame with
-// no flag set and a size that fits. Null for every other frame: the
-// factory makes it.
-std::unique_ptr<TagLib::ID3v2::Frame> TestoSemplice(const TagLib::ByteVector& resto, unsigned int versione) {
+// The text frame at the start of `resto`, whose header TagLib read as
+// `intestazione`, when it is one the factory would make with no step of its
+// own: a title, artist, album or year frame with no flag set and a size
+// that fits. The frame then owns the header. Null for every other frame:
+// the factory makes it.
+std::unique_ptr<TagLib::ID3v2::Frame> TestoSemplice(const TagLib::ByteVector& resto,
+                                                    std::unique_ptr<AccessoFrame::Intestazione>& intestazione) {
     if (resto.size() < kIntestazioneFrame || resto.at(8) != 0 || resto.at(9) != 0) return nullptr;
     const std::string_view nome(resto.data(), 4);
     static constexpr std::array<std::string_view, 5> kTesti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER"};
     if (std::find(kTesti.begin(), kTesti.end(), nome) == kTesti.end()) return nullptr;
-    auto intestazione = std::make_unique<AccessoFrame::Intestazione>(resto, versione);
     if (intestazione->frameSize() == 0 || intestazione->frameSize() > resto.size()) return nullptr;
     return std::make_unique<FrameDiTesto>(resto, intestazione.release());
 }
@@ -245,11 +251,12 @@ void LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVec
     while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame && !letti.Completi()) {
         if (corpo.at(posizione) == 0) return;  // the padding
         const TagLib::ByteVector resto = corpo.mid(posizione);
-        if (const unsigned int salto = DaSaltare(resto, intestazione.majorVersion())) {
+        auto testa = std::make_unique<AccessoFrame::Intestazione>(resto, intestazione.majorVersion());
+        if (const unsigned int salto = DaSaltare(resto, testa->frameSize(), resto.size())) {
             posizione += salto + kIntestazioneFrame;
             continue;
         }
-        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazione.majorVersion());
+        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, testa);
         if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
         if (!frame || frame->size() == 0) return;
         posizione += frame->size() + kIntestazioneFrame;
@@ -309,6 +316,9 @@ public:
     void Taglia(std::uint64_t n) { m_lunghezza = static_cast<std::size_t>(std::min<std::uint64_t>(m_lunghezza, n)); }
     // The bytes read, shared with the space (no copy).
     TagLib::ByteVector Vista() const { return m_spazio.mid(0, static_cast<unsigned int>(m_lunghezza)); }
+    TagLib::ByteVector Vista(std::size_t da, std::size_t quanti) const {
+        return m_spazio.mid(static_cast<unsigned int>(da), static_cast<unsigned int>(quanti));
+    }
 
 private:
     static TagLib::ByteVector& SpazioDelThread() {
@@ -319,6 +329,100 @@ private:
     TagLib::ByteVector& m_spazio;
     std::size_t m_lunghezza = 0;
 };
+
+// The bytes of a tag read where the walk over its frames needs them, one
+// window at a time, so that a frame no text comes from (a cover) is stepped
+// over without being read. Offsets are from the start of the file.
+template <typename Lettore>
+class Finestra {
+public:
+    // `letti` holds the first `letti.Quanti()` bytes of the file; `fine` is
+    // where the bytes the walk may use end.
+    Finestra(Lettore& leggi, Letti& letti, std::uint64_t fine, std::size_t passo, std::string& errore)
+        : m_leggi(leggi), m_letti(letti), m_fine(fine), m_passo(passo), m_errore(errore),
+          m_finestraFine(letti.Quanti()) {}
+
+    bool Fallita() const { return m_fallita; }
+
+    // Makes bytes [da, a) available, reading a window from `da` when they are
+    // not; false when the file ended before them or could not be read.
+    bool Assicura(std::uint64_t da, std::uint64_t a) {
+        if (da >= m_finestraInizio && a <= m_finestraFine) return true;
+        const std::uint64_t fino = std::min(m_fine, std::max(a, da + m_passo));
+        const auto quanti = static_cast<std::size_t>(fino - da);
+        m_letti.Taglia(0);
+        const std::ptrdiff_t n = m_leggi(da, m_letti.Posto(quanti), quanti, m_errore);
+        m_fallita = n < 0;
+        m_letti.Aggiunti(n < 0 ? 0 : static_cast<std::size_t>(n));
+        m_finestraInizio = da;
+        m_finestraFine = da + m_letti.Quanti();
+        return !m_fallita && a <= m_finestraFine;
+    }
+
+    // Bytes [da, da + quanti), made available by Assicura.
+    TagLib::ByteVector Vista(std::uint64_t da, std::uint64_t quanti) const {
+        return m_letti.Vista(static_cast<std::size_t>(da - m_finestraInizio), static_cast<std::size_t>(quanti));
+    }
+
+private:
+    Lettore& m_leggi;
+    Letti& m_letti;
+    std::uint64_t m_fine;
+    std::size_t m_passo;
+    std::string& m_errore;
+    std::uint64_t m_finestraInizio = 0;
+    std::uint64_t m_finestraFine;
+    bool m_fallita = false;
+};
+
+enum class Passi { Finiti, Rinuncia, Errore };
+
+// Walks the frames of a tag with no flags set, as LeggiFrame does over the
+// whole tag, reading only the frame headers and the frames a text may come
+// from. TagLib takes a 2.4 frame's size from the frame's own bytes, except
+// when it is over 127 and no frame name follows it (then it may take the
+// size as iTunes writes it); a frame is made from its own bytes, except when
+// it has a flag (a data length, compression) that lets TagLib read past it.
+// In those cases the walk gives up (Rinuncia) and the whole tag is read.
+// `fine`: the offset in the file where the bytes the walk may use end.
+template <typename Lettore>
+Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& finestra, std::uint64_t fine,
+                  FrameLetti& letti, std::vector<std::unique_ptr<TagLib::ID3v2::Frame>>& tenuti) {
+    const unsigned int versione = intestazione.majorVersion();
+    const std::uint64_t corpo = fine > kIntestazione ? fine - kIntestazione : 0;
+    std::uint64_t posizione = 0;
+    const auto inFile = [](std::uint64_t p) { return kIntestazione + p; };
+    while (corpo > kIntestazioneFrame && posizione < corpo - kIntestazioneFrame && !letti.Completi()) {
+        if (!finestra.Assicura(inFile(posizione), inFile(posizione + kIntestazioneFrame)))
+            return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
+        const TagLib::ByteVector testa = finestra.Vista(inFile(posizione), kIntestazioneFrame);
+        if (testa.at(0) == 0) return Passi::Finiti;  // the padding
+        auto intestazioneFrame = std::make_unique<AccessoFrame::Intestazione>(testa, versione);
+        const std::uint64_t dimensione = intestazioneFrame->frameSize();
+        const std::uint64_t dopo = posizione + kIntestazioneFrame + dimensione;  // where the next frame starts
+        if (versione == 4 && dimensione > 127 && dopo + 4 <= corpo) {
+            if (!finestra.Assicura(inFile(dopo), inFile(dopo + 4)))
+                return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
+            if (!NomeDiFrame(finestra.Vista(inFile(dopo), 4))) return Passi::Rinuncia;
+        }
+        const std::uint64_t disponibili = corpo - posizione;
+        if (const unsigned int salto = DaSaltare(testa, static_cast<unsigned int>(dimensione), disponibili)) {
+            posizione += salto + kIntestazioneFrame;
+            continue;
+        }
+        if (testa.at(8) != 0 || testa.at(9) != 0) return Passi::Rinuncia;
+        const std::uint64_t quanti = std::min(disponibili, kIntestazioneFrame + dimensione + 4);
+        if (!finestra.Assicura(inFile(posizione), inFile(posizione + quanti)))
+            return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
+        const TagLib::ByteVector resto = finestra.Vista(inFile(posizione), quanti);
+        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazioneFrame);
+        if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
+        if (!frame || frame->size() == 0) return Passi::Finiti;
+        posizione += frame->size() + kIntestazioneFrame;
+        if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));
+    }
+    return Passi::Finiti;
+}
 
 // Where the bytes come from: `leggi(posizione, dove, quanti, errore)` reads
 // at most `quanti` bytes at `posizione` into `dove` and returns how many
@@ -356,6 +460,25 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     // A size that runs past the end of the file is cut there.
     const std::uint64_t totale = std::min<std::uint64_t>(intestazione.completeTagSize(), dimensione);
     letti.Taglia(totale);
+    if (strada == StradaID3v2::Migliore && SoloFrame(intestazione)) {
+        const std::uint64_t fine = std::min<std::uint64_t>(totale, limiti.massimo);
+        letti.Taglia(fine);
+        Finestra<std::remove_reference_t<Lettore>> finestra(leggi, letti, fine,
+                                                            std::max(limiti.primaLettura, kIntestazione), testi.errore);
+        FrameLetti frame;
+        std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> tenuti;
+        switch (LeggiAPezzi(intestazione, finestra, fine, frame, tenuti)) {
+        case Passi::Finiti:
+            Trascrivi(frame, testi);
+            return;
+        case Passi::Errore:
+            return fallita();
+        case Passi::Rinuncia:  // the whole tag is read from its start, in stages
+            letti.Taglia(0);
+            if (!fino(std::min<std::uint64_t>(totale, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
+            break;
+        }
+    }
     for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
         if (Analizza(intestazione, letti.Vista(), strada, testi) || letti.Quanti() >= totale ||
             letti.Quanti() >= limiti.massimo)

@@ -17,10 +17,11 @@
 namespace rubricanto {
 
 // How much of a tag is read. The first reading takes the start of the file
-// (the header and most whole tags). A longer tag is read up to `finestra`
-// bytes; only when a field is still missing after those is the rest read,
-// up to `massimo` bytes, so a large embedded cover costs nothing when the
-// texts come before it. Frames past what was read are not read.
+// (the header and most whole tags). A tag that is nothing but frames is then
+// read a window of `primaLettura` bytes at a time, where its frame headers
+// and the frames a text may come from lie: a cover is stepped over unread.
+// Any other tag is read up to `finestra` bytes; only when a field is still
+// missing after those is the rest read. Nothing past `massimo` bytes is read.
 struct LimitiID3v2 {
     std::size_t primaLettura = 4 * 1024;
     std::size_t finestra = 256 * 1024;
@@ -34,8 +35,10 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
 
 // How a tag's frames are found. `Migliore`: a tag that is nothing but
 // frames (version 2.3 or 2.4, no flag set in its header, as nearly every
-// tagger writes it) is walked frame by frame with TagLib's frame factory,
-// and only the frames that give a text are made; any other tag is read by
+// tagger writes it) is walked frame by frame with TagLib's frame header and
+// frame factory, reading and making only the frames that give a text (a
+// frame whose size or content TagLib would take from bytes past it has the
+// tag read whole, in stages, and walked again); any other tag is read by
 // TagLib's tag class. `Tag`: every tag by TagLib's tag class, the reference
 // the walk is checked against.
 enum class StradaID3v2 { Migliore, Tag };

@@ -353,8 +353,16 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
              Audio(),
          {"Dopo", "-", "-", "1990", "-"}},
         {"a 2.4 frame with a plain size, as iTunes writes it, before the title",
-         Tag(4, Frame(3, "PRIV", std::string(300, 'p')) + Frame(4, "TIT2", Latin1("Dopo iTunes"))) + Audio(),
+         Tag(4, Frame(3, "PRIV", std::string(300, '\0')) + Frame(4, "TIT2", Latin1("Dopo iTunes"))) + Audio(),
          {"Dopo iTunes", "-", "-", "-", "-"}},
+        {"a large 2.4 frame not read between the texts and the comment",
+         Tag(4, Frame(4, "TIT2", Latin1("Prima")) + Frame(4, "APIC", std::string(100000, '\xFF')) +
+                    Frame(4, "COMM", std::string("\0ita\0Dopo la copertina", 22))) +
+             Audio(),
+         {"Prima", "-", "-", "-", "Dopo la copertina"}},
+        {"a large 2.3 frame not read before the album",
+         Tag(3, Frame(3, "APIC", std::string(70000, '\xFF')) + Frame(3, "TALB", Latin1("Album"))) + Audio(),
+         {"-", "-", "Album", "-", "-"}},
         {"a frame name that is not upper case stops the reading",
          Tag(4, Frame(4, "TIT2", Latin1("Prima")) + Frame(4, "tcon", Latin1("Rock")) + Frame(4, "TALB", Latin1("Dopo"))) +
              Audio(),
