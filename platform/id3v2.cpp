@@ -377,6 +377,29 @@ private:
 
 enum class Passi { Finiti, Rinuncia, Errore };
 
+// Whether TagLib could take the size of the 2.4 frame at `posizione` (over
+// 127 as a sync-safe number, `dimensione`) as iTunes writes it, a plain
+// number: it does when no frame name follows the frame at the sync-safe
+// size and one follows it at the plain size. Finiti when it could not (the
+// sync-safe size holds), Rinuncia when it could.
+template <typename Lettore>
+Passi DimensioneComeiTunes(const TagLib::ByteVector& testa, std::uint64_t posizione, std::uint64_t dimensione,
+                           std::uint64_t corpo, Finestra<Lettore>& finestra) {
+    const auto nomeA = [&](std::uint64_t dove, bool& nome) {
+        nome = false;
+        if (dove + 4 > corpo) return true;  // past the tag: no name
+        if (!finestra.Assicura(kIntestazione + dove, kIntestazione + dove + 4)) return false;
+        nome = NomeDiFrame(finestra.Vista(kIntestazione + dove, 4));
+        return true;
+    };
+    const auto esito = [&] { return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia; };
+    bool nome = false;
+    if (!nomeA(posizione + kIntestazioneFrame + dimensione, nome)) return esito();
+    if (nome) return Passi::Finiti;
+    if (!nomeA(posizione + kIntestazioneFrame + testa.toUInt(4U), nome)) return esito();
+    return nome ? Passi::Rinuncia : Passi::Finiti;
+}
+
 // Walks the frames of a tag with no flags set, as LeggiFrame does over the
 // whole tag, reading only the frame headers and the frames a text may come
 // from. TagLib takes a 2.4 frame's size from the frame's own bytes, except
@@ -399,11 +422,9 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
         if (testa.at(0) == 0) return Passi::Finiti;  // the padding
         auto intestazioneFrame = std::make_unique<AccessoFrame::Intestazione>(testa, versione);
         const std::uint64_t dimensione = intestazioneFrame->frameSize();
-        const std::uint64_t dopo = posizione + kIntestazioneFrame + dimensione;  // where the next frame starts
-        if (versione == 4 && dimensione > 127 && dopo + 4 <= corpo) {
-            if (!finestra.Assicura(inFile(dopo), inFile(dopo + 4)))
-                return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
-            if (!NomeDiFrame(finestra.Vista(inFile(dopo), 4))) return Passi::Rinuncia;
+        if (versione == 4 && dimensione > 127) {
+            const Passi passo = DimensioneComeiTunes(testa, posizione, dimensione, corpo, finestra);
+            if (passo != Passi::Finiti) return passo;
         }
         const std::uint64_t disponibili = corpo - posizione;
         if (const unsigned int salto = DaSaltare(testa, static_cast<unsigned int>(dimensione), disponibili)) {

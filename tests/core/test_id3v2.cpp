@@ -360,6 +360,11 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
                     Frame(4, "COMM", std::string("\0ita\0Dopo la copertina", 22))) +
              Audio(),
          {"Prima", "-", "-", "-", "Dopo la copertina"}},
+        {"a large 2.4 frame last, before the padding",
+         Tag(4, Frame(4, "TIT2", Latin1("Prima")) + Frame(4, "APIC", std::string(100000, '\xFF')) +
+                    std::string(2048, '\0')) +
+             Audio(),
+         {"Prima", "-", "-", "-", "-"}},
         {"a large 2.3 frame not read before the album",
          Tag(3, Frame(3, "APIC", std::string(70000, '\xFF')) + Frame(3, "TALB", Latin1("Album"))) + Audio(),
          {"-", "-", "Album", "-", "-"}},
