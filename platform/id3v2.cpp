@@ -203,8 +203,9 @@ bool NomeDiFrame(const TagLib::ByteVector& nome) {
 // The size of the frame whose header is `testa` (and whose size TagLib
 // reads as `dimensione`), with `disponibili` bytes of the tag from its start
 // on, when it is one no text comes from and the frame factory would surely
-// make a frame of it (an upper-case name, a size that fits): such a frame is
-// stepped over without being made. Zero for every other frame: the factory decides.
+// make a frame of it (a name of capitals and digits, a size that fits): such
+// a frame is stepped over without being made. Zero for every other frame:
+// the factory decides.
 unsigned int DaSaltare(const TagLib::ByteVector& testa, unsigned int dimensione, std::uint64_t disponibili) {
     if (testa.size() < kIntestazioneFrame) return 0;
     const std::string_view nome(testa.data(), 4);
@@ -251,12 +252,12 @@ void LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVec
     while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame && !letti.Completi()) {
         if (corpo.at(posizione) == 0) return;  // the padding
         const TagLib::ByteVector resto = corpo.mid(posizione);
-        auto testa = std::make_unique<AccessoFrame::Intestazione>(resto, intestazione.majorVersion());
-        if (const unsigned int salto = DaSaltare(resto, testa->frameSize(), resto.size())) {
+        auto intestazioneFrame = std::make_unique<AccessoFrame::Intestazione>(resto, intestazione.majorVersion());
+        if (const unsigned int salto = DaSaltare(resto, intestazioneFrame->frameSize(), resto.size())) {
             posizione += salto + kIntestazioneFrame;
             continue;
         }
-        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, testa);
+        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazioneFrame);
         if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
         if (!frame || frame->size() == 0) return;
         posizione += frame->size() + kIntestazioneFrame;
