@@ -8,6 +8,7 @@
 #include "core/elenco_file.h"
 #include "core/impostazioni.h"
 #include "core/scrittori.h"
+#include "platform/id3v2.h"
 #include "platform/sistema.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,39 @@ TEST(Regressioni, StampsAtTheEndsOfTimeAreConvertedWithoutOverflow) {
     // An ordinary stamp is untouched by the guard.
     const DataOra d = orologio.OraLocale(1054130586);
     EXPECT_EQ(d.anno, 2003);
+}
+
+// The quick walk over an ID3v2 tag's frames stopped reading a tag in
+// stages once it met the padding. But TagLib hands a frame with a data
+// length (here a title, with a length far past its frame) every byte after
+// it up to that length, padding included, so the text changed with the
+// bytes read: the tag read in stages gave a shorter title than the whole.
+TEST(Regressioni, AFrameWithADataLengthReadsTheSameWholeAndInStages) {
+    const std::string file("\x49\x44\x33\x04\x00\x00\x02\x31\x16\x40\x54\x49\x54\x32\x00\x00"
+                           "\x00\x0e\x00\x01\xe0\x00\x00\x4f\x6c\x93\x93\x93\x93\x93\x93\x93"
+                           "\x93\x93\x00\x00\xed\x04\x93\x93\x93\x93\x93\xc7\xc7\xc7\x44\x52"
+                           "\x43\x6d\x6d",
+                           51);
+    TestiID3v2 intero, aTappe, conTag;
+    LeggiID3v2(file, intero);
+    LeggiID3v2(file, aTappe, LimitiID3v2{12, 48, 160});
+    LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
+    ASSERT_TRUE(intero.titolo);
+    EXPECT_EQ(aTappe.titolo, intero.titolo);
+    EXPECT_EQ(conTag.titolo, intero.titolo);
+}
+
+// The quick walk named a 2.4 TYER frame TDRC, as TagLib does only in a 2.3
+// tag, so it read a year TagLib's own reading of the tag did not. Both now
+// read a 2.4 TYER as the year.
+TEST(Regressioni, A24TyerFrameIsTheYearForBothReadingsOfTheTag) {
+    const std::string corpo = std::string("TYER\0\0\0\x05\0\0\0", 11) + "2001" + std::string(64, '\0');
+    const std::string file = std::string("ID3\x04\0\0\0\0\0", 9) + static_cast<char>(corpo.size()) + corpo;
+    TestiID3v2 walk, conTag;
+    LeggiID3v2(file, walk);
+    LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
+    EXPECT_EQ(walk.anno, "2001");
+    EXPECT_EQ(conTag.anno, "2001");
 }
 
 }  // namespace
