@@ -40,7 +40,9 @@ struct DatiFile {
 
 // The result of reading the end of a file.
 struct CodaFile {
-    enum class Esito { Letta, TroppoCorto, Errore };
+    // Superflua: not read, as the ID3v2 tag read with it gave all five texts
+    // the end's ID3v1 block could have given.
+    enum class Esito { Letta, TroppoCorto, Errore, Superflua };
     Esito esito = Esito::Errore;
     std::string byte;    // the bytes read when Letta
     std::string errore;  // the failure's description when Errore (names the file)
@@ -61,6 +63,9 @@ struct TestiID3v2 {
     std::optional<std::string> anno;
     std::optional<std::string> commento;
     std::string errore;  // the failure's description when Errore (names the file)
+
+    // Every text is there: an ID3v1 block has nothing to add.
+    bool Completi() const { return titolo && artista && album && anno && commento; }
 };
 
 // What the walk asks of each file it records.

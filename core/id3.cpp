@@ -45,6 +45,7 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
             LeggiBloccoID3(coda.byte, tag);
             return true;
         case CodaFile::Esito::TroppoCorto:
+        case CodaFile::Esito::Superflua:
             return true;
         case CodaFile::Esito::Errore:
             break;

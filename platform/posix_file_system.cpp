@@ -203,9 +203,15 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
         return NonLetto(cartella, nome, richiesta, DescriviErrore("Impossibile leggere il file", percorso, errno), fatti);
     fatti.letti = true;
     FattiDa(st, fatti.dati);
-    if (richiesta.coda > 0) LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
-    if (richiesta.id3v2 && S_ISREG(st.st_mode))
-        LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.id3v2);
+    // The start first: when its ID3v2 tag gives every text, the end's ID3v1
+    // block is not read (one read less per file, one round trip less on a share).
+    const bool id3v2 = richiesta.id3v2 && S_ISREG(st.st_mode);
+    if (id3v2) LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.id3v2);
+    if (richiesta.coda == 0) return;
+    if (id3v2 && fatti.id3v2.Completi())
+        fatti.coda.esito = CodaFile::Esito::Superflua;
+    else
+        LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
 }
 
 bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {

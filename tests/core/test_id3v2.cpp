@@ -187,17 +187,33 @@ TEST_F(Cartella, TagsWrittenByIndependentWritersAreReadWhole) {
     }
 
     // id3v2 also wrote an ID3v1 block, cut at 30 characters: the record
-    // takes every field from the ID3v2 tag.
+    // takes every field from the ID3v2 tag, which gives all five, so the
+    // block is not even read.
     const FattiFile fatti = Leggi("id3v2.mp3");
-    ASSERT_EQ(fatti.coda.esito, CodaFile::Esito::Letta);
+    EXPECT_EQ(fatti.coda.esito, CodaFile::Esito::Superflua);
     test::MessaggiRegistrati messaggi;
     TagID3 soloV1;
-    ASSERT_TRUE(InterpretaCoda(fatti.coda, messaggi, soloV1));
+    ASSERT_TRUE(InterpretaCoda(posix.LeggiCoda(radice, "id3v2.mp3", BLOCCO_ID3), messaggi, soloV1));
     EXPECT_EQ(soloV1.titolo, "Un titolo molto più lungo di t");
     TagID3 tag;
     ASSERT_TRUE(InterpretaTag(fatti, messaggi, tag));
     EXPECT_EQ(tag.titolo, "Un titolo molto più lungo di trenta caratteri");
     EXPECT_EQ(tag.album, "Un album dal nome lunghissimo, davvero");
+    EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(Cartella, TheID3v1BlockIsReadOnlyForTheFieldsTheID3v2TagLacks) {
+    File("parziale.mp3", Tag(4, Frame(4, "TIT2", Latin1("Titolo lungo dal tag ID3v2"))) + Audio() +
+                             Blocco("Titolo v1", "Artista v1", "Album v1", "1999", "Commento v1"));
+    const FattiFile fatti = Leggi("parziale.mp3");
+    EXPECT_EQ(fatti.coda.esito, CodaFile::Esito::Letta);
+    test::MessaggiRegistrati messaggi;
+    TagID3 tag;
+    ASSERT_TRUE(InterpretaTag(fatti, messaggi, tag));
+    EXPECT_EQ(tag.titolo, "Titolo lungo dal tag ID3v2");
+    EXPECT_EQ(tag.artista, "Artista v1");
+    EXPECT_EQ(tag.anno, "1999");
+    EXPECT_EQ(tag.commento, "Commento v1");
     EXPECT_TRUE(messaggi.mostrati.empty());
 }
 
