@@ -183,9 +183,8 @@ TagLib::ByteVector PerTagLib(const TagLib::ID3v2::Header& intestazione, const Ta
 
 // A tag whose header sets none of its flags (no unsynchronisation of the
 // whole tag, no extended header, no footer), in version 2.3 or 2.4, is
-// nothing but frames and padding: its frames are taken one at a time from
-// TagLib's frame factory, as TagLib's tag reads them, without building the
-// whole tag. Any other tag is read by TagLib's tag class.
+// nothing but frames and padding: its frames can be taken one at a time,
+// as TagLib's tag class reads them, without building the whole tag.
 bool SoloFrame(const TagLib::ID3v2::Header& intestazione) {
     const unsigned int versione = intestazione.majorVersion();
     return (versione == 3 || versione == 4) && !intestazione.unsynchronisation() &&
@@ -238,33 +237,6 @@ std::unique_ptr<TagLib::ID3v2::Frame> TestoSemplice(const TagLib::ByteVector& re
     return std::make_unique<FrameDiTesto>(resto, intestazione.release());
 }
 
-// Walks the frames of a tag with no flags set, as TagLib's tag does: up to
-// the padding, the end of the bytes, or a frame the factory refuses. Stops
-// as soon as every text has its frame. `tenuti` keeps the frames taken.
-// (Reaching the padding does not mean the rest of the tag can be left
-// unread: TagLib gives a frame with a data length all the bytes it is
-// handed after it, up to that length.)
-void LeggiFrame(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, FrameLetti& letti,
-                std::vector<std::unique_ptr<TagLib::ID3v2::Frame>>& tenuti) {
-    const TagLib::ByteVector corpo = dati.mid(kIntestazione, intestazione.tagSize());
-    const unsigned int lunghezza = corpo.size();
-    unsigned int posizione = 0;
-    while (lunghezza > kIntestazioneFrame && posizione < lunghezza - kIntestazioneFrame && !letti.Completi()) {
-        if (corpo.at(posizione) == 0) return;  // the padding
-        const TagLib::ByteVector resto = corpo.mid(posizione);
-        auto intestazioneFrame = std::make_unique<AccessoFrame::Intestazione>(resto, intestazione.majorVersion());
-        if (const unsigned int salto = DaSaltare(resto, intestazioneFrame->frameSize(), resto.size())) {
-            posizione += salto + kIntestazioneFrame;
-            continue;
-        }
-        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazioneFrame);
-        if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
-        if (!frame || frame->size() == 0) return;
-        posizione += frame->size() + kIntestazioneFrame;
-        if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));
-    }
-}
-
 // The record's texts from the frames taken. Returns true when nothing more
 // could be found further on: all five fields are there, the comment the preferred one.
 bool Trascrivi(const FrameLetti& frame, TestiID3v2& testi) {
@@ -273,23 +245,17 @@ bool Trascrivi(const FrameLetti& frame, TestiID3v2& testi) {
     testi.album = Valori(frame.album);
     testi.anno = Anno(frame.data);
     testi.commento = frame.commento != nullptr ? Testo(frame.commento->text().to8Bit(true)) : std::nullopt;
-    return testi.titolo && testi.artista && testi.album && testi.anno && testi.commento && frame.commentoPreferito;
+    return testi.Completi() && frame.commentoPreferito;
 }
 
-// Reads the texts of the tag whose bytes, from its header on, are `dati`
-// (in whole or the beginning of it), by the road its header allows unless
-// `strada` asks for TagLib's tag class. Returns what Trascrivi returns.
-bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, StradaID3v2 strada,
-              TestiID3v2& testi) {
-    FrameLetti frame;
-    if (strada == StradaID3v2::Migliore && SoloFrame(intestazione)) {
-        std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> tenuti;
-        LeggiFrame(intestazione, dati, frame, tenuti);
-        return Trascrivi(frame, testi);
-    }
+// Reads, with TagLib's tag class, the texts of the tag whose bytes, from
+// its header on, are `dati` (in whole or the beginning of it). Returns what
+// Trascrivi returns.
+bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiID3v2& testi) {
     TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
     FileInMemoria file(&flusso);
     const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
+    FrameLetti frame;
     for (const TagLib::ID3v2::Frame* letto : tag.frameList()) frame.Considera(letto);
     return Trascrivi(frame, testi);
 }
@@ -401,9 +367,10 @@ Passi DimensioneComeiTunes(const TagLib::ByteVector& testa, std::uint64_t posizi
     return nome ? Passi::Rinuncia : Passi::Finiti;
 }
 
-// Walks the frames of a tag with no flags set, as LeggiFrame does over the
-// whole tag, reading only the frame headers and the frames a text may come
-// from. TagLib takes a 2.4 frame's size from the frame's own bytes, except
+// Walks the frames of a tag with no flags set, as TagLib's tag class does
+// (up to the padding, the end, or a frame the factory refuses; here also
+// until every text has its frame), reading only the frame headers and the
+// frames a text may come from. TagLib takes a 2.4 frame's size from the frame's own bytes, except
 // when it is over 127 and no frame name follows it (then it may take the
 // size as iTunes writes it); a frame is made from its own bytes, except when
 // it has a flag (a data length, compression) that lets TagLib read past it.
@@ -495,19 +462,19 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
             return;
         case Passi::Errore:
             return fallita();
-        case Passi::Rinuncia:  // the whole tag is read from its start, in stages
+        case Passi::Rinuncia:  // the whole tag is read from its start, in stages, by TagLib's tag class
             letti.Taglia(0);
             if (!fino(std::min<std::uint64_t>(totale, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
             break;
         }
     }
     for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
-        if (Analizza(intestazione, letti.Vista(), strada, testi) || letti.Quanti() >= totale ||
+        if (Analizza(intestazione, letti.Vista(), testi) || letti.Quanti() >= totale ||
             letti.Quanti() >= limiti.massimo)
             return;
         if (!fino(std::min<std::uint64_t>(totale, std::min(limite, limiti.massimo)))) return fallita();
     }
-    Analizza(intestazione, letti.Vista(), strada, testi);
+    Analizza(intestazione, letti.Vista(), testi);
 }
 
 }  // namespace
