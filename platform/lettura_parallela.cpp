@@ -500,8 +500,10 @@ void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
 
 // While the walk waits for the threads, a look now and then at the
 // processors: when the process used much less time than they could give,
-// the threads are waiting for the device, and one more keeps one more
-// request outstanding.
+// the threads are waiting for the device, and more threads keep more
+// requests outstanding. Their number doubles at each such look, so that a
+// cold disk has all it takes within a few looks rather than one thread per
+// look.
 void LetturaParallela::ForseRinforza() {
     if (m_limiti.rinforzi == 0) return;
     const auto ora = Orologio::now();
@@ -515,11 +517,14 @@ void LetturaParallela::ForseRinforza() {
     // A look long ago tells nothing of now.
     if (primaMisura || trascorso > m_limiti.validita) return;
     if (4 * usato >= 3 * trascorso * m_processori) return;
-    if (!NuovoThread()) {
-        m_limiti.rinforzi = 0;
-        return;
+    const std::size_t quanti = std::min<std::size_t>(m_limiti.rinforzi, m_thread.size() + 1);
+    for (std::size_t i = 0; i < quanti; ++i) {
+        if (!NuovoThread()) {
+            m_limiti.rinforzi = 0;
+            break;
+        }
+        --m_limiti.rinforzi;
     }
-    --m_limiti.rinforzi;
     AggiornaAiuto();
 }
 
