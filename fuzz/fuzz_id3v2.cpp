@@ -4,11 +4,16 @@
 // digits. The same bytes read with tiny limits (every staged reading of a
 // large tag) obey the same rules, and agree with the whole reading when the
 // tag fits within them. The walk over a plain tag's frames reads exactly
-// what TagLib's tag class reads.
+// what TagLib's tag class reads. The same bytes taken as UTF-16 make the
+// same UTF-8 through InUtf8 as through TagLib's own conversion.
 
 #include "comune.h"
 
 #include "platform/id3v2.h"
+#include "platform/testo_taglib.h"
+
+#include <taglib/tbytevector.h>
+#include <taglib/tstring.h>
 
 #include <cstdint>
 
@@ -61,5 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     fuzz::Controlla(Uguali(intero, conTag), "the walk over the frames reads what TagLib's tag reads");
     LeggiID3v2(file, conTag, piccoli, StradaID3v2::Tag);
     fuzz::Controlla(Uguali(aTappe, conTag), "the walk over the frames reads in stages what TagLib's tag reads");
+
+    const TagLib::String utf16(TagLib::ByteVector(file.data(), static_cast<unsigned int>(file.size())),
+                               TagLib::String::UTF16BE);
+    fuzz::Controlla(InUtf8(utf16) == utf16.to8Bit(true), "a text becomes the UTF-8 TagLib makes of it");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/testo.h"
 #include "platform/posix_file_system.h"
+#include "platform/testo_taglib.h"
 
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2extendedheader.h>
@@ -85,77 +86,90 @@ std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame& 
     std::string unito;
     for (const TagLib::String& valore : frame.fieldList()) {
         if (valore.isEmpty()) continue;
-        if (!unito.empty()) unito += " / ";
-        unito += valore.to8Bit(true);
+        if (unito.empty()) {
+            unito = InUtf8(valore);
+            continue;
+        }
+        unito += " / ";
+        unito += InUtf8(valore);
     }
     return Testo(std::move(unito));
 }
 
-// The frames the texts come from, taken in the tag's order: the first
-// decoded frame of each text, and the first COMM frame with an empty
-// description, else the first one.
-class FrameLetti {
-public:
-    const TagLib::ID3v2::TextIdentificationFrame* titolo = nullptr;
-    const TagLib::ID3v2::TextIdentificationFrame* artista = nullptr;
-    const TagLib::ID3v2::TextIdentificationFrame* album = nullptr;
-    const TagLib::ID3v2::TextIdentificationFrame* data = nullptr;  // TDRC or TYER (TagLib names 2.3's TYER and 2.2's TYE TDRC)
-    const TagLib::ID3v2::CommentsFrame* commento = nullptr;
-    bool commentoPreferito = false;  // its description is empty
-
-    // Takes the frame when it gives a text not found yet; says whether it did.
-    bool Considera(const TagLib::ID3v2::Frame* frame) {
-        const TagLib::ByteVector id = frame->frameID();
-        const std::string_view nome(id.data(), id.size());
-        if (nome == "COMM") return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
-        const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
-        if (testo == nullptr) return false;  // encrypted, or not decoded
-        for (auto* campo : {&titolo, &artista, &album, &data}) {
-            if (*campo == nullptr && DiCampo(campo, nome)) {
-                *campo = testo;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Nothing further on in the tag could change what was taken.
-    bool Completi() const { return titolo && artista && album && data && commentoPreferito; }
-
-private:
-    // Whether a frame named `nome` gives the text of `campo`. The year: TDRC,
-    // or TYER also in a 2.4 tag, where some taggers still write it.
-    bool DiCampo(const TagLib::ID3v2::TextIdentificationFrame* const* campo, std::string_view nome) const {
-        if (campo == &titolo) return nome == "TIT2";
-        if (campo == &artista) return nome == "TPE1";
-        if (campo == &album) return nome == "TALB";
-        return nome == "TDRC" || nome == "TYER";
-    }
-
-    bool Commento(const TagLib::ID3v2::CommentsFrame* frame) {
-        if (frame == nullptr || commentoPreferito) return false;
-        if (frame->description().isEmpty()) {
-            commento = frame;
-            commentoPreferito = true;
-            return true;
-        }
-        if (commento != nullptr) return false;
-        commento = frame;
-        return true;
-    }
-};
-
-std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame* frame) {
-    return frame != nullptr ? Valori(*frame) : std::nullopt;
-}
-
-std::optional<std::string> Anno(const TagLib::ID3v2::TextIdentificationFrame* frame) {
-    const std::optional<std::string> data = Valori(frame);
+std::optional<std::string> Anno(const std::optional<std::string>& data) {
     if (!data) return std::nullopt;
     std::string anno = AnnoDaData(*data);
     if (anno.empty()) return std::nullopt;
     return anno;
 }
+
+// The texts of the frames they come from, taken in the tag's order: the
+// first decoded frame of each text, and the first COMM frame with an empty
+// description, else the first one. Each text is taken as its frame is
+// met, so that no frame outlives its turn.
+class FrameLetti {
+public:
+    // Takes the frame's text when it gives one not found yet.
+    void Considera(const TagLib::ID3v2::Frame* frame) {
+        const TagLib::ByteVector id = frame->frameID();
+        const std::string_view nome(id.data(), id.size());
+        if (nome == "COMM") return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
+        const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+        if (testo == nullptr) return;  // encrypted, or not decoded
+        for (Campo* campo : {&m_titolo, &m_artista, &m_album, &m_data}) {
+            if (!campo->preso && DiCampo(campo, nome)) {
+                campo->preso = true;
+                campo->testo = Valori(*testo);
+                return;
+            }
+        }
+    }
+
+    // Nothing further on in the tag could change what was taken.
+    bool Completi() const {
+        return m_titolo.preso && m_artista.preso && m_album.preso && m_data.preso && m_commentoPreferito;
+    }
+    bool CommentoPreferito() const { return m_commentoPreferito; }
+
+    // Hands the texts to the record.
+    void Trascrivi(TestiID3v2& testi) {
+        testi.titolo = std::move(m_titolo.testo);
+        testi.artista = std::move(m_artista.testo);
+        testi.album = std::move(m_album.testo);
+        testi.anno = Anno(m_data.testo);
+        testi.commento = std::move(m_commento);
+    }
+
+private:
+    struct Campo {
+        bool preso = false;
+        std::optional<std::string> testo;
+    };
+
+    // Whether a frame named `nome` gives the text of `campo`. The year: TDRC
+    // (TagLib names 2.3's TYER and 2.2's TYE so), or TYER also in a 2.4 tag,
+    // where some taggers still write it.
+    bool DiCampo(const Campo* campo, std::string_view nome) const {
+        if (campo == &m_titolo) return nome == "TIT2";
+        if (campo == &m_artista) return nome == "TPE1";
+        if (campo == &m_album) return nome == "TALB";
+        return nome == "TDRC" || nome == "TYER";
+    }
+
+    void Commento(const TagLib::ID3v2::CommentsFrame* frame) {
+        if (frame == nullptr || m_commentoPreferito) return;
+        const bool preferito = frame->description().isEmpty();
+        if (!preferito && m_commentoPreso) return;
+        m_commentoPreso = true;
+        m_commentoPreferito = preferito;
+        m_commento = Testo(InUtf8(frame->text()));
+    }
+
+    Campo m_titolo, m_artista, m_album, m_data;
+    std::optional<std::string> m_commento;
+    bool m_commentoPreso = false;
+    bool m_commentoPreferito = false;  // its description is empty
+};
 
 // The bytes of a tag as this TagLib has to be handed them to see every
 // frame of a tag with an extended header. In version 2.3 that header's size
@@ -194,9 +208,19 @@ bool SoloFrame(const TagLib::ID3v2::Header& intestazione) {
 constexpr unsigned int kIntestazioneFrame = 10;  // a frame header's bytes in versions 2.3 and 2.4
 
 // Four bytes that name a frame, as TagLib's frame header checks them.
-bool NomeDiFrame(const TagLib::ByteVector& nome) {
+bool NomeDiFrame(std::string_view nome) {
     const auto valido = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
     return nome.size() == 4 && std::all_of(nome.begin(), nome.end(), valido);
+}
+
+bool NomeDiFrame(const TagLib::ByteVector& nome) { return NomeDiFrame(std::string_view(nome.data(), nome.size())); }
+
+// The size TagLib's frame header reads from the ten bytes of a frame
+// header, `testa`, of a version 2.3 or 2.4 tag (with nothing after them,
+// so never as iTunes writes it): a plain number in 2.3, a sync-safe one in
+// 2.4. Read with the same TagLib functions, without making the header.
+std::uint64_t DimensioneFrame(const TagLib::ByteVector& testa, unsigned int versione) {
+    return versione == 3 ? testa.toUInt(4U, true) : TagLib::ID3v2::SynchData::toUInt(testa.mid(4, 4));
 }
 
 // The size of the frame whose header is `testa` (and whose size TagLib
@@ -210,7 +234,7 @@ unsigned int DaSaltare(const TagLib::ByteVector& testa, unsigned int dimensione,
     const std::string_view nome(testa.data(), 4);
     static constexpr std::array<std::string_view, 6> kLetti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER", "COMM"};
     if (std::find(kLetti.begin(), kLetti.end(), nome) != kLetti.end()) return 0;
-    if (!NomeDiFrame(testa.mid(0, 4))) return 0;
+    if (!NomeDiFrame(nome)) return 0;
     return dimensione > 4 && dimensione + std::uint64_t{kIntestazioneFrame} <= disponibili ? dimensione : 0;
 }
 
@@ -222,30 +246,30 @@ public:
         : TagLib::ID3v2::TextIdentificationFrame(dati, intestazione) {}
 };
 
-// The text frame at the start of `resto`, whose header TagLib read as
-// `intestazione`, when it is one the factory would make with no step of its
-// own: a title, artist, album or year frame with no flag set and a size
-// that fits. The frame then owns the header. Null for every other frame:
-// the factory makes it.
-std::unique_ptr<TagLib::ID3v2::Frame> TestoSemplice(const TagLib::ByteVector& resto,
-                                                    std::unique_ptr<AccessoFrame::Intestazione>& intestazione) {
-    if (resto.size() < kIntestazioneFrame || resto.at(8) != 0 || resto.at(9) != 0) return nullptr;
-    const std::string_view nome(resto.data(), 4);
+// The frame at the start of `resto` (its header's bytes `testa`, its size
+// `dimensione`, in a tag of version `versione`), when it is one the factory
+// would make with no step of its own: a title, artist, album, year or
+// comment frame with no flag set and a size that fits. Null for every
+// other frame: the factory makes it. A comment frame is made by its own
+// constructor, which reads its header as 2.4 does: the same as 2.3 for the
+// sizes below 128 it is taken with.
+std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& resto, const TagLib::ByteVector& testa,
+                                                    unsigned int versione, std::uint64_t dimensione) {
+    if (resto.size() < kIntestazioneFrame || testa.at(8) != 0 || testa.at(9) != 0) return nullptr;
+    if (dimensione == 0 || dimensione > resto.size()) return nullptr;
+    const std::string_view nome(testa.data(), 4);
+    if (nome == "COMM")
+        return dimensione < 128 ? std::make_unique<TagLib::ID3v2::CommentsFrame>(resto) : nullptr;
     static constexpr std::array<std::string_view, 5> kTesti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER"};
     if (std::find(kTesti.begin(), kTesti.end(), nome) == kTesti.end()) return nullptr;
-    if (intestazione->frameSize() == 0 || intestazione->frameSize() > resto.size()) return nullptr;
-    return std::make_unique<FrameDiTesto>(resto, intestazione.release());
+    return std::make_unique<FrameDiTesto>(resto, new AccessoFrame::Intestazione(testa, versione));
 }
 
 // The record's texts from the frames taken. Returns true when nothing more
 // could be found further on: all five fields are there, the comment the preferred one.
-bool Trascrivi(const FrameLetti& frame, TestiID3v2& testi) {
-    testi.titolo = Valori(frame.titolo);
-    testi.artista = Valori(frame.artista);
-    testi.album = Valori(frame.album);
-    testi.anno = Anno(frame.data);
-    testi.commento = frame.commento != nullptr ? Testo(frame.commento->text().to8Bit(true)) : std::nullopt;
-    return testi.Completi() && frame.commentoPreferito;
+bool Trascrivi(FrameLetti& frame, TestiID3v2& testi) {
+    frame.Trascrivi(testi);
+    return testi.Completi() && frame.CommentoPreferito();
 }
 
 // Reads, with TagLib's tag class, the texts of the tag whose bytes, from
@@ -378,7 +402,7 @@ Passi DimensioneComeiTunes(const TagLib::ByteVector& testa, std::uint64_t posizi
 // `fine`: the offset in the file where the bytes the walk may use end.
 template <typename Lettore>
 Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& finestra, std::uint64_t fine,
-                  FrameLetti& letti, std::vector<std::unique_ptr<TagLib::ID3v2::Frame>>& tenuti) {
+                  FrameLetti& letti) {
     const unsigned int versione = intestazione.majorVersion();
     const std::uint64_t corpo = fine > kIntestazione ? fine - kIntestazione : 0;
     std::uint64_t posizione = 0;
@@ -388,8 +412,7 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
             return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
         const TagLib::ByteVector testa = finestra.Vista(inFile(posizione), kIntestazioneFrame);
         if (testa.at(0) == 0) return Passi::Finiti;  // the padding
-        auto intestazioneFrame = std::make_unique<AccessoFrame::Intestazione>(testa, versione);
-        const std::uint64_t dimensione = intestazioneFrame->frameSize();
+        const std::uint64_t dimensione = DimensioneFrame(testa, versione);
         if (versione == 4 && dimensione > 127) {
             const Passi passo = DimensioneComeiTunes(testa, posizione, dimensione, corpo, finestra);
             if (passo != Passi::Finiti) return passo;
@@ -404,11 +427,11 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
         if (!finestra.Assicura(inFile(posizione), inFile(posizione + quanti)))
             return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
         const TagLib::ByteVector resto = finestra.Vista(inFile(posizione), quanti);
-        std::unique_ptr<TagLib::ID3v2::Frame> frame = TestoSemplice(resto, intestazioneFrame);
+        std::unique_ptr<TagLib::ID3v2::Frame> frame = FrameSemplice(resto, testa, versione, dimensione);
         if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
         if (!frame || frame->size() == 0) return Passi::Finiti;
         posizione += frame->size() + kIntestazioneFrame;
-        if (letti.Considera(frame.get())) tenuti.push_back(std::move(frame));
+        letti.Considera(frame.get());
     }
     return Passi::Finiti;
 }
@@ -440,8 +463,8 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
 
     if (!fino(std::min<std::uint64_t>(dimensione, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
     if (letti.Quanti() < kIntestazione) return;
-    const TagLib::ByteVector inizio = letti.Vista().mid(0, kIntestazione);
-    if (!inizio.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return;
+    const TagLib::ByteVector inizio = letti.Vista(0, kIntestazione);
+    if (std::string_view(inizio.data(), 3) != "ID3") return;  // TagLib's Header::fileIdentifier()
     const TagLib::ID3v2::Header intestazione(inizio);
     if (intestazione.tagSize() == 0) return;  // not a valid header
     testi.esito = TestiID3v2::Esito::Letto;
@@ -455,8 +478,7 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
         Finestra<std::remove_reference_t<Lettore>> finestra(leggi, letti, fine,
                                                             std::max(limiti.primaLettura, kIntestazione), testi.errore);
         FrameLetti frame;
-        std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> tenuti;
-        switch (LeggiAPezzi(intestazione, finestra, fine, frame, tenuti)) {
+        switch (LeggiAPezzi(intestazione, finestra, fine, frame)) {
         case Passi::Finiti:
             Trascrivi(frame, testi);
             return;

@@ -6,14 +6,18 @@
 #include "core/id3.h"
 #include "platform/id3v2.h"
 #include "platform/posix_file_system.h"
+#include "platform/testo_taglib.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
+#include <taglib/tbytevector.h>
+#include <taglib/tstring.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -477,6 +481,56 @@ TEST(ID3v2, YearIsTheFirstFourDigits) {
         {"05/1990", "1990"},          {"199", ""},      {"", ""},            {"'87 e '88", ""},
     };
     for (const auto& [data, anno] : casi) EXPECT_EQ(AnnoDaData(data), anno) << data;
+}
+
+// A TagLib text made of these UTF-16 units, as a UTF-16 frame gives it.
+TagLib::String DaUnita(const std::vector<std::uint16_t>& unita) {
+    TagLib::ByteVector byte;
+    for (std::uint16_t u : unita) {
+        byte.append(static_cast<char>(u >> 8));
+        byte.append(static_cast<char>(u & 0xFF));
+    }
+    return TagLib::String(byte, TagLib::String::UTF16BE);
+}
+
+// The texts become UTF-8 exactly as TagLib's own conversion makes them,
+// surrogates out of their pairs (which make the text empty) included.
+TEST(ID3v2, TextsBecomeTheUtf8TagLibMakesOfThem) {
+    const std::vector<std::vector<std::uint16_t>> casi = {
+        {},
+        {'A', 'b', 'c'},
+        {0xE8, 0x20AC, 0xFFFF, 0x7F, 0x80, 0x7FF, 0x800},  // one, two and three bytes each
+        {0xD834, 0xDD1E},                                   // a pair: four bytes
+        {'A', 0xD834, 'B'},                                 // a lone high surrogate
+        {'A', 0xD834},                                      // ... at the end
+        {'A', 0xDD1E, 'B'},                                 // a lone low surrogate
+        {0xDD1E, 0xD834},                                   // a pair the wrong way round
+        {0xD834, 0xD834, 0xDD1E},
+    };
+    for (const auto& unita : casi) {
+        const TagLib::String testo = DaUnita(unita);
+        EXPECT_EQ(InUtf8(testo), testo.to8Bit(true)) << testo.size() << " units";
+    }
+    EXPECT_EQ(InUtf8(DaUnita({0xD834, 0xDD1E})), "\xF0\x9D\x84\x9E");
+    EXPECT_EQ(InUtf8(DaUnita({'A', 0xD834, 'B'})), "");
+    // Latin-1 and UTF-8 frames, and a text made of a wide character.
+    const TagLib::String latin1(TagLib::ByteVector("\xE8\x80\xFF", 3), TagLib::String::Latin1);
+    EXPECT_EQ(InUtf8(latin1), "\xC3\xA8\xC2\x80\xC3\xBF");
+    const TagLib::String utf8(TagLib::ByteVector("Citt\xC3\xA0 \xF0\x9F\x8E\xB5"), TagLib::String::UTF8);
+    EXPECT_EQ(InUtf8(utf8), utf8.to8Bit(true));
+    const TagLib::String largo(std::wstring(1, static_cast<wchar_t>(0x1F600)));
+    EXPECT_EQ(InUtf8(largo), largo.to8Bit(true));
+
+    // Many more, with surrogates among few other units.
+    std::mt19937 caso(20261216);
+    std::uniform_int_distribution<int> lunghezza(1, 12);
+    const std::array<std::uint16_t, 8> scelte = {'x', 0xE0, 0x3A9, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD};
+    for (int i = 0; i < 5000; ++i) {
+        std::vector<std::uint16_t> unita(static_cast<std::size_t>(lunghezza(caso)));
+        for (auto& u : unita) u = scelte[caso() % scelte.size()];
+        const TagLib::String testo = DaUnita(unita);
+        ASSERT_EQ(InUtf8(testo), testo.to8Bit(true)) << "case " << i;
+    }
 }
 
 }  // namespace
