@@ -156,22 +156,29 @@ Carattere LeggiCarattere(std::string_view testo, std::size_t& pos) {
     return {codice, true};
 }
 
-void AccodaUtf8(std::string& out, char32_t c) {
+char* ScriviUtf8(char32_t c, char* dove) {
+    const auto byte = [](char32_t b) { return static_cast<char>(b); };
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *dove++ = byte(c);
+        return dove;
     }
+    if (c < 0x800) {
+        *dove++ = byte(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        *dove++ = byte(0xE0 | (c >> 12));
+        *dove++ = byte(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        *dove++ = byte(0xF0 | (c >> 18));
+        *dove++ = byte(0x80 | ((c >> 12) & 0x3F));
+        *dove++ = byte(0x80 | ((c >> 6) & 0x3F));
+    }
+    *dove++ = byte(0x80 | (c & 0x3F));
+    return dove;
+}
+
+void AccodaUtf8(std::string& out, char32_t c) {
+    char byte[4];
+    out.append(byte, static_cast<std::size_t>(ScriviUtf8(c, byte) - byte));
 }
 
 std::size_t LunghezzaCaratteri(std::string_view testo) {

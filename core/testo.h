@@ -58,6 +58,8 @@ struct Carattere {
 Carattere LeggiCarattere(std::string_view testo, std::size_t& pos);
 
 void AccodaUtf8(std::string& out, char32_t codice);
+// Writes the one to four UTF-8 bytes of `codice` at `dove`; returns where they end.
+char* ScriviUtf8(char32_t codice, char* dove);
 bool Utf8Valido(std::string_view testo);
 
 // Well-formed UTF-8: valid sequences are kept, every other byte is read as
