@@ -23,7 +23,6 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 #include <unistd.h>
 
 namespace rubricanto {
