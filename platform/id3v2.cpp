@@ -128,15 +128,16 @@ public:
     bool Completi() const {
         return m_titolo.preso && m_artista.preso && m_album.preso && m_data.preso && m_commentoPreferito;
     }
-    bool CommentoPreferito() const { return m_commentoPreferito; }
 
-    // Hands the texts to the record.
-    void Trascrivi(TestiID3v2& testi) {
+    // Hands the texts to the record. Returns true when nothing more could be
+    // found further on: all five fields are there, the comment the preferred one.
+    bool Trascrivi(TestiID3v2& testi) {
         testi.titolo = std::move(m_titolo.testo);
         testi.artista = std::move(m_artista.testo);
         testi.album = std::move(m_album.testo);
         testi.anno = Anno(m_data.testo);
         testi.commento = std::move(m_commento);
+        return testi.Completi() && m_commentoPreferito;
     }
 
 private:
@@ -264,23 +265,16 @@ std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& re
     return std::make_unique<FrameDiTesto>(resto, new AccessoFrame::Intestazione(testa, versione));
 }
 
-// The record's texts from the frames taken. Returns true when nothing more
-// could be found further on: all five fields are there, the comment the preferred one.
-bool Trascrivi(FrameLetti& frame, TestiID3v2& testi) {
-    frame.Trascrivi(testi);
-    return testi.Completi() && frame.CommentoPreferito();
-}
-
 // Reads, with TagLib's tag class, the texts of the tag whose bytes, from
 // its header on, are `dati` (in whole or the beginning of it). Returns what
-// Trascrivi returns.
+// FrameLetti::Trascrivi returns.
 bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiID3v2& testi) {
     TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
     FileInMemoria file(&flusso);
     const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
     FrameLetti frame;
     for (const TagLib::ID3v2::Frame* letto : tag.frameList()) frame.Considera(letto);
-    return Trascrivi(frame, testi);
+    return frame.Trascrivi(testi);
 }
 
 // The bytes read of a tag, in a space each thread keeps from one file to
@@ -393,10 +387,11 @@ Passi DimensioneComeiTunes(const TagLib::ByteVector& testa, std::uint64_t posizi
 // Walks the frames of a tag with no flags set, as TagLib's tag class does
 // (up to the padding, the end, or a frame the factory refuses; here also
 // until every text has its frame), reading only the frame headers and the
-// frames a text may come from. TagLib takes a 2.4 frame's size from the frame's own bytes, except
-// when it is over 127 and no frame name follows it (then it may take the
-// size as iTunes writes it); a frame is made from its own bytes, except when
-// it has a flag (a data length, compression) that lets TagLib read past it.
+// frames a text may come from. TagLib takes a 2.4 frame's size from the
+// frame's own bytes, except when it is over 127 and no frame name follows it
+// (then it may take the size as iTunes writes it); a frame is made from its
+// own bytes, except when it has a flag (a data length, compression) that
+// lets TagLib read past it.
 // In those cases the walk gives up (Rinuncia) and the whole tag is read.
 // `fine`: the offset in the file where the bytes the walk may use end.
 template <typename Lettore>
@@ -479,7 +474,7 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
         FrameLetti frame;
         switch (LeggiAPezzi(intestazione, finestra, fine, frame)) {
         case Passi::Finiti:
-            Trascrivi(frame, testi);
+            frame.Trascrivi(testi);
             return;
         case Passi::Errore:
             return fallita();

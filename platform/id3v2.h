@@ -35,11 +35,12 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
 
 // How a tag's frames are found. `Migliore`: a tag that is nothing but
 // frames (version 2.3 or 2.4, no flag set in its header, as nearly every
-// tagger writes it) is walked frame by frame with TagLib's frame header and
-// frame factory, reading and making only the frames that give a text; any
-// other tag, and one with a frame whose size or content TagLib would take
-// from bytes past it, is read whole, in stages, by TagLib's tag class. `Tag`: every tag by TagLib's tag class, the reference
-// the walk is checked against.
+// tagger writes it) is walked frame by frame, its sizes read as TagLib's
+// frame header reads them, reading and making (with TagLib's frame classes)
+// only the frames that give a text; any other tag, and one with a frame
+// whose size or content TagLib would take from bytes past it, is read
+// whole, in stages, by TagLib's tag class. `Tag`: every tag by TagLib's tag
+// class, the reference the walk is checked against.
 enum class StradaID3v2 { Migliore, Tag };
 
 // The same over a whole file held in memory.
