@@ -82,8 +82,11 @@ std::optional<std::string> Testo(std::string t) {
 
 // The values of a text frame joined with " / ", empty ones left out.
 std::optional<std::string> Valori(const TagLib::ID3v2::TextIdentificationFrame& frame) {
+    // fieldList() hands back a copy sharing the frame's list; walked const,
+    // it stays shared (a non-const walk would copy every value first).
+    const TagLib::StringList valori = frame.fieldList();
     std::string unito;
-    for (const TagLib::String& valore : frame.fieldList()) {
+    for (const TagLib::String& valore : valori) {
         if (valore.isEmpty()) continue;
         if (unito.empty()) {
             unito = InUtf8(valore);
