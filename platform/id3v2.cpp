@@ -23,6 +23,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <unistd.h>
 
 namespace rubricanto {
@@ -114,7 +115,10 @@ public:
     // Takes the frame's text when it gives one not found yet.
     void Considera(const TagLib::ID3v2::Frame* frame) {
         const TagLib::ByteVector id = frame->frameID();
-        const std::string_view nome(id.data(), id.size());
+        Considera(frame, std::string_view(id.data(), id.size()));
+    }
+    // The same for a frame whose name, `nome`, is known.
+    void Considera(const TagLib::ID3v2::Frame* frame, std::string_view nome) {
         if (nome == "COMM") return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
         const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
         if (testo == nullptr) return;  // encrypted, or not decoded
@@ -216,14 +220,16 @@ bool NomeDiFrame(std::string_view nome) {
     return nome.size() == 4 && std::all_of(nome.begin(), nome.end(), valido);
 }
 
-bool NomeDiFrame(const TagLib::ByteVector& nome) { return NomeDiFrame(std::string_view(nome.data(), nome.size())); }
+// The ten bytes of a frame header, copied out of the bytes read (which
+// move when more are read).
+using TestaFrame = std::array<char, kIntestazioneFrame>;
 
-// The size TagLib's frame header reads from the ten bytes of a frame
-// header, `testa`, of a version 2.3 or 2.4 tag (with nothing after them,
-// so never as iTunes writes it): a plain number in 2.3, a sync-safe one in
-// 2.4. Read with the same TagLib functions, without making the header.
-std::uint64_t DimensioneFrame(const TagLib::ByteVector& testa, unsigned int versione) {
-    return versione == 3 ? testa.toUInt(4U, true) : TagLib::ID3v2::SynchData::toUInt(testa.mid(4, 4));
+std::string_view Nome(const TestaFrame& testa) { return {testa.data(), 4}; }
+
+// The size TagLib's frame header reads from a frame header of a version 2.3
+// or 2.4 tag taken alone (with nothing after it, so never as iTunes writes it).
+std::uint64_t DimensioneFrame(const TestaFrame& testa, unsigned int versione) {
+    return DimensioneFrameID3v2(testa.data() + 4, versione);
 }
 
 // The size of the frame whose header is `testa` (and whose size TagLib
@@ -232,9 +238,8 @@ std::uint64_t DimensioneFrame(const TagLib::ByteVector& testa, unsigned int vers
 // make a frame of it (a name of capitals and digits, a size that fits): such
 // a frame is stepped over without being made. Zero for every other frame:
 // the factory decides.
-unsigned int DaSaltare(const TagLib::ByteVector& testa, unsigned int dimensione, std::uint64_t disponibili) {
-    if (testa.size() < kIntestazioneFrame) return 0;
-    const std::string_view nome(testa.data(), 4);
+unsigned int DaSaltare(const TestaFrame& testa, unsigned int dimensione, std::uint64_t disponibili) {
+    const std::string_view nome = Nome(testa);
     static constexpr std::array<std::string_view, 6> kLetti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER", "COMM"};
     if (std::find(kLetti.begin(), kLetti.end(), nome) != kLetti.end()) return 0;
     if (!NomeDiFrame(nome)) return 0;
@@ -256,16 +261,18 @@ public:
 // other frame: the factory makes it. A comment frame is made by its own
 // constructor, which reads its header as 2.4 does: the same as 2.3 for the
 // sizes below 128 it is taken with.
-std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& resto, const TagLib::ByteVector& testa,
+std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& resto, const TestaFrame& testa,
                                                     unsigned int versione, std::uint64_t dimensione) {
-    if (resto.size() < kIntestazioneFrame || testa.at(8) != 0 || testa.at(9) != 0) return nullptr;
+    if (resto.size() < kIntestazioneFrame || testa[8] != 0 || testa[9] != 0) return nullptr;
     if (dimensione == 0 || dimensione > resto.size()) return nullptr;
-    const std::string_view nome(testa.data(), 4);
+    const std::string_view nome = Nome(testa);
     if (nome == "COMM")
         return dimensione < 128 ? std::make_unique<TagLib::ID3v2::CommentsFrame>(resto) : nullptr;
     static constexpr std::array<std::string_view, 5> kTesti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER"};
     if (std::find(kTesti.begin(), kTesti.end(), nome) == kTesti.end()) return nullptr;
-    return std::make_unique<FrameDiTesto>(resto, new AccessoFrame::Intestazione(testa, versione));
+    // The header from its own ten bytes: given more, TagLib's header would look past the frame.
+    return std::make_unique<FrameDiTesto>(resto,
+                                          new AccessoFrame::Intestazione(resto.mid(0, kIntestazioneFrame), versione));
 }
 
 // Reads, with TagLib's tag class, the texts of the tag whose bytes, from
@@ -301,7 +308,10 @@ public:
     }
     void Aggiunti(std::size_t n) { m_lunghezza += n; }
     void Taglia(std::uint64_t n) { m_lunghezza = static_cast<std::size_t>(std::min<std::uint64_t>(m_lunghezza, n)); }
-    // The bytes read, shared with the space (no copy).
+    // The bytes read, in place; valid until more are read.
+    const char* Dati(std::size_t da = 0) const { return std::as_const(m_spazio).data() + da; }
+    // The bytes read, shared with the space (no copy). A view must not be
+    // kept while more are read: the space, shared, would be copied whole.
     TagLib::ByteVector Vista() const { return m_spazio.mid(0, static_cast<unsigned int>(m_lunghezza)); }
     TagLib::ByteVector Vista(std::size_t da, std::size_t quanti) const {
         return m_spazio.mid(static_cast<unsigned int>(da), static_cast<unsigned int>(quanti));
@@ -346,6 +356,8 @@ public:
         return !m_fallita && a <= m_finestraFine;
     }
 
+    // The bytes from `da` on, made available by Assicura; valid until the next Assicura.
+    const char* Dati(std::uint64_t da) const { return m_letti.Dati(static_cast<std::size_t>(da - m_finestraInizio)); }
     // Bytes [da, da + quanti), made available by Assicura.
     TagLib::ByteVector Vista(std::uint64_t da, std::uint64_t quanti) const {
         return m_letti.Vista(static_cast<std::size_t>(da - m_finestraInizio), static_cast<std::size_t>(quanti));
@@ -370,20 +382,20 @@ enum class Passi { Finiti, Rinuncia, Errore };
 // size and one follows it at the plain size. Finiti when it could not (the
 // sync-safe size holds), Rinuncia when it could.
 template <typename Lettore>
-Passi DimensioneComeiTunes(const TagLib::ByteVector& testa, std::uint64_t posizione, std::uint64_t dimensione,
+Passi DimensioneComeiTunes(const TestaFrame& testa, std::uint64_t posizione, std::uint64_t dimensione,
                            std::uint64_t corpo, Finestra<Lettore>& finestra) {
     const auto nomeA = [&](std::uint64_t dove, bool& nome) {
         nome = false;
         if (dove + 4 > corpo) return true;  // past the tag: no name
         if (!finestra.Assicura(kIntestazione + dove, kIntestazione + dove + 4)) return false;
-        nome = NomeDiFrame(finestra.Vista(kIntestazione + dove, 4));
+        nome = NomeDiFrame(std::string_view(finestra.Dati(kIntestazione + dove), 4));
         return true;
     };
     const auto esito = [&] { return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia; };
     bool nome = false;
     if (!nomeA(posizione + kIntestazioneFrame + dimensione, nome)) return esito();
     if (nome) return Passi::Finiti;
-    if (!nomeA(posizione + kIntestazioneFrame + testa.toUInt(4U), nome)) return esito();
+    if (!nomeA(posizione + kIntestazioneFrame + DimensioneFrame(testa, 3), nome)) return esito();
     return nome ? Passi::Rinuncia : Passi::Finiti;
 }
 
@@ -407,8 +419,9 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
     while (corpo > kIntestazioneFrame && posizione < corpo - kIntestazioneFrame && !letti.Completi()) {
         if (!finestra.Assicura(inFile(posizione), inFile(posizione + kIntestazioneFrame)))
             return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
-        const TagLib::ByteVector testa = finestra.Vista(inFile(posizione), kIntestazioneFrame);
-        if (testa.at(0) == 0) return Passi::Finiti;  // the padding
+        TestaFrame testa;
+        std::copy_n(finestra.Dati(inFile(posizione)), testa.size(), testa.begin());
+        if (testa[0] == 0) return Passi::Finiti;  // the padding
         const std::uint64_t dimensione = DimensioneFrame(testa, versione);
         if (versione == 4 && dimensione > 127) {
             const Passi passo = DimensioneComeiTunes(testa, posizione, dimensione, corpo, finestra);
@@ -419,16 +432,20 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
             posizione += salto + kIntestazioneFrame;
             continue;
         }
-        if (testa.at(8) != 0 || testa.at(9) != 0) return Passi::Rinuncia;
+        if (testa[8] != 0 || testa[9] != 0) return Passi::Rinuncia;
         const std::uint64_t quanti = std::min(disponibili, kIntestazioneFrame + dimensione + 4);
         if (!finestra.Assicura(inFile(posizione), inFile(posizione + quanti)))
             return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
         const TagLib::ByteVector resto = finestra.Vista(inFile(posizione), quanti);
         std::unique_ptr<TagLib::ID3v2::Frame> frame = FrameSemplice(resto, testa, versione, dimensione);
-        if (!frame) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
+        const bool semplice = frame != nullptr;  // made under the name it has here
+        if (!semplice) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
         if (!frame || frame->size() == 0) return Passi::Finiti;
         posizione += frame->size() + kIntestazioneFrame;
-        letti.Considera(frame.get());
+        if (semplice)
+            letti.Considera(frame.get(), Nome(testa));
+        else
+            letti.Considera(frame.get());
     }
     return Passi::Finiti;
 }
@@ -460,9 +477,8 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
 
     if (!fino(std::min<std::uint64_t>(dimensione, std::max(limiti.primaLettura, kIntestazione)))) return fallita();
     if (letti.Quanti() < kIntestazione) return;
-    const TagLib::ByteVector inizio = letti.Vista(0, kIntestazione);
-    if (std::string_view(inizio.data(), 3) != "ID3") return;  // TagLib's Header::fileIdentifier()
-    const TagLib::ID3v2::Header intestazione(inizio);
+    if (std::string_view(letti.Dati(), 3) != "ID3") return;  // TagLib's Header::fileIdentifier()
+    const TagLib::ID3v2::Header intestazione(letti.Vista(0, kIntestazione));
     if (intestazione.tagSize() == 0) return;  // not a valid header
     testi.esito = TestiID3v2::Esito::Letto;
 
@@ -497,6 +513,13 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
 }
 
 }  // namespace
+
+std::uint32_t DimensioneFrameID3v2(const char* quattro, unsigned int versione) {
+    const auto byte = [quattro](int i) { return std::uint32_t{static_cast<unsigned char>(quattro[i])}; };
+    const std::uint32_t semplice = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    if (versione != 4 || (semplice & 0x80808080U) != 0) return semplice;
+    return byte(0) << 21 | byte(1) << 14 | byte(2) << 7 | byte(3);
+}
 
 std::string AnnoDaData(std::string_view data) {
     std::size_t cifre = 0;

@@ -47,6 +47,13 @@ enum class StradaID3v2 { Migliore, Tag };
 void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti = {},
                 StradaID3v2 strada = StradaID3v2::Migliore);
 
+// The size in the four size bytes of a frame header, `quattro`, of a tag
+// of version `versione` (3 or 4), as TagLib's frame header reads it: a
+// plain big-endian number in 2.3; a sync-safe one (seven bits a byte) in
+// 2.4, unless a byte has its top bit set, when TagLib takes the bytes as a
+// plain number, as the taggers that wrote them meant.
+std::uint32_t DimensioneFrameID3v2(const char* quattro, unsigned int versione);
+
 // The first four consecutive digits of a date text ("2003-05-28" gives
 // "2003"); empty when it has none.
 std::string AnnoDaData(std::string_view data);

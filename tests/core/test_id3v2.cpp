@@ -10,6 +10,7 @@
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
+#include <taglib/id3v2synchdata.h>
 #include <taglib/tbytevector.h>
 #include <taglib/tstring.h>
 
@@ -530,6 +531,32 @@ TEST(ID3v2, TextsBecomeTheUtf8TagLibMakesOfThem) {
         for (auto& u : unita) u = scelte[caso() % scelte.size()];
         const TagLib::String testo = DaUnita(unita);
         ASSERT_EQ(InUtf8(testo), testo.to8Bit(true)) << "case " << i;
+    }
+}
+
+TEST(ID3v2, FrameSizesAreReadAsTagLibReadsThem) {
+    const auto taglib = [](const std::string& quattro, unsigned int versione) {
+        const TagLib::ByteVector byte(quattro.data(), 4);
+        return versione == 3 ? byte.toUInt(0U, true) : TagLib::ID3v2::SynchData::toUInt(byte);
+    };
+    const std::vector<std::string> casi = {
+        std::string(4, '\0'), "\x00\x00\x00\x7F", "\x00\x00\x01\x00", "\x7F\x7F\x7F\x7F",
+        "\x00\x00\x00\x80",  // a top bit set: not sync-safe, read plain in 2.4 too
+        "\x80\x00\x00\x00", "\xFF\xFF\xFF\xFF", "\x01\x02\x03\x04"};
+    for (std::size_t i = 0; i < casi.size(); ++i)
+        for (const unsigned int versione : {3U, 4U})
+            EXPECT_EQ(DimensioneFrameID3v2(casi[i].data(), versione), taglib(casi[i], versione))
+                << "case " << i << ", version " << versione;
+    EXPECT_EQ(DimensioneFrameID3v2("\x00\x00\x01\x00", 4), 128U);
+    EXPECT_EQ(DimensioneFrameID3v2("\x00\x00\x01\x00", 3), 256U);
+
+    std::mt19937 caso(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        std::string quattro(4, '\0');
+        // Mostly bytes below 0x80 (sync-safe), now and then one above.
+        for (char& c : quattro) c = static_cast<char>(caso() % 8 == 0 ? caso() % 256 : caso() % 128);
+        for (const unsigned int versione : {3U, 4U})
+            ASSERT_EQ(DimensioneFrameID3v2(quattro.data(), versione), taglib(quattro, versione)) << "case " << i;
     }
 }
 
