@@ -11,7 +11,7 @@ for programma in "$@"; do
     exit 1
   fi
 done
-# The linked library must also be the one that serves malloc at run time.
+# And it must start with the program (a library found at run time, not only at link time).
 uscita=$(MIMALLOC_VERBOSE=1 "$1" --version 2>&1)
 case "$uscita" in
   *"mimalloc: process init"*) ;;
