@@ -1,6 +1,5 @@
 #include "platform/id3v2.h"
 
-#include "core/testo.h"
 #include "platform/posix_file_system.h"
 #include "platform/testo_taglib.h"
 
@@ -74,10 +73,10 @@ protected:
     }
 };
 
-// A text as the record holds it: UTF-8, absent when empty.
+// A text as the record holds it, absent when empty. Its UTF-8 comes from
+// InUtf8, well-formed by construction, so it is not checked again here.
 std::optional<std::string> Testo(std::string t) {
     if (t.empty()) return std::nullopt;
-    if (!Utf8Valido(t)) t = Utf8Sicuro(t);
     return t;
 }
 
