@@ -9,6 +9,10 @@ rounds, each program once per round in turn, R rounds:
 
 - find -printf with the same four facts Rubricanto lists (name, size, date
   and time, folder) for *.mp3;
+- the same find split in two, each half of the tree's top-level entries
+  walked by its own find, both at once: the same work perfectly shared
+  between two processes, which shows how far this machine lets two
+  processors divide it (the batch's threads cannot beat that by much);
 - rubricanto-pavimento, the floor: the shortest single-thread walk
   (getdents64 and fstatat, one line per file, no sorting), and the same
   reading each file's last 128 bytes (--coda);
@@ -95,7 +99,21 @@ class Programma:
         self.righe = 0
 
 
-def programmi(a, batch, pavimento, albero, impostazioni, uscita):
+def due_meta(albero, lavoro):
+    """Two finds at once, one on each half of the top-level entries of `albero`."""
+    voci = sorted(os.path.join(albero, v) for v in os.listdir(albero))
+    liste = []
+    for i, meta in enumerate((voci[:len(voci) // 2], voci[len(voci) // 2:])):
+        liste.append(os.path.join(lavoro, "meta%d" % i))
+        with open(liste[-1], "wb") as f:
+            f.write(b"".join(os.fsencode(v) + b"\0" for v in meta))
+    # Both write to the same output; their lines interleave in whole
+    # buffers, which costs what two files would.
+    find = 'find -files0-from "$%d" -type f -name "*.mp3" -printf "$3"'
+    return ["sh", "-c", "%s & %s; wait" % (find % 1, find % 2), "sh", liste[0], liste[1], FIND_FORMAT]
+
+
+def programmi(a, batch, pavimento, albero, impostazioni, uscita, meta):
     def b(nome, quale, lavori, confronto):
         comando = [batch, impostazioni[quale], "--save", "text", uscita, "--yes"]
         if lavori:
@@ -104,10 +122,11 @@ def programmi(a, batch, pavimento, albero, impostazioni, uscita):
 
     lista = [
         Programma("find", ["find", albero, "-type", "f", "-name", "*.mp3", "-printf", FIND_FORMAT]),
+        Programma("find, two halves", meta, confronto=["find"]),
         Programma("floor", [pavimento, albero], confronto=["find"]),
         Programma("floor, tails", [pavimento, albero, "--coda"], confronto=["find"]),
         b("batch walk --jobs 1", "Provenienza", "1", ["find", "floor"]),
-        b("batch walk", "Provenienza", None, ["find", "floor", "batch walk --jobs 1"]),
+        b("batch walk", "Provenienza", None, ["find", "floor", "batch walk --jobs 1", "find, two halves"]),
         b("batch alpha --jobs 1", "Alfabetico", "1", ["find"]),
         b("batch alpha", "Alfabetico", None, ["find", "batch alpha --jobs 1"]),
         b("batch tags --jobs 1", "ID3", "1", ["floor, tails"]),
@@ -186,11 +205,12 @@ def main():
             f.write(IMPOSTAZIONI.format(tree=albero, ordine=ordine, maschere=maschere))
         impostazioni[nome] = percorso
     uscita = os.path.join(lavoro, "lista.txt")
+    meta = due_meta(albero, lavoro)
 
     print("tree: %s; %d processors; %d rounds" % (albero, os.cpu_count(), a.runs))
     for tz in a.tz.split(","):
         env = dict(os.environ, TZ=tz)
-        lista = programmi(a, batch, pavimento, albero, impostazioni, uscita)
+        lista = programmi(a, batch, pavimento, albero, impostazioni, uscita, meta)
         cache = []
         prima = carico()
         if not a.freddo:
