@@ -25,6 +25,20 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "settings file without windows, for example every night from cron.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripping leaves the compilers' .comment notes in the programs; Debian's
+# own packages drop them, and so does this one. This runs after the
+# programs are installed (and stripped), when the package is made.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(programma rubricanto rubricanto-batch)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${programma}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"\${file}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -46,12 +46,10 @@ done
 estranei=$(printf '%s\n' "$contenuto" | grep -v -e '/$' -e '^\./usr/bin/' -e '^\./usr/share/')
 [ -z "$estranei" ] || fallito "file inattesi: $estranei"
 
-# No error and no warning is accepted. Shown but let through, as
-# information: binary-has-unneeded-section .comment (the compiler's name in
-# the stripped programs; Debian's own helper strips it, CPack's plain strip
-# leaves it, and it changes nothing for a user).
+# No error, no warning and no information is accepted (the programs'
+# .comment section, which CPack's plain strip leaves, is removed at install).
 echo "== lintian $(basename "$deb")"
-lintian --info --display-info --fail-on error,warning "$deb" || fallito "lintian"
+lintian --info --display-info --fail-on error,warning,info "$deb" || fallito "lintian"
 
 [ "$errori" -eq 0 ] && echo "Pacchetto completo: $deb"
 exit "$errori"
