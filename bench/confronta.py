@@ -12,7 +12,8 @@ rounds, each program once per round in turn, R rounds:
 - the same find split in two, each half of the tree's top-level entries
   walked by its own find, both at once: the same work perfectly shared
   between two processes, which shows how far this machine lets two
-  processors divide it (the batch's threads cannot beat that by much);
+  processors divide it (on a cold cache they divide it far less than in
+  two);
 - rubricanto-pavimento, the floor: the shortest single-thread walk
   (getdents64 and fstatat, one line per file, no sorting), and the same
   reading each file's last 128 bytes (--coda);
