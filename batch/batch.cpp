@@ -239,7 +239,8 @@ std::string Uso() {
            "                      (senza --save la lista va sullo standard output)\n"
            "  --link CAMPO        campo del link per html-links: [APRI] (predefinito) o il\n"
            "                      nome di un campo scelto\n"
-           "  --yes               sostituisce un file esistente\n"
+           "  --yes               sostituisce un file esistente (il vecchio resta intero\n"
+           "                      finché la lista nuova non è completa e sul disco)\n"
            "  --jobs N            legge le cartelle con N thread in tutto (da 1 a 256);\n"
            "                      1 è il giro con un solo thread; senza --jobs il numero è\n"
            "                      scelto da sé: uno per processore (almeno 2), e fino a 16\n"
@@ -248,7 +249,8 @@ std::string Uso() {
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
-           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata).\n";
+           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata);\n"
+           "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
 
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {

@@ -216,6 +216,8 @@ void FileSostituto::ChiudiFd() {
 }
 
 void FileSostituto::Apri() {
+    // /dev/stdout and its kin name a descriptor, which is written as it is.
+    if (m_percorso.rfind("/dev/", 0) == 0 || m_percorso.rfind("/proc/", 0) == 0) return ApriInPosto();
     std::string vero = m_percorso;
     struct stat st {};
     if (lstat(m_percorso.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {

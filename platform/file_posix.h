@@ -63,7 +63,8 @@ private:
 // and its owner and group when this process may give them. A symbolic
 // link stays and the file it points to is replaced. Written in place, as
 // there is no other way: a file with more than one name (hard links), what
-// is not a regular file (a device, a FIFO, a terminal), a dangling link,
+// is not a regular file (a device, a FIFO, a terminal), anything under
+// /dev/ or /proc/ (/dev/stdout is the descriptor's own file), a dangling link,
 // and a file in a folder where no new file can be made; a regular file
 // written in place is put back as it was when the save fails (kept in
 // memory up to 256 MiB).
