@@ -388,7 +388,7 @@ std::string FileSostituto::Abbandona() {
         return {};
     }
     if (!m_regolare || m_fd < 0) return {};
-    if (m_vecchio && ftruncate(m_fd, 0) == 0) {
+    if (m_vecchio && ftruncate(m_fd, 0) == 0 && lseek(m_fd, 0, SEEK_SET) == 0) {
         try {
             ScriviTutto(m_fd, *m_vecchio, m_percorso);
             if (fsync(m_fd) == 0) return {};

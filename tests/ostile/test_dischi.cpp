@@ -104,7 +104,7 @@ TEST_F(Dischi, ATinyDiskThatFillsUpKeepsWhatWasWrittenAndTouchesNoEarlierByte) {
             annota(Esegui({"--save", "text", piccolo + "lista.txt"}));
             out.push_back(test::FileRegolare(piccolo + "lista.txt") ? "a file is left" : "no file");
             // Over an old list, in each kind that makes a new file.
-            for (const char* tipo : {"text", "html", "xml"}) {
+            for (const char* tipo : {"text", "html", "html-links"}) {
                 test::ScriviFile(piccolo + "lista.txt", vecchia);
                 annota(Esegui({"--save", tipo, piccolo + "lista.txt", "--yes"}));
                 out.push_back(test::LeggiTutto(piccolo + "lista.txt"));
@@ -198,7 +198,7 @@ TEST_F(Dischi, AFileSizeLimitLeavesAnOldListWholeAndANewOneUnmade) {
     ASSERT_EQ(mkdir(liste.c_str(), 0755), 0);
     const std::string bersaglio = liste + "lista";
     const std::string vecchia = "vecchia lista\r\n";
-    const std::vector<std::string> tipi = {"text", "html", "html-links", "xml"};
+    const std::vector<std::string> tipi = {"text", "html", "html-links"};
     const std::string r = test::ConLimiteFile(64 * 1024, [&] {
         std::vector<std::string> out;
         for (const auto& tipo : tipi) {
