@@ -98,6 +98,20 @@ public:
         return true;
     }
 
+    // Waits until the process catches SIGINT, SIGTERM and SIGHUP (its
+    // handlers are installed); false when it ended first.
+    bool AttendiGestori() const {
+        const unsigned long long attesi = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1));
+        for (;;) {
+            std::ifstream stato("/proc/" + std::to_string(m_pid) + "/status");
+            std::string riga;
+            while (std::getline(stato, riga))
+                if (riga.rfind("SigCgt:", 0) == 0 && (std::stoull(riga.substr(7), nullptr, 16) & attesi) == attesi)
+                    return true;
+            if (FinitoEntro(1)) return false;
+        }
+    }
+
     struct Fine {
         int stato = -1;    // exit status, or -1
         int segnale = 0;   // the signal that ended it, or 0
@@ -250,6 +264,7 @@ TEST_F(Salvataggio, SigintSigtermAndSighupStopTheRunWithoutTouchingTheTarget) {
         // Early in the run, in the walk as a rule: stopped the same way,
         // unless the run got past its save first.
         Processo p(Argomenti("html"));
+        ASSERT_TRUE(p.AttendiGestori());
         p.FinitoEntro(static_cast<int>(s_durata.count() / 10));
         kill(p.Pid(), c.segnale);
         const Processo::Fine f = p.Attendi();
