@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -35,7 +36,8 @@ std::string PerTerminale(std::string_view testo) {
 
 class Terminale : public Messaggi, public Avanzamento {
 public:
-    Terminale(std::FILE* errori, bool avanzamento) : m_errori(errori), m_avanzamento(avanzamento) {}
+    Terminale(std::FILE* errori, bool avanzamento, const std::atomic<int>* segnale)
+        : m_errori(errori), m_avanzamento(avanzamento), m_segnale(segnale) {}
 
     void Mostra(const std::string& testo) override {
         PulisciRiga();
@@ -59,7 +61,9 @@ public:
         if (m_avanzamento) m_cartella = testo;
     }
     void RipristinaDidascalia() override { PulisciRiga(); }
-    bool Interrotto() const override { return false; }
+    bool Interrotto() const override { return Segnale() != 0; }
+    // The signal that asks the program to stop; 0: none.
+    int Segnale() const { return m_segnale != nullptr ? m_segnale->load(std::memory_order_relaxed) : 0; }
     void FileRegistrato() override { ++m_trovati; }
 
     void PulisciRiga() {
@@ -72,6 +76,7 @@ public:
 private:
     std::FILE* m_errori;
     bool m_avanzamento;
+    const std::atomic<int>* m_segnale;
     bool m_rigaAperta = false;
     unsigned m_chiamate = 0;
     std::uint64_t m_trovati = 0;
@@ -93,12 +98,10 @@ private:
     Messaggi& m_altro;
 };
 
-enum class Tipo { Testo, Html, HtmlLink, Aggiungi, Xml };
-
 struct Opzioni {
     std::string impostazioni;
     std::vector<std::pair<std::string, std::string>> set;
-    std::optional<Tipo> tipo;
+    std::optional<TipoLista> tipo;
     std::string percorso;
     std::optional<std::string> link;
     bool si = false;
@@ -117,12 +120,12 @@ std::optional<unsigned> Lavori(std::string_view testo) {
     return n;
 }
 
-std::optional<Tipo> TipoDa(std::string_view s) {
-    if (s == "text") return Tipo::Testo;
-    if (s == "html") return Tipo::Html;
-    if (s == "html-links") return Tipo::HtmlLink;
-    if (s == "append") return Tipo::Aggiungi;
-    if (s == "xml") return Tipo::Xml;
+std::optional<TipoLista> TipoDa(std::string_view s) {
+    if (s == "text") return TipoLista::Testo;
+    if (s == "html") return TipoLista::Html;
+    if (s == "html-links") return TipoLista::HtmlLink;
+    if (s == "append") return TipoLista::Aggiungi;
+    if (s == "xml") return TipoLista::Xml;
     return std::nullopt;
 }
 
@@ -144,15 +147,74 @@ bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string&
 
 class UscitaFlusso : public Uscita {
 public:
-    explicit UscitaFlusso(std::FILE* f) : m_f(f) {}
+    UscitaFlusso(std::FILE* f, const Terminale& terminale) : m_f(f), m_terminale(terminale) {}
     void Scrivi(std::string_view byte) override {
+        if (m_terminale.Interrotto()) throw SalvataggioInterrotto();
         if (std::fwrite(byte.data(), 1, byte.size(), m_f) != byte.size())
             throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno), errno);
     }
 
 private:
     std::FILE* m_f;
+    const Terminale& m_terminale;
 };
+
+std::string NomeSegnale(int numero) {
+    switch (numero) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "il segnale " + std::to_string(numero);
+    }
+}
+
+// The one line of a run stopped by a signal, and its exit status.
+int Fermato(Terminale& terminale, const Opzioni& o) {
+    const int numero = terminale.Segnale();
+    std::string testo = "Interrotto da " + NomeSegnale(numero);
+    if (o.tipo) testo += o.tipo == TipoLista::Aggiungi ? ": il file è rimasto com'era." : ": nessun file è stato scritto.";
+    terminale.Mostra(testo);
+    return FermatoDaSegnale + numero;
+}
+
+// The list on the standard output (no --save).
+void SullUscita(const Archivio& archivio, std::FILE* uscita, const Terminale& terminale) {
+    UscitaFlusso u(uscita, terminale);
+    ScriviTesto(archivio.listaCreata, u);
+    if (std::fflush(uscita) != 0)
+        throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno));
+}
+
+// The save (or the list on the standard output), through the same road as
+// the wizard's; the exit status.
+int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& servizi, Terminale& terminale,
+          int esito) {
+    try {
+        if (!o.tipo) {
+            SullUscita(archivio, servizi.uscita, terminale);
+            return esito;
+        }
+        RichiestaSalvataggio richiesta;
+        richiesta.tipo = *o.tipo;
+        richiesta.percorso = o.percorso;
+        richiesta.html.separatoreCampi = SeparatoreCampi(archivio.impostazioni);
+        richiesta.html.campoLink = campoLink;
+        richiesta.html.linkApri = campoLink == 0;
+        richiesta.fermo = [&terminale] { return terminale.Interrotto(); };
+        ServiziFilePosix file;
+        SalvaLista(archivio, richiesta, file);
+    } catch (const ErroreApertura& e) {
+        terminale.Mostra(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
+        return ErroreLetturaScrittura;
+    } catch (const ErroreFile& e) {
+        terminale.Mostra(e.what());
+        return ErroreLetturaScrittura;
+    } catch (const SalvataggioInterrotto&) {
+        return Fermato(terminale, o);
+    }
+    terminale.Mostra(std::string(testi::SALVATAGGIO_EFFETTUATO));
+    return esito;
+}
 
 }  // namespace
 
@@ -177,7 +239,8 @@ std::string Uso() {
            "                      (senza --save la lista va sullo standard output)\n"
            "  --link CAMPO        campo del link per html-links: [APRI] (predefinito) o il\n"
            "                      nome di un campo scelto\n"
-           "  --yes               sostituisce un file esistente\n"
+           "  --yes               sostituisce un file esistente (il vecchio resta intero\n"
+           "                      finché la lista nuova non è completa e sul disco)\n"
            "  --jobs N            legge le cartelle con N thread in tutto (da 1 a 256);\n"
            "                      1 è il giro con un solo thread; senza --jobs il numero è\n"
            "                      scelto da sé: uno per processore (almeno 2), e fino a 16\n"
@@ -186,11 +249,12 @@ std::string Uso() {
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
-           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata).\n";
+           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata);\n"
+           "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
 
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
-    Terminale terminale(servizi.errori, servizi.avanzamento);
+    Terminale terminale(servizi.errori, servizi.avanzamento, servizi.segnale);
     const auto errore = [&](std::string_view testo, int esito) {
         terminale.Mostra(std::string(testo));
         return esito;
@@ -243,7 +307,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
         }
     }
     if (o.impostazioni.empty()) return uso("manca il file delle impostazioni");
-    if (o.link && o.tipo != Tipo::HtmlLink) return uso("--link vale solo con --save html-links");
+    if (o.link && o.tipo != TipoLista::HtmlLink) return uso("--link vale solo con --save html-links");
 
     // ---- Settings ----
     Archivio archivio;
@@ -282,7 +346,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     TabellaColonne tabella;
     tabella.Azzera();
     int campoLink = 0;
-    if (o.tipo == Tipo::HtmlLink && o.link && *o.link != LINK_APRI) {
+    if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
         TabellaColonne scelti;
         scelti.Azzera();
         CaricaCampiScelti(imp, scelti);
@@ -291,9 +355,9 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
             return errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
                           ArgomentiErrati);
     }
-    if (o.tipo == Tipo::Xml && XmlRifiutato(imp)) return errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
-    if (o.tipo == Tipo::Aggiungi && !EsisteFile(o.percorso)) return errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
-    if (o.tipo && o.tipo != Tipo::Aggiungi && EsisteFile(o.percorso) && !o.si)
+    if (o.tipo == TipoLista::Xml && XmlRifiutato(imp)) return errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
+    if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso)) return errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
         return errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
 
     // ---- Walk and format ----
@@ -312,57 +376,15 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     } catch (const ErroreDirectory& e) {
         return errore(e.what(), ErroreLetturaScrittura);
     }
+    if (terminale.Interrotto()) return Fermato(terminale, o);
     bool interrotto = false;
     FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto, nullptr, conSquadra);
+    if (terminale.Interrotto()) return Fermato(terminale, o);
     if (interrotto) return NienteTrovato;
 
     // ---- Save ----
     const int esito = messaggi.illeggibili > 0 ? ErroreLetturaScrittura : Fatto;
-    try {
-        if (!o.tipo) {
-            UscitaFlusso u(servizi.uscita);
-            ScriviTesto(archivio.listaCreata, u);
-            if (std::fflush(servizi.uscita) != 0)
-                throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno));
-            return esito;
-        }
-        if (*o.tipo == Tipo::Aggiungi) {
-            std::string perche;
-            auto file = FileAggiunta::Apri(o.percorso, perche);
-            if (!file) return errore(std::string(testi::IMPOSSIBILE_SCRIVERE) + perche, ErroreLetturaScrittura);
-            AggiungiLista(archivio.listaCreata, *file);
-            file->Chiudi();
-        } else {
-            std::string perche;
-            auto file = FileNuovo::Crea(o.percorso, perche);
-            if (!file) return errore(std::string(testi::IMPOSSIBILE_SCRIVERE) + perche, ErroreLetturaScrittura);
-            switch (*o.tipo) {
-                case Tipo::Testo:
-                    ScriviTesto(archivio.listaCreata, *file);
-                    break;
-                case Tipo::Html:
-                case Tipo::HtmlLink: {
-                    OpzioniHtml opzioni;
-                    opzioni.conLink = *o.tipo == Tipo::HtmlLink;
-                    opzioni.separatoreCampi = SeparatoreCampi(imp);
-                    opzioni.campoLink = campoLink;
-                    opzioni.linkApri = campoLink == 0;
-                    ScriviHtml(archivio, opzioni, *file);
-                    break;
-                }
-                case Tipo::Xml:
-                    ScriviXml(archivio.elencoFile, *file);
-                    break;
-                case Tipo::Aggiungi:
-                    break;
-            }
-            file->Chiudi();
-        }
-    } catch (const ErroreFile& e) {
-        return errore(e.what(), ErroreLetturaScrittura);
-    }
-    terminale.Mostra(std::string(testi::SALVATAGGIO_EFFETTUATO));
-    return esito;
+    return Salva(o, archivio, campoLink, servizi, terminale, esito);
 }
 
 }  // namespace rubricanto::batch

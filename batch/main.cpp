@@ -1,4 +1,5 @@
 #include "batch/batch.h"
+#include "batch/segnali.h"
 
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         rubricanto::batch::Servizi servizi{fs, orologio, locale, collazione, rubricanto::CartellaHome(),
                                            rubricanto::DirectoryCorrente()};
         servizi.avanzamento = isatty(STDERR_FILENO) != 0;
+        servizi.segnale = &rubricanto::batch::SegnaliDiArresto();
         return rubricanto::batch::Esegui(std::vector<std::string>(argv + 1, argv + argc), servizi);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

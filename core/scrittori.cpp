@@ -73,10 +73,12 @@ void AggiungiLista(const ListaCreata& lista, FileEsistente& file) {
         }
         throw;
     }
-    if (tolti.empty()) return;
     try {
-        file.ScriviA(posizione, uscita.Testa());
-        if (uscita.Testa().size() < tolti.size()) file.Tronca(posizione + uscita.Testa().size());
+        if (!tolti.empty()) {
+            file.ScriviA(posizione, uscita.Testa());
+            if (uscita.Testa().size() < tolti.size()) file.Tronca(posizione + uscita.Testa().size());
+        }
+        file.Completa();
     } catch (...) {
         try {
             file.Tronca(dimensione);
@@ -370,6 +372,101 @@ void ScriviXml(const ElencoFile& elenco, Uscita& uscita) {
     out += "</rubricanto_filelist>";
     out += FINE_RIGA;
     uscita.Scrivi(out);
+}
+
+// ---- Saving -------------------------------------------------------------------
+
+namespace {
+
+void Ferma(const std::function<bool()>& fermo) {
+    if (fermo && fermo()) throw SalvataggioInterrotto();
+}
+
+// Asks whether to stop before every block a writer hands on.
+class UscitaSorvegliata : public Uscita {
+public:
+    UscitaSorvegliata(Uscita& altra, const std::function<bool()>& fermo) : m_altra(altra), m_fermo(fermo) {}
+    void Scrivi(std::string_view byte) override {
+        Ferma(m_fermo);
+        m_altra.Scrivi(byte);
+    }
+
+private:
+    Uscita& m_altra;
+    const std::function<bool()>& m_fermo;
+};
+
+// The same for an append: a stop is a failure like any other, so the file
+// is put back as it was.
+class AccodatoSorvegliato : public FileEsistente {
+public:
+    AccodatoSorvegliato(FileEsistente& altro, const std::function<bool()>& fermo) : m_altro(altro), m_fermo(fermo) {}
+    std::uint64_t Dimensione() override { return m_altro.Dimensione(); }
+    std::string Leggi(std::uint64_t posizione, std::size_t quanti) override { return m_altro.Leggi(posizione, quanti); }
+    void ScriviA(std::uint64_t posizione, std::string_view byte) override {
+        Ferma(m_fermo);
+        m_altro.ScriviA(posizione, byte);
+    }
+    void Tronca(std::uint64_t dimensione) override { m_altro.Tronca(dimensione); }
+    void Completa() override {
+        Ferma(m_fermo);
+        m_altro.Completa();
+    }
+
+private:
+    FileEsistente& m_altro;
+    const std::function<bool()>& m_fermo;
+};
+
+void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta, Uscita& uscita) {
+    switch (richiesta.tipo) {
+        case TipoLista::Testo:
+            ScriviTesto(archivio.listaCreata, uscita);
+            break;
+        case TipoLista::Html:
+        case TipoLista::HtmlLink: {
+            OpzioniHtml opzioni = richiesta.html;
+            opzioni.conLink = richiesta.tipo == TipoLista::HtmlLink;
+            ScriviHtml(archivio, opzioni, uscita);
+            break;
+        }
+        case TipoLista::Xml:
+            ScriviXml(archivio.elencoFile, uscita);
+            break;
+        case TipoLista::Aggiungi:
+            break;
+    }
+}
+
+void SalvaAggiunta(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi) {
+    const auto file = servizi.Accoda(richiesta.percorso);
+    AccodatoSorvegliato sorvegliato(*file, richiesta.fermo);
+    AggiungiLista(archivio.listaCreata, sorvegliato);
+    file->Chiudi();
+}
+
+}  // namespace
+
+void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi) {
+    Ferma(richiesta.fermo);
+    if (richiesta.tipo == TipoLista::Aggiungi) {
+        SalvaAggiunta(archivio, richiesta, servizi);
+        return;
+    }
+    const auto file = servizi.Sostituisci(richiesta.percorso);
+    try {
+        UscitaSorvegliata uscita(*file, richiesta.fermo);
+        ScriviTipo(archivio, richiesta, uscita);
+        Ferma(richiesta.fermo);
+        file->Completa();
+    } catch (const ErroreFile& e) {
+        const std::string nota = file->Abbandona();
+        if (nota.empty()) throw;
+        throw ErroreFile(std::string(e.what()) + "\r\n" + nota, e.Codice());
+    } catch (...) {
+        file->Abbandona();
+        throw;
+    }
 }
 
 }  // namespace rubricanto

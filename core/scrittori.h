@@ -7,19 +7,14 @@
 #include "core/archivio.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace rubricanto {
 
 inline constexpr std::string_view FINE_RIGA = "\r\n";
-
-class Uscita {
-public:
-    virtual ~Uscita() = default;
-    // Throws ErroreFile when the bytes cannot be written.
-    virtual void Scrivi(std::string_view byte) = 0;
-};
 
 class UscitaStringa : public Uscita {
 public:
@@ -32,20 +27,10 @@ public:
 // Every line followed by CR LF.
 void ScriviTesto(const ListaCreata& lista, Uscita& uscita);
 
-// A file that is appended to in place.
-class FileEsistente {
-public:
-    virtual ~FileEsistente() = default;
-    virtual std::uint64_t Dimensione() = 0;
-    virtual std::string Leggi(std::uint64_t posizione, std::size_t quanti) = 0;
-    virtual void ScriviA(std::uint64_t posizione, std::string_view byte) = 0;
-    virtual void Tronca(std::uint64_t dimensione) = 0;
-};
-
 // Appends the list's text and one more CR LF. A 0x1A byte in the last 128
 // bytes cuts the file there first, but only once the new text is written:
-// when writing fails, the file is put back as it was and the error is
-// thrown again.
+// when writing or putting it on the disk (Completa) fails, the file is put
+// back as it was and the error is thrown again.
 void AggiungiLista(const ListaCreata& lista, FileEsistente& file);
 
 // ---- HTML -------------------------------------------------------------------
@@ -85,5 +70,37 @@ std::string PulisciXml(std::string_view testo);
 bool XmlRifiutato(const Impostazioni& impostazioni);
 
 void ScriviXml(const ElencoFile& elenco, Uscita& uscita);
+
+// ---- Saving -----------------------------------------------------------------
+
+// The five kinds of output, in the order the save window lists them.
+enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4 };
+
+// A save stopped from outside (a signal) before the list was complete: the
+// target was left as it was.
+class SalvataggioInterrotto : public std::exception {
+public:
+    const char* what() const noexcept override { return "salvataggio interrotto"; }
+};
+
+struct RichiestaSalvataggio {
+    TipoLista tipo = TipoLista::Testo;
+    std::string percorso;
+    // For the HTML kinds (conLink follows the kind).
+    OpzioniHtml html;
+    // Asked before every block is written and once more before the new
+    // list takes the target's place: true stops the save with
+    // SalvataggioInterrotto. Empty: never.
+    std::function<bool()> fermo;
+};
+
+// Saves the created list (the XML kind: the file records) to the target.
+// A new list replaces the target only once it is whole and on the disk; an
+// append leaves the earlier bytes as they were when it fails. Throws
+// ErroreApertura when the target cannot be opened or created, ErroreFile
+// when writing, putting the bytes on the disk or replacing fails (the text
+// names the target and says when it could not be kept whole), and
+// SalvataggioInterrotto. Returns only when the list is saved.
+void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi);
 
 }  // namespace rubricanto

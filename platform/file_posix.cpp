@@ -2,8 +2,11 @@
 
 #include "platform/posix_file_system.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,10 @@ constexpr std::size_t kBuffer = 1u << 16;
 
 [[noreturn]] void ErroreScrittura(const std::string& percorso, int codice) {
     throw ErroreFile(DescriviErrore("Errore di scrittura nel file", percorso, codice), codice);
+}
+
+[[noreturn]] void ErroreCompletamento(const std::string& percorso, int codice) {
+    throw ErroreFile(DescriviErrore("Impossibile completare la scrittura del file", percorso, codice), codice);
 }
 
 void ScriviTutto(int fd, std::string_view byte, const std::string& percorso) {
@@ -139,11 +146,270 @@ void FileAggiunta::Tronca(std::uint64_t dimensione) {
     if (ftruncate(m_fd, static_cast<off_t>(dimensione)) != 0) ErroreScrittura(m_percorso, errno);
 }
 
+void FileAggiunta::Completa() {
+    struct stat st {};
+    if (fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && fsync(m_fd) != 0) ErroreCompletamento(m_percorso, errno);
+}
+
 void FileAggiunta::Chiudi() {
     if (m_fd < 0) return;
     const int fd = m_fd;
     m_fd = -1;
     if (close(fd) != 0 && errno != EINTR) ErroreScrittura(m_percorso, errno);
+}
+
+// ---- Replacing a list ------------------------------------------------------------
+
+namespace {
+
+// A regular file written in place is kept in memory up to this size, to be
+// put back when the save fails.
+constexpr std::uint64_t kMassimoRipristino = 256u << 20;
+
+class FileSostituto : public FileDestinazione {
+public:
+    explicit FileSostituto(std::string percorso) : m_percorso(std::move(percorso)) {}
+    ~FileSostituto() override;
+    FileSostituto(const FileSostituto&) = delete;
+    FileSostituto& operator=(const FileSostituto&) = delete;
+
+    // Chooses how the target is written and opens it; throws ErroreApertura.
+    void Apri();
+    void Scrivi(std::string_view byte) override;
+    void Completa() override;
+    std::string Abbandona() override;
+
+private:
+    enum class Modo { Anonimo, Nascosto, InPosto };
+
+    int ApriAccanto(const std::string& vero, const struct stat* vecchio);
+    int ApriNascosto();
+    int Collega(const std::string& nome) const;
+    void Sostituisci();
+    void ApriInPosto();
+    void Svuota();
+    void ChiudiFd();
+
+    std::string m_percorso;  // as the user named it: the messages say it
+    std::string m_nome;      // the name replaced, in its folder
+    std::string m_nascosto;  // the hidden name, while there is one
+    int m_cartella = -1;
+    int m_fd = -1;
+    Modo m_modo = Modo::InPosto;
+    bool m_esisteva = false;
+    bool m_regolare = false;
+    bool m_finito = false;
+    std::optional<std::string> m_vecchio;  // in place: the old bytes
+    std::string m_buffer;
+};
+
+FileSostituto::~FileSostituto() {
+    if (!m_finito) Abbandona();
+    ChiudiFd();
+    if (m_cartella >= 0) close(m_cartella);
+}
+
+void FileSostituto::ChiudiFd() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+}
+
+void FileSostituto::Apri() {
+    // /dev/stdout and its kin name a descriptor, which is written as it is.
+    if (m_percorso.rfind("/dev/", 0) == 0 || m_percorso.rfind("/proc/", 0) == 0) return ApriInPosto();
+    std::string vero = m_percorso;
+    struct stat st {};
+    if (lstat(m_percorso.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // The link stays; the file it points to is the one replaced.
+        char* risolto = realpath(m_percorso.c_str(), nullptr);
+        if (risolto == nullptr) return ApriInPosto();
+        vero = risolto;
+        std::free(risolto);
+    }
+    m_esisteva = stat(vero.c_str(), &st) == 0;
+    if (m_esisteva && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) return ApriInPosto();
+    const int codice = ApriAccanto(vero, m_esisteva ? &st : nullptr);
+    if (codice == 0) return;
+    if (m_esisteva) return ApriInPosto();
+    throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, codice), codice);
+}
+
+// Opens the new file in the target's folder; 0, or the reason it cannot.
+int FileSostituto::ApriAccanto(const std::string& vero, const struct stat* vecchio) {
+    const auto barra = vero.rfind('/');
+    const std::string cartella = barra == std::string::npos ? "." : barra == 0 ? "/" : vero.substr(0, barra);
+    m_nome = barra == std::string::npos ? vero : vero.substr(barra + 1);
+    if (m_nome.empty()) return EISDIR;
+    m_cartella = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_cartella < 0) return errno;
+    // A file that replaces another is readable by its owner only until it
+    // has the old one's bits; a new list gets what the umask leaves.
+    const mode_t modo = vecchio != nullptr ? 0600 : 0666;
+    m_fd = openat(m_cartella, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+    m_modo = Modo::Anonimo;
+    if (m_fd < 0) {
+        m_modo = Modo::Nascosto;
+        if (const int codice = ApriNascosto(); codice != 0) return codice;
+    }
+    if (vecchio != nullptr) {
+        if (fchown(m_fd, vecchio->st_uid, vecchio->st_gid) != 0) static_cast<void>(fchown(m_fd, static_cast<uid_t>(-1), vecchio->st_gid));
+        if (fchmod(m_fd, vecchio->st_mode & 07777) != 0) {
+            const int codice = errno;
+            ChiudiFd();
+            if (!m_nascosto.empty()) unlinkat(m_cartella, m_nascosto.c_str(), 0);
+            m_nascosto.clear();
+            return codice;
+        }
+    }
+    return 0;
+}
+
+// A hidden name beside the target that says what it is.
+std::string NomeNascosto(const std::string& nome) {
+    static std::atomic<unsigned> contatore{0};
+    return "." + nome.substr(0, 180) + ".rubricanto-" + std::to_string(getpid()) + "-" +
+           std::to_string(contatore.fetch_add(1)) + ".tmp";
+}
+
+int FileSostituto::ApriNascosto() {
+    for (;;) {
+        m_nascosto = NomeNascosto(m_nome);
+        m_fd = openat(m_cartella, m_nascosto.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                      m_esisteva ? 0600 : 0666);
+        if (m_fd >= 0) return 0;
+        const int codice = errno;
+        if (codice != EEXIST) {
+            m_nascosto.clear();
+            return codice;
+        }
+    }
+}
+
+// Gives the unnamed file the name `nome`; 0 or the reason it cannot.
+int FileSostituto::Collega(const std::string& nome) const {
+    const std::string proc = "/proc/self/fd/" + std::to_string(m_fd);
+    if (linkat(AT_FDCWD, proc.c_str(), m_cartella, nome.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int codice = errno;
+    if (codice != ENOENT) return codice;
+    // No /proc here: the same by the descriptor, where this process may.
+    return linkat(m_fd, "", m_cartella, nome.c_str(), AT_EMPTY_PATH) == 0 ? 0 : codice;
+}
+
+void FileSostituto::ApriInPosto() {
+    m_modo = Modo::InPosto;
+    m_fd = open(m_percorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (m_fd < 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);
+    struct stat st {};
+    m_regolare = fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!m_regolare) return;
+    if (static_cast<std::uint64_t>(st.st_size) <= kMassimoRipristino) {
+        const int lettura = open(m_percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (lettura >= 0) {
+            std::string vecchio(static_cast<std::size_t>(st.st_size), '\0');
+            std::size_t letti = 0;
+            for (ssize_t n = 1; n > 0 && letti < vecchio.size(); letti += n > 0 ? static_cast<std::size_t>(n) : 0)
+                n = pread(lettura, vecchio.data() + letti, vecchio.size() - letti, static_cast<off_t>(letti));
+            close(lettura);
+            if (letti == vecchio.size()) m_vecchio = std::move(vecchio);
+        }
+    }
+    if (ftruncate(m_fd, 0) != 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);
+}
+
+void FileSostituto::Svuota() {
+    if (m_buffer.empty()) return;
+    std::string dati;
+    dati.swap(m_buffer);
+    ScriviTutto(m_fd, dati, m_percorso);
+}
+
+void FileSostituto::Scrivi(std::string_view byte) {
+    if (m_fd < 0) ErroreScrittura(m_percorso, EBADF);
+    if (m_buffer.size() + byte.size() < kBuffer) {
+        m_buffer.append(byte);
+        return;
+    }
+    Svuota();
+    if (byte.size() >= kBuffer)
+        ScriviTutto(m_fd, byte, m_percorso);
+    else
+        m_buffer.append(byte);
+}
+
+// Puts the complete new file in the target's place.
+void FileSostituto::Sostituisci() {
+    if (m_modo == Modo::Anonimo) {
+        // A target that did not exist is made at once, whole.
+        if (!m_esisteva) {
+            const int codice = Collega(m_nome);
+            if (codice == 0) return;
+            if (codice != EEXIST) ErroreCompletamento(m_percorso, codice);
+        }
+        for (int codice = EEXIST; codice == EEXIST;) {
+            m_nascosto = NomeNascosto(m_nome);
+            codice = Collega(m_nascosto);
+            if (codice != 0 && codice != EEXIST) {
+                m_nascosto.clear();
+                ErroreCompletamento(m_percorso, codice);
+            }
+        }
+    }
+    if (renameat(m_cartella, m_nascosto.c_str(), m_cartella, m_nome.c_str()) != 0)
+        throw ErroreFile(DescriviErrore("Impossibile sostituire il file", m_percorso, errno), errno);
+    m_nascosto.clear();
+}
+
+void FileSostituto::Completa() {
+    Svuota();
+    if (m_modo == Modo::InPosto) {
+        if (m_regolare && fsync(m_fd) != 0) ErroreCompletamento(m_percorso, errno);
+    } else {
+        if (fsync(m_fd) != 0) ErroreCompletamento(m_percorso, errno);
+        Sostituisci();
+        m_finito = true;
+        // The new name on the disk too; some file systems cannot flush a folder.
+        if (fsync(m_cartella) != 0 && errno != EINVAL && errno != EROFS) ErroreCompletamento(m_percorso, errno);
+    }
+    m_finito = true;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0 && errno != EINTR) ErroreCompletamento(m_percorso, errno);
+}
+
+std::string FileSostituto::Abbandona() {
+    if (m_finito) return {};
+    m_finito = true;
+    m_buffer.clear();
+    if (m_modo != Modo::InPosto) {
+        // An unnamed file goes with its descriptor; a named one is removed.
+        ChiudiFd();
+        if (!m_nascosto.empty()) unlinkat(m_cartella, m_nascosto.c_str(), 0);
+        return {};
+    }
+    if (!m_regolare || m_fd < 0) return {};
+    if (m_vecchio && ftruncate(m_fd, 0) == 0 && lseek(m_fd, 0, SEEK_SET) == 0) {
+        try {
+            ScriviTutto(m_fd, *m_vecchio, m_percorso);
+            if (fsync(m_fd) == 0) return {};
+        } catch (const ErroreFile&) {
+        }
+    }
+    return "Il file \"" + m_percorso + "\" è stato scritto solo in parte.";
+}
+
+}  // namespace
+
+std::unique_ptr<FileDestinazione> ServiziFilePosix::Sostituisci(const std::string& percorso) {
+    auto file = std::make_unique<FileSostituto>(percorso);
+    file->Apri();
+    return file;
+}
+
+std::unique_ptr<FileAccodato> ServiziFilePosix::Accoda(const std::string& percorso) {
+    std::string errore;
+    auto file = FileAggiunta::Apri(percorso, errore);
+    if (!file) throw ErroreApertura(errore);
+    return file;
 }
 
 }  // namespace rubricanto

@@ -1,6 +1,6 @@
 #pragma once
 
-// Files the writers create or append to.
+// Files the writers create, replace or append to.
 
 #include "core/scrittori.h"
 
@@ -33,7 +33,7 @@ private:
 };
 
 // An existing file opened for writing in place (for the append).
-class FileAggiunta : public FileEsistente {
+class FileAggiunta : public FileAccodato {
 public:
     static std::unique_ptr<FileAggiunta> Apri(const std::string& percorso, std::string& errore);
     ~FileAggiunta() override;
@@ -44,13 +44,35 @@ public:
     std::string Leggi(std::uint64_t posizione, std::size_t quanti) override;
     void ScriviA(std::uint64_t posizione, std::string_view byte) override;
     void Tronca(std::uint64_t dimensione) override;
-    void Chiudi();
+    void Completa() override;  // fsync for a regular file
+    void Chiudi() override;
 
 private:
     FileAggiunta(int fd, std::string percorso) : m_fd(fd), m_percorso(std::move(percorso)) {}
 
     int m_fd;
     std::string m_percorso;
+};
+
+// The file services of the saves, on this system's files. A new list goes
+// to an unnamed file in the target's folder (O_TMPFILE) or, where the file
+// system has none, to a hidden file there named after the target; once
+// complete it is flushed (fsync), put in the target's place (rename) and the
+// folder is flushed, so the target is at every instant the old file whole
+// or the new one whole. The new file takes the old one's permission bits,
+// and its owner and group when this process may give them. A symbolic
+// link stays and the file it points to is replaced. Written in place, as
+// there is no other way: a file with more than one name (hard links), what
+// is not a regular file (a device, a FIFO, a terminal), anything under
+// /dev/ or /proc/ (/dev/stdout is the descriptor's own file), a dangling link,
+// and a file in a folder where no new file can be made; a regular file
+// written in place is put back as it was when the save fails (kept in
+// memory up to 256 MiB).
+class ServiziFilePosix : public ServiziFile {
+public:
+    bool EsisteFile(const std::string& percorso) override { return rubricanto::EsisteFile(percorso); }
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override;
+    std::unique_ptr<FileAccodato> Accoda(const std::string& percorso) override;
 };
 
 }  // namespace rubricanto

@@ -3,10 +3,8 @@
 #include "core/archivio.h"
 #include "core/formattazione.h"
 #include "core/passi.h"
-#include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
-#include "platform/file_posix.h"
 #include "ui/Aspetto.h"
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
@@ -192,18 +190,21 @@ bool TFrmSalvaLista::ChiediFileNuovo(const QString& titolo, const QString& filtr
 }
 
 bool TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
-    return !EsisteFile(percorso) || dialoghi().Domanda(this, testi::FILE_ESISTE);
+    return !m_file.EsisteFile(percorso) || dialoghi().Domanda(this, testi::FILE_ESISTE);
 }
 
-void TFrmSalvaLista::ScriviFileNuovo(const std::string& percorso, const std::function<void(Uscita&)>& scrivi) {
-    std::string errore;
-    const auto file = FileNuovo::Crea(percorso, errore);
-    if (!file) {
-        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
+void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, const OpzioniHtml& html) {
+    RichiestaSalvataggio richiesta;
+    richiesta.tipo = tipo;
+    richiesta.percorso = percorso;
+    richiesta.html = html;
+    try {
+        SalvaLista(procedura().archivio(), richiesta, m_file);
+    } catch (const ErroreApertura& e) {
+        if (tipo == TipoLista::Testo) throw;
+        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return;
     }
-    scrivi(*file);
-    file->Chiudi();
     Messaggio(testi::SALVATAGGIO_EFFETTUATO);
 }
 
@@ -216,12 +217,7 @@ void TFrmSalvaLista::SalvaTesto() {
     if (!ConfermaSovrascrittura(percorso)) return;
     // Neither a file that cannot be created nor a failed write is caught
     // here: both reach the general error report with their own text.
-    std::string errore;
-    const auto file = FileNuovo::Crea(percorso, errore);
-    if (!file) throw ErroreFile(errore);
-    ScriviTesto(procedura().archivio().listaCreata, *file);
-    file->Chiudi();
-    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+    Salva(TipoLista::Testo, percorso);
 }
 
 void TFrmSalvaLista::AggiungiTesto() {
@@ -230,21 +226,13 @@ void TFrmSalvaLista::AggiungiTesto() {
     OpenDlg.estensionePredefinita = QStringLiteral("txt");
     if (!dialoghi().ApriFile(this, OpenDlg)) return;
     const std::string percorso = Percorso(OpenDlg.nomeFile);
-    if (!EsisteFile(percorso)) {
+    if (!m_file.EsisteFile(percorso)) {
         Messaggio(testi::FILE_NON_TROVATO);
         return;
     }
     if (!dialoghi().Domanda(this, Q(testi::AGGIUNGI_PRIMA) + OpenDlg.nomeFile + Q(testi::AGGIUNGI_DOPO))) return;
-    std::string errore;
-    const auto file = FileAggiunta::Apri(percorso, errore);
-    if (!file) {
-        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + errore);
-        return;
-    }
     // A failed write is not caught here (the file keeps its old bytes).
-    AggiungiLista(procedura().archivio().listaCreata, *file);
-    file->Chiudi();
-    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+    Salva(TipoLista::Aggiungi, percorso);
 }
 
 void TFrmSalvaLista::SalvaHtml(bool ConLink) {
@@ -255,11 +243,10 @@ void TFrmSalvaLista::SalvaHtml(bool ConLink) {
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
     OpzioniHtml opzioni;
-    opzioni.conLink = ConLink;
     opzioni.separatoreCampi = m_separatoreCampi;
     opzioni.campoLink = m_campoLink;
     opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
-    ScriviFileNuovo(percorso, [&](Uscita& file) { ScriviHtml(procedura().archivio(), opzioni, file); });
+    Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, opzioni);
 }
 
 void TFrmSalvaLista::SalvaXml() {
@@ -274,7 +261,7 @@ void TFrmSalvaLista::SalvaXml() {
                          percorso))
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
-    ScriviFileNuovo(percorso, [&](Uscita& file) { ScriviXml(archivio.elencoFile, file); });
+    Salva(TipoLista::Xml, percorso);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

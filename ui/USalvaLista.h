@@ -3,10 +3,11 @@
 // The save window: the output kind, the link options, the preview, and the
 // writers' exchange with the user (file dialogs, questions, outcome).
 
+#include "core/scrittori.h"
+#include "platform/file_posix.h"
 #include "ui/Dialoghi.h"
 #include "ui/FinestraFase.h"
 
-#include <functional>
 #include <string>
 
 class QComboBox;
@@ -14,10 +15,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-
-namespace rubricanto {
-class Uscita;
-}
 
 namespace rubricanto::ui {
 
@@ -27,8 +24,14 @@ class TFrmSalvaLista : public FinestraProcedura {
 public:
     explicit TFrmSalvaLista(Procedura& procedura);
 
-    // The output kinds, by their position in CmbBoxOutput.
-    enum TipoOutput { FileTesto = 0, HtmlTabella = 1, HtmlLink = 2, AggiungiTxt = 3, XmlAlbero = 4 };
+    // The output kinds, by their position in CmbBoxOutput: the core's kinds.
+    enum TipoOutput {
+        FileTesto = static_cast<int>(TipoLista::Testo),
+        HtmlTabella = static_cast<int>(TipoLista::Html),
+        HtmlLink = static_cast<int>(TipoLista::HtmlLink),
+        AggiungiTxt = static_cast<int>(TipoLista::Aggiungi),
+        XmlAlbero = static_cast<int>(TipoLista::Xml),
+    };
 
     void BitBtnSalvaClick();
     void BitBtnAnteprimaClick();
@@ -83,12 +86,15 @@ private:
                          std::string& percorso);
     // The overwrite question for an existing file; false when answered No.
     bool ConfermaSovrascrittura(const std::string& percorso);
-    // The HTML and XML writers' road: the file is created (a failure shows
-    // "Impossibile scrivere nel file specificato:" and its reason), written
-    // by `scrivi` (a failure there reaches the general error report), closed,
-    // and "Salvataggio effettuato." is shown.
-    void ScriviFileNuovo(const std::string& percorso, const std::function<void(Uscita&)>& scrivi);
+    // Every writer's road, the command line's too (SalvaLista): the target
+    // is replaced only by a whole list, and "Salvataggio effettuato." is
+    // shown only once the list is on the disk. A target that cannot be
+    // opened or created shows "Impossibile scrivere nel file specificato:"
+    // and its reason, except for the text kind, whose failure reaches the
+    // general error report like every failed write.
+    void Salva(TipoLista tipo, const std::string& percorso, const OpzioniHtml& html = {});
 
+    ServiziFilePosix m_file;
     std::string m_separatoreCampi;
     int m_campoLink = 0;
 };

@@ -7,6 +7,7 @@
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
+#include "ui/FineSessione.h"
 #include "ui/Procedura.h"
 #include "ui/Volumi.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
     rubricanto::ui::Procedura procedura(contesto);
     QObject::connect(&procedura, &rubricanto::ui::Procedura::FineRichiesta, &app, [] { QCoreApplication::exit(0); });
+    rubricanto::ui::TerminaConLaSessione(app, procedura);
     procedura.Avvia();
     const int esito = QApplication::exec();
     app.dialoghi = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace rubricanto {
 namespace {
 
@@ -42,8 +45,14 @@ public:
         }
     }
     void Tronca(std::uint64_t d) override { contenuto.resize(d, '\0'); }
+    void Completa() override {
+        if (completaFallisce) throw ErroreFile("Impossibile completare la scrittura", 5);
+        completato = contenuto;
+    }
     std::string contenuto;
     std::size_t spazio = SIZE_MAX;
+    bool completaFallisce = false;
+    std::string completato;  // the bytes when Completa last ran
 };
 
 TEST(Aggiunta, AppendsTheListAndAnEmptyLine) {
@@ -81,6 +90,184 @@ TEST(Aggiunta, AFailedAppendPutsTheFileBack) {
         EXPECT_THROW(AggiungiLista(lista, f), ErroreFile);
         EXPECT_EQ(f.contenuto, prima);
     }
+}
+
+TEST(Aggiunta, TheAppendedBytesAreFlushedAndAFailedFlushPutsTheFileBack) {
+    ListaCreata lista;
+    Riempi(lista, {"a", "b"});
+    for (const std::string& prima : {std::string("old\r\n\x1a" "tail"), std::string("old\r\n")}) {
+        FileInMemoria f(prima);
+        AggiungiLista(lista, f);
+        EXPECT_EQ(f.completato, f.contenuto) << "success before the bytes were flushed";
+        FileInMemoria g(prima);
+        g.completaFallisce = true;
+        EXPECT_THROW(AggiungiLista(lista, g), ErroreFile);
+        EXPECT_EQ(g.contenuto, prima);
+    }
+}
+
+// ---- One road for every save ---------------------------------------------------------
+
+class DestinazioneFinta : public FileDestinazione {
+public:
+    void Scrivi(std::string_view byte) override {
+        if (byte.size() > spazio) throw ErroreFile("Errore di scrittura nel file \"t\": spazio esaurito", 28);
+        spazio -= byte.size();
+        scritto.append(byte);
+    }
+    void Completa() override {
+        if (completaFallisce) throw ErroreFile("Impossibile completare la scrittura del file \"t\"", 5);
+        completata = true;
+    }
+    std::string Abbandona() override {
+        abbandonata = true;
+        return nota;
+    }
+    std::string scritto;
+    std::size_t spazio = SIZE_MAX;
+    bool completaFallisce = false;
+    bool completata = false;
+    bool abbandonata = false;
+    std::string nota;
+};
+
+class ServiziFinti : public ServiziFile {
+public:
+    bool EsisteFile(const std::string&) override { return true; }
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override {
+        chiesto = percorso;
+        if (apertura) throw ErroreApertura("Impossibile creare il file \"" + percorso + "\": vietato", 13);
+        return std::make_unique<DestinazioneFinta>(modello);
+    }
+    std::unique_ptr<FileAccodato> Accoda(const std::string&) override {
+        throw ErroreApertura("Impossibile aprire il file", 13);
+    }
+    DestinazioneFinta modello;
+    std::string chiesto;
+    bool apertura = false;
+};
+
+void RiempiArchivio(Archivio& a, std::size_t righe) {
+    for (std::size_t i = 0; i < righe; ++i) {
+        a.listaCreata.Aggiungi("riga " + std::to_string(i) + std::string(200, 'x'));
+        VoceFile v;
+        v.Campo(CampoNome) = "f" + std::to_string(i) + ".mp3";
+        v.Campo(CampoPercorso) = "/dati/Musica/";
+        a.elencoFile.Aggiungi(v);
+    }
+}
+
+// What the destination saw, kept after SalvaLista has let it go.
+struct Esito {
+    std::string scritto;
+    bool completata = false;
+    bool abbandonata = false;
+    std::string errore;  // "" when no failure
+};
+
+class DestinazioneOsservata : public DestinazioneFinta {
+public:
+    explicit DestinazioneOsservata(const DestinazioneFinta& m, Esito& e) : DestinazioneFinta(m), m_esito(e) {}
+    ~DestinazioneOsservata() override {
+        m_esito.scritto = scritto;
+        m_esito.completata = completata;
+        m_esito.abbandonata = abbandonata;
+    }
+
+private:
+    Esito& m_esito;
+};
+
+class ServiziOsservati : public ServiziFinti {
+public:
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override {
+        chiesto = percorso;
+        return std::make_unique<DestinazioneOsservata>(modello, esito);
+    }
+    Esito esito;
+};
+
+Esito Salva(const Archivio& a, TipoLista tipo, ServiziOsservati& servizi, std::function<bool()> fermo = {}) {
+    RichiestaSalvataggio r;
+    r.tipo = tipo;
+    r.percorso = "/liste/t";
+    r.html.separatoreCampi = "\t";
+    r.fermo = std::move(fermo);
+    try {
+        SalvaLista(a, r, servizi);
+    } catch (const ErroreFile& e) {
+        servizi.esito.errore = e.what();
+    } catch (const SalvataggioInterrotto&) {
+        servizi.esito.errore = "interrotto";
+    }
+    EXPECT_EQ(servizi.chiesto, "/liste/t");
+    return servizi.esito;
+}
+
+TEST(Salvataggio, EveryKindWritesTodaysBytesAndCompletesOnlyWhenWhole) {
+    Archivio a;
+    RiempiArchivio(a, 1000);
+    OpzioniHtml html;
+    html.separatoreCampi = "\t";
+    UscitaStringa testo, tabella, link, xml;
+    ScriviTesto(a.listaCreata, testo);
+    ScriviHtml(a, html, tabella);
+    html.conLink = true;
+    ScriviHtml(a, html, link);
+    ScriviXml(a.elencoFile, xml);
+    const std::pair<TipoLista, std::string> casi[] = {
+        {TipoLista::Testo, testo.testo}, {TipoLista::Html, tabella.testo},
+        {TipoLista::HtmlLink, link.testo}, {TipoLista::Xml, xml.testo}};
+    for (const auto& [tipo, atteso] : casi) {
+        SCOPED_TRACE(static_cast<int>(tipo));
+        ServiziOsservati servizi;
+        const Esito e = Salva(a, tipo, servizi);
+        EXPECT_EQ(e.errore, "");
+        EXPECT_EQ(e.scritto, atteso);
+        EXPECT_TRUE(e.completata);
+        EXPECT_FALSE(e.abbandonata);
+    }
+}
+
+TEST(Salvataggio, AFailureOrAStopAbandonsTheNewFileAndSaysWhatWasLost) {
+    Archivio a;
+    RiempiArchivio(a, 1000);  // about 200 KiB, several blocks
+    struct Caso {
+        const char* nome;
+        std::size_t spazio;
+        bool completaFallisce;
+        std::string nota;
+        int fermaDopo;  // the stop flag's first "true", counting its questions from 0; -1: never
+        std::string errore;
+    };
+    const Caso casi[] = {
+        {"full", 100000, false, "", -1, "Errore di scrittura nel file \"t\": spazio esaurito"},
+        {"full, written in place", 100000, false, "Il file \"t\" è stato scritto solo in parte.", -1,
+         "Errore di scrittura nel file \"t\": spazio esaurito\r\nIl file \"t\" è stato scritto solo in parte."},
+        {"flush", SIZE_MAX, true, "", -1, "Impossibile completare la scrittura del file \"t\""},
+        {"stopped at the first block", SIZE_MAX, false, "", 1, "interrotto"},
+        {"stopped part way", SIZE_MAX, false, "", 3, "interrotto"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ServiziOsservati servizi;
+        servizi.modello.spazio = c.spazio;
+        servizi.modello.completaFallisce = c.completaFallisce;
+        servizi.modello.nota = c.nota;
+        int chiamate = 0;
+        std::function<bool()> fermo;
+        if (c.fermaDopo >= 0) fermo = [&] { return chiamate++ >= c.fermaDopo; };
+        const Esito e = Salva(a, TipoLista::Testo, servizi, fermo);
+        EXPECT_EQ(e.errore, c.errore);
+        EXPECT_FALSE(e.completata);
+        EXPECT_TRUE(e.abbandonata);
+    }
+    // A target that cannot be opened: the opening's own failure, nothing else.
+    ServiziFinti chiusi;
+    chiusi.apertura = true;
+    RichiestaSalvataggio r;
+    r.percorso = "/liste/t";
+    EXPECT_THROW(SalvaLista(a, r, chiusi), ErroreApertura);
 }
 
 // ---- HTML ----------------------------------------------------------------------------

@@ -14,11 +14,26 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace rubricanto {
 namespace {
+
+// Every name in a folder, hidden ones too.
+std::set<std::string> Voci(const std::string& cartella) {
+    std::set<std::string> r;
+    DIR* d = opendir(cartella.c_str());
+    if (d == nullptr) return r;
+    while (const dirent* v = readdir(d))
+        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0) r.insert(v->d_name);
+    closedir(d);
+    return r;
+}
 
 class Dischi : public ::testing::Test {
 protected:
@@ -87,8 +102,15 @@ TEST_F(Dischi, ATinyDiskThatFillsUpKeepsWhatWasWrittenAndTouchesNoEarlierByte) {
             test::ScriviFile(piccolo + "tenuta.txt", tenuta);
             // A new file: the disk fills up part way.
             annota(Esegui({"--save", "text", piccolo + "lista.txt"}));
-            out.push_back(test::LeggiTutto(piccolo + "lista.txt"));
+            out.push_back(test::FileRegolare(piccolo + "lista.txt") ? "a file is left" : "no file");
+            // Over an old list, in each kind that makes a new file.
+            for (const char* tipo : {"text", "html", "html-links"}) {
+                test::ScriviFile(piccolo + "lista.txt", vecchia);
+                annota(Esegui({"--save", tipo, piccolo + "lista.txt", "--yes"}));
+                out.push_back(test::LeggiTutto(piccolo + "lista.txt"));
+            }
             std::remove((piccolo + "lista.txt").c_str());
+            out.push_back(std::to_string(Voci(piccolo).size()));
             // Appends that cannot be finished, with and without the end-of-file mark.
             annota(Esegui({"--save", "append", piccolo + "vecchia.txt"}));
             out.push_back(test::LeggiTutto(piccolo + "vecchia.txt"));
@@ -100,15 +122,22 @@ TEST_F(Dischi, ATinyDiskThatFillsUpKeepsWhatWasWrittenAndTouchesNoEarlierByte) {
         },
         motivo);
     if (!r) GTEST_SKIP() << motivo;
-    const auto esito = test::Spacchetta(*r);
-    ASSERT_EQ(esito.size(), 11u);
+    auto esito = test::Spacchetta(*r);
+    ASSERT_EQ(esito.size(), 21u);
 
     EXPECT_EQ(esito[0], "3");
     EXPECT_EQ(esito[1], ErroreScrittura(piccolo + "lista.txt", ENOSPC));
-    // What was written so far stays: the beginning of the list.
-    EXPECT_GT(esito[2].size(), 0u);
-    EXPECT_LT(esito[2].size(), lista.size());
-    EXPECT_EQ(lista.compare(0, esito[2].size(), esito[2]), 0);
+    // A failed save of a target that did not exist leaves no file.
+    EXPECT_EQ(esito[2], "no file");
+    // The old list stays whole whatever the kind.
+    for (std::size_t i = 3; i < 12; i += 3) {
+        EXPECT_EQ(esito[i], "3");
+        EXPECT_EQ(esito[i + 1], ErroreScrittura(piccolo + "lista.txt", ENOSPC));
+        EXPECT_EQ(esito[i + 2], vecchia);
+    }
+    // Nothing left behind: the two files of the appends only.
+    EXPECT_EQ(esito[12], "2");
+    esito.erase(esito.begin() + 3, esito.begin() + 13);
 
     EXPECT_EQ(esito[3], "3");
     EXPECT_EQ(esito[4], ErroreScrittura(piccolo + "vecchia.txt", ENOSPC));
@@ -162,6 +191,78 @@ TEST_F(Dischi, AFileSizeLimitStopsTheAppendPartWayAndTheFileStaysAsItWas) {
         EXPECT_EQ(esito[3], ErroreScrittura(percorso, EFBIG));
         EXPECT_EQ(esito[4], c.prima);
     }
+}
+
+TEST_F(Dischi, AFileSizeLimitLeavesAnOldListWholeAndANewOneUnmade) {
+    const std::string liste = cartella.Percorso() + "liste/";
+    ASSERT_EQ(mkdir(liste.c_str(), 0755), 0);
+    const std::string bersaglio = liste + "lista";
+    const std::string vecchia = "vecchia lista\r\n";
+    const std::vector<std::string> tipi = {"text", "html", "html-links"};
+    const std::string r = test::ConLimiteFile(64 * 1024, [&] {
+        std::vector<std::string> out;
+        for (const auto& tipo : tipi) {
+            test::ScriviFile(bersaglio, vecchia);
+            const test::EsitoBatch e = Esegui({"--save", tipo, bersaglio, "--yes"});
+            out.insert(out.end(), {std::to_string(e.stato), e.errori, test::LeggiTutto(bersaglio)});
+        }
+        std::remove(bersaglio.c_str());
+        const test::EsitoBatch e = Esegui({"--save", "text", bersaglio});
+        out.insert(out.end(), {std::to_string(e.stato), std::to_string(Voci(liste).size())});
+        return test::Impacchetta(out);
+    });
+    const auto esito = test::Spacchetta(r);
+    ASSERT_EQ(esito.size(), 3 * tipi.size() + 2) << r;
+    for (std::size_t i = 0; i < tipi.size(); ++i) {
+        SCOPED_TRACE(tipi[i]);
+        EXPECT_EQ(esito[3 * i], "3");
+        EXPECT_EQ(esito[3 * i + 1], ErroreScrittura(bersaglio, EFBIG));
+        EXPECT_EQ(esito[3 * i + 2], vecchia);
+    }
+    EXPECT_EQ(esito[3 * tipi.size()], "3");
+    EXPECT_EQ(esito[3 * tipi.size() + 1], "0") << "a failed save of a new target left a file";
+}
+
+TEST_F(Dischi, AFolderWhereNoFileCanBeMadeIsWrittenInPlaceAndPutBackOnAFailure) {
+    const std::string chiusa = cartella.Percorso() + "chiusa/";
+    ASSERT_EQ(mkdir(chiusa.c_str(), 0755), 0);
+    const std::string mia = chiusa + "mia.txt";
+    const std::string vecchia = "la mia lista\r\n";
+    test::ScriviFile(mia, vecchia);
+    test::ConsegnaANessuno(chiusa);
+    ASSERT_EQ(chmod(chiusa.c_str(), 0555), 0);  // the target stays writable
+    std::string motivo;
+    const auto r = test::SenzaPrivilegi(
+        [&] {
+            std::vector<std::string> out;
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit libero{};
+            getrlimit(RLIMIT_FSIZE, &libero);
+            const rlimit stretto{64 * 1024, libero.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &stretto);
+            test::EsitoBatch e = Esegui({"--save", "text", mia, "--yes"});
+            out.insert(out.end(), {std::to_string(e.stato), e.errori, test::LeggiTutto(mia)});
+            setrlimit(RLIMIT_FSIZE, &libero);
+            e = Esegui({"--save", "html", mia, "--yes"});
+            out.insert(out.end(), {std::to_string(e.stato), e.errori, std::to_string(Voci(chiusa).size())});
+            e = Esegui({"--save", "text", mia, "--yes"});
+            out.insert(out.end(), {std::to_string(e.stato), test::LeggiTutto(mia) == lista ? "the list" : "other"});
+            return test::Impacchetta(out);
+        },
+        motivo);
+    if (!r) GTEST_SKIP() << motivo;
+    const auto esito = test::Spacchetta(*r);
+    ASSERT_EQ(esito.size(), 8u);
+    // Cut short by the limit: written in place, then put back byte for byte.
+    EXPECT_EQ(esito[0], "3");
+    EXPECT_EQ(esito[1], ErroreScrittura(mia, EFBIG));
+    EXPECT_EQ(esito[2], vecchia);
+    // Without a limit it is saved there, in place, and nothing else is made.
+    EXPECT_EQ(esito[3], "0");
+    EXPECT_EQ(esito[4], "Salvataggio effettuato.\n");
+    EXPECT_EQ(esito[5], "1");
+    EXPECT_EQ(esito[6], "0");
+    EXPECT_EQ(esito[7], "the list");
 }
 
 TEST_F(Dischi, AFolderOrFileThatMayNotBeWrittenIsReportedAndKeptAsItWas) {

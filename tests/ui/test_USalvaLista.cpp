@@ -16,6 +16,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace rubricanto;
@@ -112,6 +116,8 @@ private slots:
     void creationFailures();
     void fullDeviceGoesToTheErrorReport_data();
     void fullDeviceGoesToTheErrorReport();
+    void aFailedSaveKeepsTheOldList_data();
+    void aFailedSaveKeepsTheOldList();
 };
 
 void TestUSalvaLista::firstVisitAndLinkChoices() {
@@ -525,6 +531,53 @@ void TestUSalvaLista::fullDeviceGoesToTheErrorReport() {
     QVERIFY(s.dialoghi().Messaggi().isEmpty());
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
     QCOMPARE(s.dialoghi().RisposteAvanzate(), 0);
+}
+
+void TestUSalvaLista::aFailedSaveKeepsTheOldList_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("text") << int(ui::TFrmSalvaLista::FileTesto);
+    QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella);
+    QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+}
+
+// The window saves through the same road as the command line: a write cut
+// short (here by a file size limit, as a full disk would) leaves the old
+// list whole, reports the failure and says no word of a save.
+void TestUSalvaLista::aFailedSaveKeepsTheOldList() {
+    QFETCH(int, tipo);
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/lista");
+    const QByteArray vecchia("vecchia lista\r\n");
+    CreaFile(nome, vecchia);
+    QStringList righe;
+    for (int i = 0; i < 2000; ++i) righe << QStringLiteral("riga %1 ").arg(i) + QString(100, QLatin1Char('x'));
+    Salvataggio s(righe);
+    VoceFile v;
+    v.Campo(CampoNome) = std::string(100, 'a') + ".mp3";
+    v.Campo(CampoPercorso) = "/dati/Musica/";
+    for (int i = 0; i < 2000; ++i) s.m.procedura->archivio().elencoFile.Aggiungi(v);
+    s.dialoghi().RispondiFile(nome);
+    s.dialoghi().RispondiSi();
+
+    // Writes past 64 KiB fail with EFBIG for this process, for this save only.
+    rlimit libero{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &libero), 0);
+    const rlimit stretto{64 * 1024, libero.rlim_max};
+    const auto prima = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &stretto), 0);
+    s.Salva(tipo);
+    setrlimit(RLIMIT_FSIZE, &libero);
+    std::signal(SIGXFSZ, prima);
+
+    QCOMPARE(Contenuto(nome), vecchia);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lista")});
+    QCOMPARE(s.dialoghi().Errori().size(), 1);
+    QVERIFY2(s.dialoghi().Errori().front().contains(nome), qPrintable(s.dialoghi().Errori().front()));
+    QVERIFY2(s.dialoghi().Errori().front().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(s.dialoghi().Errori().front()));
+    QVERIFY(s.dialoghi().Messaggi().isEmpty());
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
 }
 
 QTEST_MAIN(TestUSalvaLista)
