@@ -111,7 +111,7 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     ChkBoxID3v2->setToolTip(
         QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag del file (ID3v2, FLAC, Ogg, MP4, "
                        "WMA, APE, WavPack, Musepack, AIFF, WAV)"));
-    ChkBoxID3v2->setGeometry(158, 0, 147, 24);
+    ChkBoxID3v2->setGeometry(159, 0, 146, 24);
     ChkBoxID3v2->setChecked(PreferenzaTag(contesto().preferenze));
 
     // Before the first showing the list holds all ten names, none ticked.
