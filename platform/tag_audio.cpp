@@ -108,7 +108,41 @@ std::optional<Mappe> Sola(TagLib::IOStream* flusso) {
     return Mappe{file.properties()};
 }
 
+// The Vorbis comment of a FLAC file that starts with its "fLaC" mark, found
+// by walking the metadata blocks' headers: the other blocks (a cover of
+// several megabytes, the seek table) are stepped over unread. None when the
+// file does not start so, or its blocks are not as TagLib would take them
+// (STREAMINFO first, no empty block but padding and the seek table, none
+// past the end): TagLib's FLAC class reads such a file.
+std::optional<Mappe> FlacSemplice(TagLib::IOStream* flusso) {
+    constexpr int kInfo = 0, kCommento = 4, kRiempimento = 1, kTabella = 3;
+    flusso->seek(0);
+    if (flusso->readBlock(4) != TagLib::ByteVector("fLaC", 4)) return std::nullopt;
+    const long lunghezza = flusso->length();
+    long posizione = 4;
+    for (bool primo = true;; primo = false) {
+        const TagLib::ByteVector testa = flusso->readBlock(4);
+        if (testa.size() < 4) return std::nullopt;
+        const int tipo = static_cast<unsigned char>(testa[0]) & 0x7F;
+        const bool ultimo = (static_cast<unsigned char>(testa[0]) & 0x80) != 0;
+        const long dimensione = static_cast<long>(testa.toUInt(1U, 3U, true));
+        posizione += 4;
+        if (primo != (tipo == kInfo) || tipo == 127) return std::nullopt;
+        if (dimensione == 0 && tipo != kRiempimento && tipo != kTabella) return std::nullopt;
+        if (dimensione > lunghezza - posizione) return std::nullopt;
+        if (tipo == kCommento) {
+            const TagLib::Ogg::XiphComment commento(flusso->readBlock(static_cast<unsigned long>(dimensione)));
+            return Mappe{commento.properties()};
+        }
+        if (ultimo) return Mappe{};
+        posizione += dimensione;
+        flusso->seek(posizione);
+    }
+}
+
 std::optional<Mappe> DiFlac(TagLib::IOStream* flusso) {
+    if (auto mappe = FlacSemplice(flusso)) return mappe;
+    flusso->seek(0);
     TagLib::FLAC::File file(flusso, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!file.isValid()) return std::nullopt;
     Mappe mappe;
