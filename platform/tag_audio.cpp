@@ -140,6 +140,143 @@ std::optional<Mappe> FlacSemplice(TagLib::IOStream* flusso) {
     }
 }
 
+// The packets of the first logical stream of an Ogg file, read a page at a
+// time where they are asked for: bytes that are stepped over are not read.
+class PacchettiOgg {
+public:
+    explicit PacchettiOgg(TagLib::IOStream* flusso) : m_flusso(flusso) {}
+
+    // Up to `quanti` bytes more of the current packet (fewer at its end).
+    TagLib::ByteVector Leggi(unsigned int quanti) {
+        TagLib::ByteVector letti;
+        while (letti.size() < quanti) {
+            const unsigned int resto = Resto();
+            if (resto == 0) break;
+            const unsigned int parte = std::min(resto, quanti - letti.size());
+            m_flusso->seek(m_segmento + m_scostamento);
+            const TagLib::ByteVector blocco = m_flusso->readBlock(parte);
+            letti.append(blocco);
+            m_scostamento += blocco.size();
+            if (blocco.size() < parte) break;
+        }
+        return letti;
+    }
+    // Steps over `quanti` bytes of the current packet; false when it ends first.
+    bool Salta(std::uint64_t quanti) {
+        while (quanti > 0) {
+            const unsigned int resto = Resto();
+            if (resto == 0) return false;
+            const auto parte = static_cast<unsigned int>(std::min<std::uint64_t>(resto, quanti));
+            m_scostamento += parte;
+            quanti -= parte;
+        }
+        return true;
+    }
+    // Moves to the start of the next packet.
+    void Prossimo() {
+        while (Salta(255)) {
+        }
+        if (m_indice < m_lacing.size()) {
+            m_segmento += m_lacing[m_indice];
+            ++m_indice;
+            m_scostamento = 0;
+        }
+    }
+    std::uint32_t Numero(const TagLib::ByteVector& quattro) const { return quattro.toUInt(0U, false); }
+
+private:
+    // The bytes left in the current segment, moving on to the next segment
+    // (and page) while the packet goes on; 0 at the packet's end or the file's.
+    unsigned int Resto() {
+        for (;;) {
+            if (m_indice < m_lacing.size()) {
+                const unsigned int lunghezza = m_lacing[m_indice];
+                if (m_scostamento < lunghezza) return lunghezza - m_scostamento;
+                if (lunghezza < 255) return 0;  // the packet ends with this segment
+                m_segmento += lunghezza;
+                ++m_indice;
+                m_scostamento = 0;
+                continue;
+            }
+            if (!Pagina()) return 0;
+        }
+    }
+    // Reads the next page's header of the stream; false at the end or at bytes that are not a page.
+    bool Pagina() {
+        for (;;) {
+            m_flusso->seek(m_prossima);
+            const TagLib::ByteVector testa = m_flusso->readBlock(27);
+            if (testa.size() < 27 || !testa.startsWith("OggS")) return false;
+            const unsigned int segmenti = static_cast<unsigned char>(testa[26]);
+            const TagLib::ByteVector lacing = m_flusso->readBlock(segmenti);
+            if (lacing.size() < segmenti) return false;
+            const std::uint32_t seriale = testa.toUInt(14U, false);
+            long dati = 0;
+            for (const char l : lacing) dati += static_cast<unsigned char>(l);
+            m_segmento = m_prossima + 27 + segmenti;
+            m_prossima = m_segmento + dati;
+            if (!m_seriale) m_seriale = seriale;
+            if (seriale != *m_seriale || segmenti == 0) continue;
+            m_lacing.assign(lacing.begin(), lacing.end());
+            m_indice = 0;
+            m_scostamento = 0;
+            return true;
+        }
+    }
+
+    TagLib::IOStream* m_flusso;
+    std::vector<char> m_lacing;
+    std::size_t m_indice = 0;
+    unsigned int m_scostamento = 0;  // into the current segment
+    long m_segmento = 0;             // where the current segment starts
+    long m_prossima = 0;             // where the next page starts
+    std::optional<std::uint32_t> m_seriale;
+};
+
+// The five keys the texts come from, as a Vorbis comment names them.
+bool ChiaveLetta(const std::string& chiave) {
+    for (const char* letta : {"TITLE", "ARTIST", "ALBUM", "DATE", "COMMENT"})
+        if (chiave == letta) return true;
+    return false;
+}
+
+// The Vorbis comment of an Ogg Vorbis or Opus file, read field by field:
+// only the fields a text comes from are read, the others (a cover of several
+// megabytes) stepped over. A field cut short is left out. None when the
+// first packets are not those of the codec: TagLib's classes read the file.
+std::optional<Mappe> OggSemplice(TagLib::IOStream* flusso, FormatoAudio formato) {
+    const bool opus = formato == FormatoAudio::Opus;
+    PacchettiOgg pacchetti(flusso);
+    const TagLib::ByteVector identita = opus ? TagLib::ByteVector("OpusHead") : TagLib::ByteVector("\x01vorbis", 7);
+    const TagLib::ByteVector commento = opus ? TagLib::ByteVector("OpusTags") : TagLib::ByteVector("\x03vorbis", 7);
+    if (pacchetti.Leggi(identita.size()) != identita) return std::nullopt;
+    pacchetti.Prossimo();
+    if (pacchetti.Leggi(commento.size()) != commento) return std::nullopt;
+    TagLib::PropertyMap mappa;
+    const TagLib::ByteVector venditore = pacchetti.Leggi(4);
+    if (venditore.size() < 4 || !pacchetti.Salta(pacchetti.Numero(venditore))) return Mappe{mappa};
+    const TagLib::ByteVector quanti = pacchetti.Leggi(4);
+    for (std::uint32_t i = 0; quanti.size() == 4 && i < pacchetti.Numero(quanti); ++i) {
+        const TagLib::ByteVector lunghezza = pacchetti.Leggi(4);
+        if (lunghezza.size() < 4) break;
+        const std::uint32_t totale = pacchetti.Numero(lunghezza);
+        const TagLib::ByteVector inizio = pacchetti.Leggi(std::min<std::uint32_t>(totale, 16));
+        const int uguale = inizio.find('=');
+        std::string chiave(inizio.data(), uguale < 0 ? 0U : static_cast<unsigned int>(uguale));
+        for (char& c : chiave) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (uguale < 0 || !ChiaveLetta(chiave)) {
+            if (!pacchetti.Salta(totale - inizio.size())) break;
+            continue;
+        }
+        TagLib::ByteVector valore = inizio.mid(static_cast<unsigned int>(uguale) + 1);
+        const TagLib::ByteVector resto = pacchetti.Leggi(totale - inizio.size());
+        if (inizio.size() + resto.size() < totale) break;  // cut short
+        valore.append(resto);
+        mappa[chiave].append(TagLib::String(valore, TagLib::String::UTF8));
+    }
+    return Mappe{mappa};
+}
+
 std::optional<Mappe> DiFlac(TagLib::IOStream* flusso) {
     if (auto mappe = FlacSemplice(flusso)) return mappe;
     flusso->seek(0);
@@ -193,6 +330,8 @@ std::optional<Mappe> MappeDi(TagLib::IOStream* flusso, FormatoAudio formato) {
                                             : formato == FormatoAudio::Opus  ? std::vector{opus, vorbis, flac, speex}
                                             : formato == FormatoAudio::Speex ? std::vector{speex, vorbis, opus, flac}
                                                                               : std::vector{vorbis, opus, flac, speex};
+        if (formato == FormatoAudio::Vorbis || formato == FormatoAudio::Opus)
+            if (auto mappe = OggSemplice(flusso, formato)) return mappe;
         for (const Lettura leggi : ordine)
             if (auto mappe = leggi(flusso)) return mappe;
         return std::nullopt;
