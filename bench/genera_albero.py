@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Makes a synthetic tree shaped like a music collection, for the benchmarks.
 
-    genera_albero.py DIRECTORY FILES [--seed N] [--forma misto|collezione] [--id3v2]
+    genera_albero.py DIRECTORY FILES [--seed N] [--forma misto|collezione] [--id3v2] [--formato F]
 
 Artist folders hold album folders, album folders hold tracks (.mp3, most of
 them with an ID3v1 tag) and a few other files (cover.jpg, .txt). About one
 folder in fifty and one file in a hundred is hidden; names mix accented
 letters, blanks, '&', ';', '#', apostrophes and a few bytes that are not
 UTF-8. The same seed gives the same tree. With --id3v2 the tracks are
-tagged as tag_id3v2.py describes (most with an ID3v2 tag).
+tagged as tag_id3v2.py describes (most with an ID3v2 tag). With --formato
+(flac, oga, ogg, opus, spx, m4a, wma, ape, wv, mpc, aiff, wav) the tracks
+are real minimal files of that format, tagged as tag_audio.py describes
+(a few with a large cover); python3-mutagen and the format's encoder are
+needed.
 
 Shapes (--forma):
   misto       FILES tracks, 1 to 8 albums per artist, 5 to 17 tracks per album
@@ -25,6 +29,7 @@ import argparse
 import os
 import random
 
+import tag_audio
 import tag_id3v2
 
 PAROLE = ["amore", "notte", "città", "perché", "sole", "mare", "Blues", "Rock", "live", "été", "Straße",
@@ -55,6 +60,9 @@ CORPO = b"\xff\xfb" + b"\0" * 200
 def traccia(r, percorso, opzioni):
     """Writes one track: an MP3 frame header, padding, and (nine in ten) an ID3v1 tag;
     with --id3v2, the tags tag_id3v2.py chooses."""
+    if opzioni.formato:
+        tag_audio.scrivi_traccia(percorso, r, opzioni.formato, nome)
+        return
     with open(percorso, "wb") as f:
         if opzioni.id3v2:
             tag_id3v2.scrivi_traccia(f, r, CORPO, nome, tag)
@@ -85,13 +93,17 @@ def album_(r, cartella_artista):
     return cartella
 
 
+ESTENSIONE = "mp3"
+
+
 def nome_traccia(r, numero):
     """A track's file name: a few hidden, a few with a byte that is not UTF-8."""
-    n = ("%02d %s.mp3" % (numero, nome(r))).encode()
+    punto = ("." + ESTENSIONE).encode()
+    n = ("%02d %s" % (numero, nome(r))).encode() + punto
     if r.random() < 0.01:
         n = b"." + n
     if r.random() < 0.005:
-        n = n.replace(b".mp3", b"\xe0.mp3")
+        n = n.replace(punto, b"\xe0" + punto)
     return n
 
 
@@ -156,7 +168,11 @@ def main():
     p.add_argument("--seed", type=int, default=2003)
     p.add_argument("--forma", choices=sorted(FORME), default="misto")
     p.add_argument("--id3v2", action="store_true", help="ID3v2 tags too (see tag_id3v2.py)")
+    p.add_argument("--formato", choices=sorted(tag_audio.ESTENSIONI), help="tracks of another audio format")
     a = p.parse_args()
+    global ESTENSIONE
+    if a.formato:
+        ESTENSIONE = tag_audio.ESTENSIONI[a.formato]
     r = random.Random(a.seed)
     radice = os.fsencode(a.directory)
     os.makedirs(radice, exist_ok=True)

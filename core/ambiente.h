@@ -109,11 +109,12 @@ struct CodaFile {
     std::string errore;  // the failure's description when Errore (names the file)
 };
 
-// The five texts of the ID3v2 tag at the start of a file, as UTF-8. Each is
-// absent when the tag has no such frame (or one that gives no text).
+// The five texts of a file's full tag, as UTF-8: the ID3v2 tag at the start
+// of an MP3 file, or the tag of another audio format (FormatoAudio). Each is
+// absent when the tag has no such field (or one that gives no text).
 struct TestiID3v2 {
     enum class Esito {
-        Nessuno,  // no tag at the start of the file (or none was asked)
+        Nessuno,  // no tag in the file (or none was asked)
         Letto,    // a tag was read, in whole or in part
         Errore,   // the file could not be read
     };
@@ -129,10 +130,30 @@ struct TestiID3v2 {
     bool Completi() const { return titolo && artista && album && anno && commento; }
 };
 
+// The audio formats whose tags are read, chosen by a file's extension.
+enum class FormatoAudio {
+    Nessuno,
+    Mp3,
+    Flac,      // .flac: Vorbis comments, and an ID3v2 tag when there is one
+    OggFlac,   // .oga: FLAC in Ogg (or else Vorbis)
+    Vorbis,    // .ogg
+    Opus,      // .opus
+    Speex,     // .spx
+    Mp4,       // .m4a, .m4b, .mp4, .aac: the ilst items
+    Asf,       // .wma, .asf: the ASF attributes
+    Ape,       // .ape: APEv2
+    WavPack,   // .wv: APEv2
+    Musepack,  // .mpc: APEv2
+    Aiff,      // .aif, .aiff: the ID3v2 chunk
+    Wav,       // .wav: the ID3v2 chunk, then the INFO list
+};
+
 // What the walk asks of each file it records.
 struct RichiestaFile {
     std::size_t coda = 0;  // bytes of the file's end to read (the ID3v1 block); 0: none
     bool id3v2 = false;    // the ID3v2 tag at the start of the file
+    // The tag of a file of this format other than MP3 (into FattiFile::id3v2).
+    FormatoAudio tag = FormatoAudio::Nessuno;
 };
 
 // What was read of one file.
@@ -140,7 +161,7 @@ struct FattiFile {
     bool letti = false;  // `dati` holds the file's size and time
     DatiFile dati;
     CodaFile coda;      // when a tail was asked
-    TestiID3v2 id3v2;   // when the ID3v2 tag was asked
+    TestiID3v2 id3v2;   // when the ID3v2 tag, or another format's tag, was asked
 };
 
 class Collazione;
@@ -207,8 +228,8 @@ public:
     virtual bool EsisteDirectory(const std::string& percorso) = 0;
 
     // Everything the walk wants of one file, in one call: its facts and,
-    // when asked, its tail and its ID3v2 tag. A real file system opens the
-    // file once for all; this one reads no ID3v2 tag.
+    // when asked, its tail and its full tag. A real file system opens the
+    // file once for all; this one reads no full tag.
     virtual void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                        FattiFile& fatti) {
         fatti = FattiFile{};

@@ -54,6 +54,21 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
     return false;
 }
 
+bool InterpretaTagCompleto(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
+    tag = TagID3{};
+    const TestiID3v2& testi = fatti.id3v2;
+    if (testi.esito == TestiID3v2::Esito::Errore) {
+        messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + testi.errore);
+        return false;
+    }
+    Sovrapponi(testi.titolo, tag.titolo);
+    Sovrapponi(testi.artista, tag.artista);
+    Sovrapponi(testi.album, tag.album);
+    Sovrapponi(testi.anno, tag.anno);
+    Sovrapponi(testi.commento, tag.commento);
+    return true;
+}
+
 bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
     bool letto = InterpretaCoda(fatti.coda, messaggi, tag);
     const TestiID3v2& v2 = fatti.id3v2;

@@ -36,6 +36,12 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag);
 // Returns false only in that case.
 bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag);
 
+// The tag of a file of another audio format as the walk records it, from
+// what FileSystem::Leggi read of its full tag: each text it has, the others
+// empty. A file that could not be read shows "Impossibile leggere l'ID3 del
+// file: \r\n" and the reason, once. Returns false only in that case.
+bool InterpretaTagCompleto(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag);
+
 // Reads the tag of the file `directory` + `nome`. A file that cannot be opened or read shows
 // "Impossibile leggere l'ID3 del file: \r\n" and the reason; the texts
 // then stay empty. Returns false only in that case.

@@ -26,6 +26,12 @@ std::string Impostazioni::Leggi(std::string_view nome) const {
 
 bool Impostazioni::Presente(std::string_view nome) const { return Trova(nome) != m_righe.end(); }
 
+bool LeggiTagCompleti(const Impostazioni& impostazioni) {
+    const std::string_view chiave =
+        impostazioni.Presente(chiavi::FASE3_TAG_COMPLETI) ? chiavi::FASE3_TAG_COMPLETI : chiavi::FASE3_ID3V2;
+    return impostazioni.Leggi(chiave) == VERO;
+}
+
 namespace {
 
 // Versions are numbered across every store, so a copy keeps the number of

@@ -25,7 +25,10 @@ inline constexpr std::string_view FASE2_CREAELENCO = "FASE2_CREAELENCO";
 inline constexpr std::string_view FASE3 = "FASE3";
 inline constexpr std::string_view FASE3_CONTENUTI = "FASE3_CONTENUTI";
 inline constexpr std::string_view FASE3_LUNGHEZZA = "FASE3_LUNGHEZZA";
-// "TRUE": the tag fields are also read from the ID3v2 tag (absent: FALSE).
+// "TRUE": the tag fields are read from the full tags, the ID3v2 tag of an
+// MP3 file and the tag of the other audio formats (absent: FALSE).
+inline constexpr std::string_view FASE3_TAG_COMPLETI = "FASE3_TAG_COMPLETI";
+// The same choice under its older name, still read (LeggiTagCompleti).
 inline constexpr std::string_view FASE3_ID3V2 = "FASE3_ID3V2";
 inline constexpr std::string_view FASE4 = "FASE4";
 inline constexpr std::string_view FASE4_TIPOLISTA = "FASE4_TIPOLISTA";
@@ -33,15 +36,15 @@ inline constexpr std::string_view FASE4_CANCELLALISTA = "FASE4_CANCELLALISTA";
 inline constexpr std::string_view FASE4_INTESTAZIONE = "FASE4_INTESTAZIONE";
 inline constexpr std::string_view FASE4_SEPARATORE = "FASE4_SEPARATORE";
 
-// All nineteen keys, in the order of the wizard's steps.
-inline constexpr std::array<std::string_view, 19> tutte = {
+// All twenty keys, in the order of the wizard's steps.
+inline constexpr std::array<std::string_view, 20> tutte = {
     FASE0, FASE0_DATACREAZIONE, FASE1, FASE1_DIRECTORY, FASE1_VOLUME, FASE1_SOTTODIRECTORY,
     FASE2, FASE2_TIPOFILE, FASE2_ORDINAMENTO, FASE2_CREAELENCO, FASE3, FASE3_CONTENUTI,
-    FASE3_LUNGHEZZA, FASE3_ID3V2, FASE4, FASE4_TIPOLISTA, FASE4_CANCELLALISTA, FASE4_INTESTAZIONE,
+    FASE3_LUNGHEZZA, FASE3_TAG_COMPLETI, FASE3_ID3V2, FASE4, FASE4_TIPOLISTA, FASE4_CANCELLALISTA, FASE4_INTESTAZIONE,
     FASE4_SEPARATORE};
 
 // The canonical spelling of a key name (case ignored), or empty when the
-// name is not one of the nineteen.
+// name is not one of the twenty.
 std::string_view Canonica(std::string_view nome);
 }  // namespace chiavi
 
@@ -80,9 +83,13 @@ private:
     std::uint64_t m_versione = 0;
 };
 
+// Whether the full tags are read: FASE3_TAG_COMPLETI is "TRUE", or, when
+// that key is absent, FASE3_ID3V2 (its older name) is.
+bool LeggiTagCompleti(const Impostazioni& impostazioni);
+
 // Reads NAME=value lines (LF or CR LF; blank lines and lines starting with
 // '#' skipped) into the store. A line without '=', whose name is not one
-// of the nineteen keys, or whose value holds a carriage return is refused:
+// of the twenty keys, or whose value holds a carriage return is refused:
 // the result then names the line.
 struct EsitoLettura {
     bool ok = true;

@@ -2,9 +2,12 @@
 
 #include "core/data_ora.h"
 #include "core/elenco_file.h"
+#include "core/formati_audio.h"
 #include "core/percorsi.h"
 #include "core/testi.h"
 #include "core/testo.h"
+
+#include <algorithm>
 
 namespace rubricanto::passi {
 
@@ -123,7 +126,27 @@ bool CampiSelezionati(const std::vector<CampoSpuntato>& campi) {
     return false;
 }
 
-bool CampiTagOfferti(const std::vector<CampoSpuntato>& campi) { return campi.size() == NOMI_CAMPI.size(); }
+bool TagCompletiOfferti(std::string_view tipoFile) { return FormatoDaMaschere(tipoFile) != FormatoAudio::Nessuno; }
+
+bool CampiTagOfferti(std::string_view tipoFile, bool tagCompleti) {
+    if (tipoFile == "*.mp3;") return true;
+    return tagCompleti && TagCompletiOfferti(tipoFile);
+}
+
+void AdattaCampiTag(std::vector<CampoSpuntato>& campi, bool offerti) {
+    const auto diTag = [](std::string_view nome) {
+        return std::find(NOMI_CAMPI.begin() + 5, NOMI_CAMPI.end(), nome) != NOMI_CAMPI.end();
+    };
+    if (!offerti) {
+        std::erase_if(campi, [&](const CampoSpuntato& c) { return diTag(c.nome); });
+        return;
+    }
+    for (auto nome = NOMI_CAMPI.begin() + 5; nome != NOMI_CAMPI.end(); ++nome) {
+        const bool presente =
+            std::any_of(campi.begin(), campi.end(), [&](const CampoSpuntato& c) { return c.nome == *nome; });
+        if (!presente) campi.push_back({std::string(*nome), false});
+    }
+}
 
 void AlmenoUnCampo(std::vector<CampoSpuntato>& campi) {
     if (!campi.empty() && !CampiSelezionati(campi)) campi.front().spuntato = true;
@@ -149,11 +172,12 @@ std::string Contenuti(const std::vector<CampoSpuntato>& campi) {
 }
 
 void ScriviFase3(Impostazioni& impostazioni, const std::vector<CampoSpuntato>& campi, bool lunghezzaFissa,
-                 std::string_view lunghezze, bool id3v2) {
+                 std::string_view lunghezze, bool tagCompleti) {
     impostazioni.Scrivi(chiavi::FASE3, STELLA);
     impostazioni.Scrivi(chiavi::FASE3_CONTENUTI, Contenuti(campi));
     impostazioni.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezzaFissa ? lunghezze : VARIABILE);
-    impostazioni.Scrivi(chiavi::FASE3_ID3V2, Flag(id3v2));
+    impostazioni.Scrivi(chiavi::FASE3_TAG_COMPLETI, Flag(tagCompleti));
+    impostazioni.Scrivi(chiavi::FASE3_ID3V2, {});
 }
 
 std::vector<CampoSpuntato> CampiDaOrdine(const std::vector<std::string>& destinazione,

@@ -89,7 +89,7 @@ inline constexpr std::string_view SELEZIONA_TUTTO = "Seleziona tutto";
 inline constexpr std::string_view DESELEZIONA_TUTTO = "Deseleziona tutto";
 inline constexpr std::string_view CAMPI_FISSI = "Campi fissi";
 inline constexpr std::string_view CAMPI_VARIABILI = "Campi variabili";
-inline constexpr std::string_view LEGGI_ID3V2 = "Leggi i tag ID3v2 (testi completi)";
+inline constexpr std::string_view LEGGI_TAG_COMPLETI = "Leggi i tag completi (ID3v2, FLAC, Ogg, MP4…)";
 
 // A field of step 3's check list.
 struct CampoSpuntato {
@@ -108,9 +108,16 @@ bool RicostruisciCampi(Impostazioni& impostazioni, std::vector<CampoSpuntato>& c
 // Ticks the first field when none is ticked.
 void AlmenoUnCampo(std::vector<CampoSpuntato>& campi);
 bool CampiSelezionati(const std::vector<CampoSpuntato>& campi);
-// True when the list offers the five tag fields (all ten fields), so the
-// choice of the ID3v2 tag is offered too.
-bool CampiTagOfferti(const std::vector<CampoSpuntato>& campi);
+// True when the masks of FASE2_TIPOFILE are a single audio mask, so that
+// the choice of the full tags is offered.
+bool TagCompletiOfferti(std::string_view tipoFile);
+// True when the five tag fields are offered: always for exactly "*.mp3;",
+// for another single audio mask while the full tags are chosen.
+bool CampiTagOfferti(std::string_view tipoFile, bool tagCompleti);
+// Makes the list hold the five tag fields exactly when they are offered:
+// those missing are added, unticked, after the others; when not offered,
+// they go, ticked or not. The other fields keep their order and ticks.
+void AdattaCampiTag(std::vector<CampoSpuntato>& campi, bool offerti);
 
 // The input box of a width: caption, prompt, and the entry it adds to the
 // widths text.
@@ -122,9 +129,9 @@ std::string VoceLunghezza(std::string_view campo, std::string_view risposta);
 std::string Contenuti(const std::vector<CampoSpuntato>& campi);
 
 // FASE3, FASE3_CONTENUTI, FASE3_LUNGHEZZA ("Variabile" unless fixed),
-// FASE3_ID3V2.
+// FASE3_TAG_COMPLETI (FASE3_ID3V2, its older name, removed).
 void ScriviFase3(Impostazioni& impostazioni, const std::vector<CampoSpuntato>& campi, bool lunghezzaFissa,
-                 std::string_view lunghezze, bool id3v2);
+                 std::string_view lunghezze, bool tagCompleti);
 
 // The check list after the order dialog: the destination's names ticked,
 // then the source's unticked.
@@ -166,8 +173,8 @@ inline constexpr std::string_view AIUTO_SALVATAGGIO =
     "La lista ora è pronta per essere salvata;\r\nscegli il tipo di file in cui memorizzare\r\nil risultato "
     "della tua ricerca e salva il\r\ntutto dove più ti fa comodo.";
 inline constexpr std::string_view DOMANDA_USCITA = "Si desidera veramente uscire dal programma?";
-// The summary's line for FASE3_ID3V2, shown only when it is "TRUE".
-inline constexpr std::string_view RIEPILOGO_ID3V2 = "Tag ID3v2 = SI";
+// The summary's line for the full tags, shown only while they are chosen.
+inline constexpr std::string_view RIEPILOGO_TAG_COMPLETI = "Tag completi = SI";
 
 // ---- Chooser and order dialog -------------------------------------------------------------
 

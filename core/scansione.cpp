@@ -1,6 +1,7 @@
 #include "core/scansione.h"
 
 #include "core/data_ora.h"
+#include "core/formati_audio.h"
 #include "core/id3.h"
 #include "core/ordinamento.h"
 #include "core/percorsi.h"
@@ -276,12 +277,20 @@ void Scansione::EstraiDati() {
     RipristinoDidascalia ripristino(avanzamento);
 
     m_maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
-    m_leggiTag = MaiuscoloAscii(m_maschere) == "*.MP3;";
+    // The ID3v1 block of MP3 files always; with the full tags, their ID3v2
+    // tag too, and the tag of the other audio formats.
+    const FormatoAudio formato = FormatoDaMaschere(m_maschere);
+    const bool completi = LeggiTagCompleti(imp);
+    m_formato = formato == FormatoAudio::Mp3 || completi ? formato : FormatoAudio::Nessuno;
     // What is read of each file, the same whether a thread reads it ahead
     // or the walk itself.
     m_richiesta = RichiestaFile{};
-    if (m_leggiTag) m_richiesta.coda = BLOCCO_ID3;
-    m_richiesta.id3v2 = m_leggiTag && imp.Leggi(chiavi::FASE3_ID3V2) == VERO;
+    if (m_formato == FormatoAudio::Mp3) {
+        m_richiesta.coda = BLOCCO_ID3;
+        m_richiesta.id3v2 = completi;
+    } else {
+        m_richiesta.tag = m_formato;
+    }
     m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
     m_separatoreData = m_ambiente.locale.SeparatoreData();
 
@@ -397,7 +406,10 @@ void Scansione::AggiungiVoce(const std::string& directory, const std::string& no
     AccodaDimensione(m_testoDimensione, letti ? dati.dimensione : 0, m_separatoreMigliaia);
 
     TagID3 tag;
-    if (m_leggiTag) InterpretaTag(fatti, m_ambiente.messaggi, tag);
+    if (m_formato == FormatoAudio::Mp3)
+        InterpretaTag(fatti, m_ambiente.messaggi, tag);
+    else if (m_formato != FormatoAudio::Nessuno)
+        InterpretaTagCompleto(fatti, m_ambiente.messaggi, tag);
 
     const std::array<std::string_view, NUMERO_CAMPI> campi = {
         nome, m_testoDimensione, m_testoData, directory, volume, tag.titolo, tag.artista, tag.album, tag.anno,

@@ -75,7 +75,8 @@ private:
 
     Archivio& m_archivio;
     Ambiente& m_ambiente;
-    bool m_leggiTag = false;
+    // The format whose tag gives the tag fields; Nessuno: they stay empty.
+    FormatoAudio m_formato = FormatoAudio::Nessuno;
     RichiestaFile m_richiesta;
     std::string m_maschere;
     std::string m_separatoreMigliaia;

@@ -2,6 +2,7 @@
 
 #include "platform/id3v2.h"
 #include "platform/lettura_parallela.h"
+#include "platform/tag_audio.h"
 
 #include <cerrno>
 #include <cstring>
@@ -189,7 +190,7 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
                 FattiFile& fatti) {
     fatti = FattiFile{};
     struct stat st {};
-    if (richiesta.coda == 0 && !richiesta.id3v2) {
+    if (richiesta.coda == 0 && !richiesta.id3v2 && richiesta.tag == FormatoAudio::Nessuno) {
         fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
         if (fatti.letti) FattiDa(st, fatti.dati);
         return;
@@ -207,6 +208,8 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
     // block is not read (one read less per file, one round trip less on a share).
     const bool id3v2 = richiesta.id3v2 && S_ISREG(st.st_mode);
     if (id3v2) LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.id3v2);
+    if (richiesta.tag != FormatoAudio::Nessuno && S_ISREG(st.st_mode))
+        LeggiTagAudio(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, richiesta.tag, fatti.id3v2);
     if (richiesta.coda == 0) return;
     if (id3v2 && fatti.id3v2.Completi())
         fatti.coda.esito = CodaFile::Esito::Superflua;

@@ -23,8 +23,15 @@ namespace rubricanto::ui {
 
 namespace {
 
-// The key under which the user's configuration keeps the ID3v2 choice.
+// The key under which the user's configuration keeps the choice of the full
+// tags, and the one it had when only the ID3v2 tag was read.
+const QString kPreferenzaTag = QStringLiteral("FASE3_TAG_COMPLETI");
 const QString kPreferenzaID3v2 = QStringLiteral("FASE3_ID3V2");
+
+bool PreferenzaTag(const QSettings& preferenze) {
+    const QString& chiave = preferenze.contains(kPreferenzaTag) ? kPreferenzaTag : kPreferenzaID3v2;
+    return preferenze.value(chiave, false).toBool();
+}
 
 constexpr int kColonne = 3;
 
@@ -97,12 +104,15 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
                                          QRect(282, 74, 23, 22), QStringLiteral("ordine"));
 
     // On two lines, right of the caption above the list and over the three
-    // buttons: the only place in the step's panel that moves nothing.
-    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_ID3V2).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
+    // buttons: the only place in the step's panel that moves nothing; as
+    // wide as that place is, for the formats named in it.
+    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
     ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
-    ChkBoxID3v2->setToolTip(QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag ID3v2 del file"));
-    ChkBoxID3v2->setGeometry(203, 0, 102, 24);
-    ChkBoxID3v2->setChecked(contesto().preferenze.value(kPreferenzaID3v2, false).toBool());
+    ChkBoxID3v2->setToolTip(
+        QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag del file (ID3v2, FLAC, Ogg, MP4, "
+                       "WMA, APE, WavPack, Musepack, AIFF, WAV)"));
+    ChkBoxID3v2->setGeometry(159, 0, 146, 24);
+    ChkBoxID3v2->setChecked(PreferenzaTag(contesto().preferenze));
 
     // Before the first showing the list holds all ten names, none ticked.
     std::vector<passi::CampoSpuntato> campi;
@@ -145,9 +155,11 @@ void TFrmContenuti::FormShow() {
         m_lunghezzaFissa = false;
         SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
     }
+    m_tipoFile = impostazioni().Leggi(chiavi::FASE2_TIPOFILE);
+    ChkBoxID3v2->setVisible(passi::TagCompletiOfferti(m_tipoFile));
+    passi::AdattaCampiTag(campi, passi::CampiTagOfferti(m_tipoFile, ChkBoxID3v2->isChecked()));
     passi::AlmenoUnCampo(campi);
     ImpostaCampi(campi);
-    ChkBoxID3v2->setVisible(passi::CampiTagOfferti(campi));
 }
 
 void TFrmContenuti::SpeedBtnSelezioneClick() {
@@ -204,7 +216,13 @@ void TFrmContenuti::SpeedBtnOrdineClick() {
 }
 
 void TFrmContenuti::ChkBoxID3v2Click() {
-    contesto().preferenze.setValue(kPreferenzaID3v2, ChkBoxID3v2->isChecked());
+    contesto().preferenze.setValue(kPreferenzaTag, ChkBoxID3v2->isChecked());
+    contesto().preferenze.remove(kPreferenzaID3v2);
+    if (ChkBoxID3v2->isHidden()) return;
+    // For a format other than MP3 the choice adds or takes away the tag fields.
+    std::vector<passi::CampoSpuntato> campi = Campi();
+    passi::AdattaCampiTag(campi, passi::CampiTagOfferti(m_tipoFile, ChkBoxID3v2->isChecked()));
+    if (campi.size() != static_cast<std::size_t>(ChckLstBoxContenuto->count())) ImpostaCampi(campi);
 }
 
 void TFrmContenuti::BitBtnNextClick() {

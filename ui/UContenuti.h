@@ -24,7 +24,8 @@ public:
     void SpeedBtnSelezioneClick();
     void SpeedBtnLunghezzaClick();
     void SpeedBtnOrdineClick();
-    // Remembers the ID3v2 choice for the next runs of the program.
+    // Remembers the choice of the full tags for the next runs of the program;
+    // for a format other than MP3, adds or takes away the five tag fields.
     void ChkBoxID3v2Click();
     void BitBtnNextClick() override;
     void BitBtnPreviousClick() override;
@@ -44,13 +45,14 @@ private:
 
     bool m_lunghezzaFissa = false;
     QString m_lunghezze;
+    std::string m_tipoFile;  // FASE2_TIPOFILE when the step was last shown
 
     QLabel* LblContenuto = nullptr;
     ListaInColonne* ChckLstBoxContenuto = nullptr;
     QToolButton* SpeedBtnSelezione = nullptr;
     QToolButton* SpeedBtnLunghezza = nullptr;
     QToolButton* SpeedBtnOrdine = nullptr;
-    // Shown only while the ten fields are offered.
+    // The choice of the full tags, shown only for a single audio mask.
     QCheckBox* ChkBoxID3v2 = nullptr;
 };
 

@@ -99,7 +99,7 @@ QString SiNo(const Impostazioni& imp, std::string_view chiave) {
 }
 
 // The seventeen lines of the summary, and one more after step 3's while the
-// ID3v2 tag is read; values as stored, untrimmed.
+// full tags are read; values as stored, untrimmed.
 QStringList Riepilogo(const Impostazioni& imp) {
     using namespace chiavi;
     const QString separatore = imp.Leggi(FASE4_TIPOLISTA) == passi::LISTA_FISSA ? QStringLiteral("NESSUNO")
@@ -121,7 +121,7 @@ QStringList Riepilogo(const Impostazioni& imp) {
             QStringLiteral("Cancella lista = ") + SiNo(imp, FASE4_CANCELLALISTA),
             QStringLiteral("Intestazione e Piede = ") + SiNo(imp, FASE4_INTESTAZIONE),
             QStringLiteral("Separatore = ") + separatore};
-    if (imp.Leggi(FASE3_ID3V2) == VERO) righe.insert(12, Q(passi::RIEPILOGO_ID3V2));
+    if (LeggiTagCompleti(imp)) righe.insert(12, Q(passi::RIEPILOGO_TAG_COMPLETI));
     return righe;
 }
 

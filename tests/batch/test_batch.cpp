@@ -248,8 +248,9 @@ TEST_F(Batch, HelpAndVersion) {
     EXPECT_EQ(uscita, "1.0.2.2 (28/05/2003)\n");
     EXPECT_EQ(Esegui({"--help"}), 0);
     EXPECT_EQ(uscita.rfind("Uso: rubricanto-batch IMPOSTAZIONI", 0), 0u);
-    EXPECT_NE(uscita.find("FASE3_ID3V2=TRUE    se si cercano solo i file *.mp3, legge titolo, artista,"),
+    EXPECT_NE(uscita.find("  FASE3_TAG_COMPLETI=TRUE\n                      se si cercano solo i file di un formato audio"),
               std::string::npos);
+    EXPECT_NE(uscita.find("FASE3_ID3V2, il nome di prima, vale quando"), std::string::npos);
 }
 
 // ---- The ID3v2 choice -----------------------------------------------------------

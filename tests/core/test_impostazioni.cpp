@@ -40,9 +40,28 @@ TEST(Impostazioni, NamesIgnoreCaseAndWritesReplaceInPlace) {
     EXPECT_EQ(imp.Righe()[0].second, "/b/");
 }
 
+TEST(Impostazioni, FullTagsUnderTheNewNameElseTheOldOne) {
+    struct Caso {
+        std::string nuova;    // FASE3_TAG_COMPLETI; empty: absent
+        std::string vecchia;  // FASE3_ID3V2; empty: absent
+        bool atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"", "", false},          {"TRUE", "", true},     {"", "TRUE", true},       {"FALSE", "TRUE", false},
+        {"TRUE", "FALSE", true},  {"true", "", false},    {"", "TRUE ", false},     {" ", "TRUE", false},
+    };
+    for (const auto& c : casi) {
+        Impostazioni imp;
+        imp.Scrivi(chiavi::FASE3_TAG_COMPLETI, c.nuova);
+        imp.Scrivi(chiavi::FASE3_ID3V2, c.vecchia);
+        EXPECT_EQ(LeggiTagCompleti(imp), c.atteso) << '"' << c.nuova << "\" \"" << c.vecchia << '"';
+    }
+}
+
 TEST(Impostazioni, CanonicalKeyNames) {
-    EXPECT_EQ(chiavi::tutte.size(), 19u);
+    EXPECT_EQ(chiavi::tutte.size(), 20u);
     EXPECT_EQ(chiavi::Canonica("fase3_id3v2"), "FASE3_ID3V2");
+    EXPECT_EQ(chiavi::Canonica("Fase3_Tag_Completi"), "FASE3_TAG_COMPLETI");
     EXPECT_EQ(chiavi::Canonica("fase2_tipofile"), "FASE2_TIPOFILE");
     EXPECT_EQ(chiavi::Canonica("FASE5"), "");
 }

@@ -219,20 +219,64 @@ TEST(Passi, StepThreeStoresContentsAndWidths) {
     EXPECT_EQ(passi::VoceLunghezza("Anno", ""), "Anno();");
 
     Impostazioni imp;
+    // A settings file of an older version named the choice FASE3_ID3V2: the step writes its new name only.
+    imp.Scrivi(chiavi::FASE3_ID3V2, "TRUE");
     passi::ScriviFase3(imp, campi, false, "Nome file(30);", false);
     EXPECT_EQ(imp.Leggi(chiavi::FASE3), "*");
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_CONTENUTI), " Dimensione;Nome file;Percorso;");
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_LUNGHEZZA), "Variabile");
-    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "FALSE");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_TAG_COMPLETI), "FALSE");
+    EXPECT_FALSE(imp.Presente(chiavi::FASE3_ID3V2));
     passi::ScriviFase3(imp, campi, true, "Nome file(30);", true);
     EXPECT_EQ(imp.Leggi(chiavi::FASE3_LUNGHEZZA), "Nome file(30);");
-    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "TRUE");
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_TAG_COMPLETI), "TRUE");
     passi::ScriviFase3(imp, campi, true, "", false);
     EXPECT_FALSE(imp.Presente(chiavi::FASE3_LUNGHEZZA));
-    EXPECT_EQ(imp.Leggi(chiavi::FASE3_ID3V2), "FALSE");
-    // The step's keys in their order, the ID3v2 choice last.
+    EXPECT_EQ(imp.Leggi(chiavi::FASE3_TAG_COMPLETI), "FALSE");
+    // The step's keys in their order, the choice of the full tags last.
     ASSERT_EQ(imp.Righe().size(), 3u);
-    EXPECT_EQ(imp.Righe()[2].first, "FASE3_ID3V2");
+    EXPECT_EQ(imp.Righe()[2].first, "FASE3_TAG_COMPLETI");
+}
+
+TEST(Passi, TagFieldsAreOfferedForMp3AndForOtherAudioWhileFullTagsAreChosen) {
+    struct Caso {
+        std::string tipoFile;
+        bool scelta;      // offered at all
+        bool conScelta;   // tag fields offered with the full tags chosen
+        bool senza;       // ... and without
+    };
+    const std::vector<Caso> casi = {
+        {"*.mp3;", true, true, true},      {"*.flac;", true, true, false}, {"*.m4a;", true, true, false},
+        {"*.opus;", true, true, false},    {"*.wma;", true, true, false},  {"*.wav;", true, true, false},
+        {"*.txt;", false, false, false},   {"*.mp3;*.flac;", false, false, false},
+        {"*.flac;*.ogg;", false, false, false}, {"*.*;", false, false, false}, {"", false, false, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.tipoFile);
+        EXPECT_EQ(passi::TagCompletiOfferti(c.tipoFile), c.scelta);
+        EXPECT_EQ(passi::CampiTagOfferti(c.tipoFile, true), c.conScelta);
+        EXPECT_EQ(passi::CampiTagOfferti(c.tipoFile, false), c.senza);
+    }
+
+    // Offered: the missing tag fields come after the others, unticked; the rest keep order and ticks.
+    std::vector<passi::CampoSpuntato> campi = {
+        {"Percorso", true}, {"Nome file", false}, {"Dimensione", true}, {"Data creazione", false}, {"Volume", false}};
+    passi::AdattaCampiTag(campi, true);
+    const auto nomi = [&] {
+        std::string r;
+        for (const auto& c : campi) r += c.nome + (c.spuntato ? "+" : "") + ";";
+        return r;
+    };
+    EXPECT_EQ(nomi(), "Percorso+;Nome file;Dimensione+;Data creazione;Volume;Titolo;Artista;Album;Anno;Commento;");
+    passi::AdattaCampiTag(campi, true);
+    EXPECT_EQ(campi.size(), 10u);
+    // Ticked and put in another order, then no longer offered: every tag field goes.
+    campi = passi::CampiDaOrdine({"Artista", "Nome file", "Anno"},
+                                 {"Dimensione", "Titolo", "Data creazione", "Percorso", "Volume", "Album", "Commento"});
+    passi::AdattaCampiTag(campi, false);
+    EXPECT_EQ(nomi(), "Nome file+;Dimensione;Data creazione;Percorso;Volume;");
+    passi::AdattaCampiTag(campi, false);
+    EXPECT_EQ(campi.size(), 5u);
 }
 
 TEST(Passi, OrderDialogResultTicksTheDestinationThenListsTheSource) {

@@ -237,6 +237,93 @@ TEST_F(Walk, ID3v2TextsOverID3v1OnlyWhenChosenForTheMp3Mask) {
     EXPECT_TRUE(mondo.messaggi.mostrati.empty());
 }
 
+// A minimal FLAC file: its STREAMINFO block, then a Vorbis comment holding `commenti`.
+std::string Flac(const std::vector<std::string>& commenti) {
+    const auto le32 = [](std::size_t n) {
+        return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                           static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
+    };
+    const auto blocco = [](char tipo, const std::string& corpo) {
+        const std::size_t n = corpo.size();
+        return std::string{tipo, static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                           static_cast<char>(n & 0xFF)} + corpo;
+    };
+    std::string info(34, '\0');
+    info[1] = 16;                 // min block size 16
+    info[3] = 16;                 // max block size 16
+    info[10] = '\x01';            // 8000 Hz (20 bits), mono, 16 bits a sample
+    info[11] = '\xF4';
+    info[12] = '\x00';
+    info[13] = '\xF0';            // ...and (the top of) no samples counted
+    std::string commento = le32(6) + "prova!" + le32(commenti.size());
+    for (const std::string& c : commenti) commento += le32(c.size()) + c;
+    return "fLaC" + blocco('\0', info) + blocco('\x84', commento) + std::string(64, '\xAA');
+}
+
+TEST_F(Walk, FullTagsOfOtherFormatsOnlyWhenChosenForASingleMask) {
+    mondo.fs.AggiungiFile("/m/a.flac", Flac({"TITLE=Città", "ARTIST=Anna", "ARTIST=Bea", "ALBUM=Album",
+                                             "DATE=c. 1987-05", "COMMENT=Nota 𝄞"}));
+    mondo.fs.AggiungiFile("/m/b.flac", Flac({}));
+    mondo.fs.AggiungiFile("/m/c.FLAC", Flac({"title=Minuscolo"}));
+    const std::vector<std::string> letti = {"a.flac;;;;;Città;Anna / Bea;Album;1987;Nota 𝄞;", "b.flac;;;;;;;;;;",
+                                            "c.FLAC;;;;;Minuscolo;;;;;"};
+    const std::vector<std::string> vuoti = {"a.flac;;;;;;;;;;", "b.flac;;;;;;;;;;", "c.FLAC;;;;;;;;;;"};
+    struct Caso {
+        std::string maschere;
+        std::string completi;  // FASE3_TAG_COMPLETI; empty: absent
+        std::string vecchia;   // FASE3_ID3V2; empty: absent
+        FormatoAudio chiesto;
+        std::vector<std::string> atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"*.flac;", "TRUE", "", FormatoAudio::Flac, letti},
+        {"*.FLAC;", "TRUE", "", FormatoAudio::Flac, letti},
+        {"*.flac;", "", "TRUE", FormatoAudio::Flac, letti},         // the older name
+        {"*.flac;", "FALSE", "TRUE", FormatoAudio::Nessuno, vuoti},  // the newer name wins
+        {"*.flac;", "TRUE", "FALSE", FormatoAudio::Flac, letti},
+        {"*.flac;", "", "", FormatoAudio::Nessuno, vuoti},
+        {"*.flac;", "true", "", FormatoAudio::Nessuno, vuoti},
+        {"*.flac;*.mp3;", "TRUE", "", FormatoAudio::Nessuno, vuoti},
+        {"*.fla*;", "TRUE", "", FormatoAudio::Nessuno, vuoti},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.maschere + " " + c.completi + " " + c.vecchia);
+        archivio.impostazioni.Scrivi(chiavi::FASE3_TAG_COMPLETI, c.completi);
+        archivio.impostazioni.Scrivi(chiavi::FASE3_ID3V2, c.vecchia);
+        Imposta("/m/", c.maschere, false, false);
+        mondo.fs.richieste.clear();
+        Esegui();
+        std::vector<std::string> righe;
+        for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) {
+            VoceFile v = archivio.elencoFile[i].Copia();
+            for (int k = CampoDimensione; k <= CampoVolume; ++k) v.Campo(k).clear();
+            righe.push_back(v.Riga());
+        }
+        EXPECT_EQ(righe, c.atteso);
+        ASSERT_EQ(mondo.fs.richieste.size(), 3u);
+        for (const auto& r : mondo.fs.richieste) {
+            EXPECT_EQ(r.tag, c.chiesto);
+            EXPECT_EQ(r.coda, 0u);
+            EXPECT_FALSE(r.id3v2);
+        }
+    }
+    EXPECT_TRUE(mondo.messaggi.mostrati.empty());
+
+    // A file that cannot be read: its message once, its record with empty tag fields.
+    test::FileSystemFinto::File f;
+    f.contenuto = Flac({"TITLE=Mai letto"});
+    f.inizioIlleggibile = true;
+    mondo.fs.AggiungiFile("/m/a.flac", f);
+    archivio.impostazioni.Scrivi(chiavi::FASE3_TAG_COMPLETI, "TRUE");
+    Imposta("/m/", "*.flac;", false, false);
+    Esegui();
+    ASSERT_EQ(archivio.elencoFile.Conta(), 3u);
+    EXPECT_EQ(archivio.elencoFile[0].Campo(CampoTitolo), "");
+    EXPECT_EQ(archivio.elencoFile[2].Campo(CampoTitolo), "Minuscolo");
+    EXPECT_EQ(mondo.messaggi.mostrati,
+              std::vector<std::string>{"Impossibile leggere l'ID3 del file: \r\nImpossibile leggere il file \"/m/a.flac\""});
+}
+
 TEST_F(Walk, UnreadableStartOfAFileGivesOneMessageAndKeepsTheID3v1Texts) {
     test::FileSystemFinto::File f;
     f.contenuto = TagV2({{"TIT2", "Mai letto"}}) + std::string(200, 'x') + Tag("Titolo v1", "", "", "", "");

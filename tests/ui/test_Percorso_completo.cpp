@@ -97,6 +97,31 @@ QString Albero(const QTemporaryDir& dir) {
     return QFile::decodeName(radice);
 }
 
+// Musica/ with three audio files of the format `estensione`, made by its
+// own encoder and tagged by the tools users tag with: one with the texts
+// crea_audio.py writes, one whose texts HTML and XML must escape, one with
+// no tag.
+QString AlberoAudio(const QTemporaryDir& dir, const QString& estensione) {
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    QDir().mkpath(radice + QStringLiteral("Rock"));
+    QDir().mkpath(radice + QStringLiteral("Jazz"));
+    const auto crea = [&](const QString& nome, const QStringList& altri) {
+        return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                 QStringList{QStringLiteral(RUBRICANTO_CREA_AUDIO), estensione, radice + nome} +
+                                     altri) == 0;
+    };
+    const bool fatti =
+        crea(QStringLiteral("uno.") + estensione, {}) &&
+        crea(QStringLiteral("Rock/due.") + estensione,
+             {QStringLiteral("--testi"),
+              QStringLiteral("{\"titolo\": \"Rock & <roll> \\\"vivo\\\"\", \"artisti\": [\"Solo\"], "
+                             "\"album\": \"Primo; secondo\", \"data\": \"1971\", "
+                             "\"commento\": \"Riga lunga oltre i trenta caratteri, davvero\"}")}) &&
+        crea(QStringLiteral("Jazz/vuoto.") + estensione, {QStringLiteral("--vuoto")});
+    if (!fatti) qFatal("crea_audio.py failed (scripts/dipendenze test installs the encoders and mutagen)");
+    return radice;
+}
+
 // A wizard whose outside world is the one rubricanto-batch uses: the real
 // file system, the user's locale and time zone, ICU collation; only the
 // dialogs, the desktop and the volumes are stand-ins.
@@ -135,7 +160,8 @@ struct Scelte {
     int tipoLista = 0;       // position in step 4's list type combo
     QString separatore;      // typed when the type shows the box
     bool intestazione = false;
-    bool id3v2 = false;      // "Leggi i tag ID3v2 (testi completi)"
+    bool id3v2 = false;      // "Leggi i tag completi (ID3v2, FLAC, Ogg, MP4…)"
+    QString maschera = QStringLiteral("*.mp3");
 };
 
 // Clicks through steps 0 to 5, as a user does.
@@ -148,11 +174,13 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
     QVERIFY(Clicca(w.FrmPercorso(), "BitBtnNext"));
     QVERIFY(w.FrmTipoFile().isVisible());
 
-    p.In<QComboBox>(w.FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("*.mp3"));
+    p.In<QComboBox>(w.FrmTipoFile(), "ComboBoxExt")->setEditText(s.maschera);
     QVERIFY(Clicca(w.FrmTipoFile(), s.alfabetico ? "RdAlfabetico" : "RdDirectory"));
     QVERIFY(Clicca(w.FrmTipoFile(), "BitBtnNext"));
     QVERIFY(w.FrmContenuti().isVisible());
 
+    // First the box: for a format other than MP3 it adds the tag fields.
+    p.In<QCheckBox>(w.FrmContenuti(), "ChkBoxID3v2")->setChecked(s.id3v2);
     auto* lista = p.In<QListWidget>(w.FrmContenuti(), "ChckLstBoxContenuto");
     for (int i = 0; i < lista->count(); ++i)
         lista->item(i)->setCheckState(s.campi.contains(lista->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
@@ -161,7 +189,6 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
         for (const QString& l : s.larghezze) p.dialoghi().RispondiInput(l);
         QVERIFY(Clicca(w.FrmContenuti(), "SpeedBtnLunghezza"));
     }
-    p.In<QCheckBox>(w.FrmContenuti(), "ChkBoxID3v2")->setChecked(s.id3v2);
     QVERIFY(Clicca(w.FrmContenuti(), "BitBtnNext"));
     QVERIFY(w.FrmTipoLista().isVisible());
 
@@ -245,25 +272,35 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
     QTest::addColumn<bool>("intestazione");
     QTest::addColumn<QString>("campoLink");
     QTest::addColumn<bool>("id3v2");
+    QTest::addColumn<QString>("maschera");
     const QStringList tutti = {"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
                                "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
 
     QTest::newRow("walk order, ';' separator, header and footer")
         << false << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Titolo", "Artista"}
-        << QStringList{} << 2 << ";" << true << "Titolo" << false;
+        << QStringList{} << 2 << ";" << true << "Titolo" << false << "*.mp3";
     QTest::newRow("alphabetical, tab separator, every field")
         << true
         << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume", "Titolo", "Artista", "Album",
                        "Anno", "Commento"}
-        << QStringList{} << 0 << "" << false << "Commento" << false;
+        << QStringList{} << 0 << "" << false << "Commento" << false << "*.mp3";
     QTest::newRow("walk order, fixed widths, header and footer")
         << false << QStringList{"Nome file", "Dimensione", "Titolo"} << QStringList{"14", "6", "abc"} << 1 << ""
-        << true << "Nome file" << false;
+        << true << "Nome file" << false << "*.mp3";
     QTest::newRow("ID3v2 read: walk order, ';' separator, every field")
-        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true;
+        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "*.mp3";
     QTest::newRow("ID3v2 read: alphabetical, fixed widths cutting the full texts")
         << true << QStringList{"Nome file", "Titolo", "Artista", "Commento"} << QStringList{"12", "20", "9", "25"} << 1
-        << "" << true << "Artista" << true;
+        << "" << true << "Artista" << true << "*.mp3";
+    QTest::newRow("FLAC, full tags: walk order, ';' separator, every field")
+        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "flac";
+    QTest::newRow("Opus, full tags: alphabetical, tab separator, every field")
+        << true << tutti << QStringList{} << 0 << "" << false << "Album" << true << "opus";
+    QTest::newRow("M4A, full tags: walk order, fixed widths cutting the texts")
+        << false << QStringList{"Nome file", "Titolo", "Artista", "Anno", "Commento"}
+        << QStringList{"12", "20", "9", "4", "25"} << 1 << "" << true << "Commento" << true << "m4a";
+    QTest::newRow("FLAC, choice off: the five file fields")
+        << false << tutti << QStringList{} << 2 << ";" << true << "Nome file" << false << "flac";
 }
 
 void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
@@ -275,17 +312,35 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     QFETCH(bool, intestazione);
     QFETCH(QString, campoLink);
     QFETCH(bool, id3v2);
+    QFETCH(QString, maschera);
+    const bool mp3 = maschera == QStringLiteral("*.mp3");
 
     QTemporaryDir dir;
-    const QString radice = Albero(dir);
+    const QString radice = mp3 ? Albero(dir) : AlberoAudio(dir, maschera);
     Percorso p;
     p.procedura->Avvia();
-    Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione, id3v2});
-    QCOMPARE(p.imp().Leggi(chiavi::FASE3_ID3V2), std::string(id3v2 ? "TRUE" : "FALSE"));
+    Percorri(p, radice, {alfabetico, campi, larghezze, tipoLista, separatore, intestazione, id3v2, maschera});
+    QCOMPARE(p.imp().Leggi(chiavi::FASE3_TAG_COMPLETI), std::string(id3v2 ? "TRUE" : "FALSE"));
     QVERIFY(p.dialoghi().imprevisti.isEmpty());
     const ElencoFile& elenco = p.procedura->archivio().elencoFile;
-    QCOMPARE(elenco.Conta(), std::size_t{11});
-    if (!alfabetico) {
+    QCOMPARE(elenco.Conta(), std::size_t{mp3 ? 11u : 3u});
+    if (!mp3) {
+        // The tag fields only with the choice; the texts in every record.
+        QCOMPARE(QString::fromStdString(p.imp().Leggi(chiavi::FASE3_CONTENUTI)).contains(QStringLiteral("Titolo")),
+                 id3v2 && campi.contains(QStringLiteral("Titolo")));
+        QStringList titoli;
+        for (std::size_t i = 0; i < elenco.Conta(); ++i)
+            titoli << QString::fromUtf8(elenco[i].Campo(CampoTitolo)) + QLatin1Char('|') +
+                          QString::fromUtf8(elenco[i].Campo(CampoArtista)) + QLatin1Char('|') +
+                          QString::fromUtf8(elenco[i].Campo(CampoAnno));
+        titoli.sort();
+        if (id3v2)
+            QCOMPARE(titoli, (QStringList{"Città di notte ☃ 𝄞|Anna / Bea|2003", "Rock & <roll> \"vivo\"|Solo|1971",
+                                          "||"}));
+        else
+            QCOMPARE(titoli, (QStringList{"||", "||", "||"}));
+    }
+    if (!alfabetico && mp3) {
         // Folders in the walk's order: each one's files, then its subfolders
         // as their bracketed names sort ("[Rock 2]" before "[Rock]").
         QStringList cartelle;
@@ -313,7 +368,7 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     confronta("txt", "text");
     // The title of a.mp3: whole from its ID3v2 tag, else cut at 30
     // characters in the ID3v1 block (mid3v2 rewrote that one too).
-    if (larghezze.isEmpty() && separatore == QStringLiteral(";")) {
+    if (mp3 && larghezze.isEmpty() && separatore == QStringLiteral(";")) {
         const QString testo = QString::fromUtf8(Contenuto(dir.path() + "/finestra.txt"));
         QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto + QLatin1Char(';')), id3v2);
         QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto.left(30) + QLatin1Char(';')), !id3v2);

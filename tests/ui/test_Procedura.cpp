@@ -148,19 +148,20 @@ void TestProcedura::wholePassStoresAllNineteenKeys() {
         {"FASE3", "*"},
         {"FASE3_CONTENUTI", " Nome file;Dimensione;Titolo;"},
         {"FASE3_LUNGHEZZA", "Nome file(40);Dimensione(12);Titolo(30);"},
-        {"FASE3_ID3V2", "FALSE"},
+        {"FASE3_TAG_COMPLETI", "FALSE"},
         {"FASE4", "*"},
         {"FASE4_TIPOLISTA", "Lista Fissa (senza separatore)"},
         {"FASE4_CANCELLALISTA", "TRUE"},
         {"FASE4_INTESTAZIONE", "TRUE"},
     };
-    // Eighteen lines: the nineteenth key, FASE4_SEPARATORE, is absent for
-    // a list without separator.
+    // Eighteen lines: FASE4_SEPARATORE is absent for a list without
+    // separator, and FASE3_ID3V2, the older name of FASE3_TAG_COMPLETI, is never written.
     QCOMPARE(Chiavi(m.imp()), attese);
     QVERIFY(!m.imp().Presente(chiavi::FASE4_SEPARATORE));
-    for (const auto k : chiavi::tutte) QVERIFY(k == chiavi::FASE4_SEPARATORE || m.imp().Presente(k));
+    for (const auto k : chiavi::tutte)
+        QVERIFY(k == chiavi::FASE4_SEPARATORE || k == chiavi::FASE3_ID3V2 || m.imp().Presente(k));
 
-    // Once more with a separator: all nineteen keys are there.
+    // Once more with a separator: all nineteen keys the wizard writes are there.
     QVERIFY(Clicca(p.FrmCreaLista(), "BitBtnPrevious"));
     QVERIFY(Clicca(p.FrmTipoLista(), "BitBtnPrevious"));
     QVERIFY(Clicca(p.FrmContenuti(), "SpeedBtnLunghezza"));  // widths off
@@ -169,7 +170,7 @@ void TestProcedura::wholePassStoresAllNineteenKeys() {
     emit tipo->activated(2);
     Trova<QLineEdit>(p.FrmTipoLista(), "EdtSeparatore")->setText(QStringLiteral(";"));
     QVERIFY(Clicca(p.FrmTipoLista(), "BitBtnNext"));
-    for (const auto k : chiavi::tutte) QVERIFY2(m.imp().Presente(k), k.data());
+    for (const auto k : chiavi::tutte) QVERIFY2(k == chiavi::FASE3_ID3V2 || m.imp().Presente(k), k.data());
     QCOMPARE(m.imp().Righe().size(), std::size_t{19});
     QCOMPARE(m.imp().Leggi(chiavi::FASE3_LUNGHEZZA), std::string("Variabile"));
     QCOMPARE(m.imp().Leggi(chiavi::FASE4_SEPARATORE), std::string(";"));

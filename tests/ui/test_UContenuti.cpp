@@ -59,6 +59,7 @@ private slots:
     void orderDialogCancelOrEmptyDestination();
     void id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext();
     void id3v2ChoiceIsRememberedAcrossRuns();
+    void fullTagsOfOtherFormatsAddAndRemoveTheTagFields();
     void id3v2ChoiceCoversNoOtherControl();
     void threeColumnsFilledFromTheTopDown_data();
     void threeColumnsFilledFromTheTopDown();
@@ -272,17 +273,17 @@ void TestUContenuti::id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext() {
     Fase3 t("MP3");
     QVERIFY(t.id3v2);
     // The caption on two lines.
-    QCOMPARE(t.id3v2->text(), QStringLiteral("Leggi i tag ID3v2\n(testi completi)"));
+    QCOMPARE(t.id3v2->text(), QStringLiteral("Leggi i tag completi\n(ID3v2, FLAC, Ogg, MP4…)"));
     QVERIFY(t.id3v2->isVisible());
     QVERIFY(!t.id3v2->isChecked());
     QVERIFY(Clicca(t.f, "BitBtnNext"));
-    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("FALSE"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_TAG_COMPLETI), QStringLiteral("FALSE"));
 
     // Ticked, it is stored on Next, and kept through a new pass of the wizard.
     QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
     t.id3v2->setChecked(true);
     QVERIFY(Clicca(t.f, "BitBtnNext"));
-    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("TRUE"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_TAG_COMPLETI), QStringLiteral("TRUE"));
     QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnCancel"));
     QVERIFY(Clicca(t.m.procedura->FrmMain(), "BitBtnCrea"));
     QVERIFY(Clicca(t.m.procedura->FrmPercorso(), "BitBtnNext"));
@@ -297,7 +298,7 @@ void TestUContenuti::id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext() {
     QCOMPARE(t.lista->count(), 5);
     QVERIFY(!t.id3v2->isVisible());
     QVERIFY(Clicca(t.f, "BitBtnNext"));
-    QCOMPARE(t.Chiave(chiavi::FASE3_ID3V2), QStringLiteral("FALSE"));
+    QCOMPARE(t.Chiave(chiavi::FASE3_TAG_COMPLETI), QStringLiteral("FALSE"));
     QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
     QVERIFY(Clicca(t.f, "BitBtnPrevious"));
     Trova<QComboBox>(t.m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("mp3"));
@@ -314,7 +315,7 @@ void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
     casella()->setChecked(true);
     preferenze.sync();
     // The configuration file itself holds the choice.
-    QCOMPARE(QSettings(preferenze.fileName(), QSettings::IniFormat).value("FASE3_ID3V2").toBool(), true);
+    QCOMPARE(QSettings(preferenze.fileName(), QSettings::IniFormat).value("FASE3_TAG_COMPLETI").toBool(), true);
 
     // The next run of the program finds it ticked, and the one after that unticked again.
     m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
@@ -322,7 +323,75 @@ void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
     casella()->setChecked(false);
     m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
     QVERIFY(!casella()->isChecked());
-    QCOMPARE(preferenze.value("FASE3_ID3V2").toBool(), false);
+    QCOMPARE(preferenze.value("FASE3_TAG_COMPLETI").toBool(), false);
+
+    // A configuration of an older version, with the choice under its old
+    // name, is taken over; the new name wins once written, and the old goes.
+    preferenze.remove("FASE3_TAG_COMPLETI");
+    preferenze.setValue("FASE3_ID3V2", true);
+    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    QVERIFY(casella()->isChecked());
+    preferenze.setValue("FASE3_TAG_COMPLETI", false);
+    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    QVERIFY(!casella()->isChecked());
+    preferenze.setValue("FASE3_ID3V2", true);
+    casella()->setChecked(true);
+    QVERIFY(!preferenze.contains("FASE3_ID3V2"));
+    QCOMPARE(preferenze.value("FASE3_TAG_COMPLETI").toBool(), true);
+}
+
+void TestUContenuti::fullTagsOfOtherFormatsAddAndRemoveTheTagFields() {
+    const QStringList cinque = {"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
+                                "[ ] Volume"};
+    const QStringList dieci = cinque + QStringList{"[ ] Titolo", "[ ] Artista", "[ ] Album", "[ ] Anno",
+                                                   "[ ] Commento"};
+    {
+        // Unticked, a FLAC search offers the five file fields, and the box.
+        Fase3 t("*.flac;");
+        QVERIFY(t.id3v2->isVisible());
+        QVERIFY(!t.id3v2->isChecked());
+        QCOMPARE(t.Voci(), cinque);
+        // Ticked: the five tag fields after them; the ticks stay.
+        t.id3v2->setChecked(true);
+        QCOMPARE(t.Voci(), dieci);
+        t.Spunta({0, 5, 8});
+        QVERIFY(Clicca(t.f, "BitBtnNext"));
+        QCOMPARE(t.Chiave(chiavi::FASE3_CONTENUTI), QStringLiteral(" Nome file;Titolo;Anno;"));
+        QCOMPARE(t.Chiave(chiavi::FASE3_TAG_COMPLETI), QStringLiteral("TRUE"));
+        // Unticked: they go, chosen or not, and so does every mention of them.
+        QVERIFY(Clicca(t.m.procedura->FrmTipoLista(), "BitBtnPrevious"));
+        t.id3v2->setChecked(false);
+        QCOMPARE(t.Voci(), cinque);
+        QVERIFY(Clicca(t.f, "BitBtnNext"));
+        QCOMPARE(t.Chiave(chiavi::FASE3_CONTENUTI), QStringLiteral(" Nome file;"));
+        QCOMPARE(t.Chiave(chiavi::FASE3_TAG_COMPLETI), QStringLiteral("FALSE"));
+        QVERIFY(t.m.dialoghi().imprevisti.isEmpty());
+    }
+    {
+        // The only ticked field going leaves nothing ticked: Next refuses.
+        Fase3 t("*.m4a;");
+        t.id3v2->setChecked(true);
+        QCOMPARE(t.Voci(), dieci);
+        t.Spunta({6});
+        t.id3v2->setChecked(false);
+        QCOMPARE(t.Voci(), QStringList(cinque).replaceInStrings("[x]", "[ ]"));
+        QVERIFY(Clicca(t.f, "BitBtnNext"));
+        QCOMPARE(t.m.dialoghi().Messaggi(), QStringList{QStringLiteral("Attenzione, nessun dato selezionato!")});
+        t.id3v2->setChecked(true);
+        // To a mask list of two masks the tag fields and the box go.
+        QVERIFY(Clicca(t.f, "BitBtnPrevious"));
+        Trova<QComboBox>(t.m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("m4a;flac"));
+        QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+        QVERIFY(!t.id3v2->isVisible());
+        QCOMPARE(t.Voci(), cinque);
+        // For an MP3 search the box changes nothing of the ten fields.
+        QVERIFY(Clicca(t.f, "BitBtnPrevious"));
+        Trova<QComboBox>(t.m.procedura->FrmTipoFile(), "ComboBoxExt")->setEditText(QStringLiteral("mp3"));
+        QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));
+        QCOMPARE(t.Voci(), dieci);
+        t.id3v2->setChecked(false);
+        QCOMPARE(t.Voci(), dieci);
+    }
 }
 
 void TestUContenuti::id3v2ChoiceCoversNoOtherControl() {

@@ -211,9 +211,13 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
                        "Intestazione e Piede = NO",
                        "Separatore = NESSUNO"};
     QStringList riepilogoId3v2 = riepilogoCompleto;
-    riepilogoId3v2.insert(riepilogoId3v2.indexOf("Lunghezza = Variabile") + 1, "Tag ID3v2 = SI");
-    QTest::newRow("ID3v2 tag read: one more line after step 3's")
+    riepilogoId3v2.insert(riepilogoId3v2.indexOf("Lunghezza = Variabile") + 1, "Tag completi = SI");
+    QTest::newRow("full tags read: one more line after step 3's")
+        << completo + QStringList{"FASE3_TAG_COMPLETI=TRUE"} << riepilogoId3v2;
+    QTest::newRow("full tags under the older name")
         << completo + QStringList{"FASE3_ID3V2=TRUE"} << riepilogoId3v2;
+    QTest::newRow("the newer name wins over the older")
+        << completo + QStringList{"FASE3_ID3V2=TRUE", "FASE3_TAG_COMPLETI=FALSE"} << riepilogoCompleto;
     QTest::newRow("custom list with widths: nothing after Separatore =")
         << QStringList{"FASE4_TIPOLISTA=Lista Personalizzata (separatore)", "FASE3_LUNGHEZZA=Nome file(5);"}
         << QStringList{"FASE 0",         "Data creazione = ", "FASE 1",         "Directory = ",

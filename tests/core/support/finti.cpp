@@ -3,6 +3,7 @@
 #include "core/data_ora.h"
 #include "core/testo.h"
 #include "platform/id3v2.h"
+#include "platform/tag_audio.h"
 
 #include <algorithm>
 #include <random>
@@ -80,13 +81,17 @@ void FileSystemFinto::Leggi(const std::string& directory, const std::string& nom
     richieste.push_back(richiesta);
     FileSystem::Leggi(directory, nome, richiesta, fatti);
     const auto it = m_file.find(directory + nome);
-    if (!richiesta.id3v2 || it == m_file.end() || it->second.codaIlleggibile) return;
+    const bool completi = richiesta.id3v2 || richiesta.tag != FormatoAudio::Nessuno;
+    if (!completi || it == m_file.end() || it->second.codaIlleggibile) return;
     if (it->second.inizioIlleggibile) {
         fatti.id3v2.esito = TestiID3v2::Esito::Errore;
         fatti.id3v2.errore = "Impossibile leggere il file \"" + directory + nome + "\"";
         return;
     }
-    LeggiID3v2(it->second.contenuto, fatti.id3v2);
+    if (richiesta.id3v2)
+        LeggiID3v2(it->second.contenuto, fatti.id3v2);
+    else
+        LeggiTagAudio(it->second.contenuto, richiesta.tag, fatti.id3v2);
 }
 
 bool FileSystemFinto::EsisteDirectory(const std::string& percorso) {
