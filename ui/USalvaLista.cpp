@@ -110,10 +110,11 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     setTabOrder(BitBtnSalva, BitBtnAnteprima);
     setTabOrder(BitBtnAnteprima, CmbBoxOutput);
     setTabOrder(CmbBoxOutput, CmbBxLink);
-    setTabOrder(CmbBxLink, BitBtnHelp);
-    setTabOrder(BitBtnHelp, BitBtnCancel);
+    setTabOrder(CmbBxLink, SpeedBtnLink);
+    setTabOrder(SpeedBtnLink, BitBtnHelp);
+    setTabOrder(BitBtnHelp, BitBtnEsci);
+    setTabOrder(BitBtnEsci, BitBtnCancel);
     setTabOrder(BitBtnCancel, BitBtnPrevious);
-    setTabOrder(BitBtnPrevious, BitBtnEsci);
 
     Collega(BitBtnAnteprima, &QPushButton::clicked, [this] { BitBtnAnteprimaClick(); });
     Collega(BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
