@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,10 @@ QAccessibleInterface* Fabbrica(const QString& /*classe*/, QObject* oggetto) {
     if (qobject_cast<FinestraProcedura*>(widget) != nullptr) return new FinestraAccessibile(widget, QAccessible::Dialog);
     if (auto* etichetta = qobject_cast<EtichettaCliccabile*>(widget)) return new LinkAccessibile(etichetta);
     if (auto* casella = qobject_cast<QComboBox*>(widget)) return new CasellaCombinataAccessibile(casella);
+    // A plain panel groups controls: a pane, not the frame of a window as
+    // Qt's border role reads on Linux.
+    if (widget->metaObject() == &QFrame::staticMetaObject && !widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
 }
 

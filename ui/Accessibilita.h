@@ -18,8 +18,8 @@ namespace rubricanto::ui {
 
 // Installs, once, how assistive tools see the wizard: each window as a
 // dialog (the start window as the application's frame), the addresses of
-// the about box as links, and combo boxes named by their labels, as Qt on
-// Linux otherwise names them by their current text.
+// the about box as links, panels as panes, and combo boxes named by their
+// labels, as Qt on Linux otherwise names them by their current text.
 void PreparaAccessibilita();
 
 // Every control that a label of `finestra` names (the label's buddy) takes

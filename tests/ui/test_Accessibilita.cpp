@@ -213,6 +213,10 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
             QVERIFY2(!NomeAccessibile(l).isEmpty(), qPrintable(l->objectName() + QStringLiteral(" senza nome")));
         if (l->buddy() != nullptr) QCOMPARE(NomeAccessibile(l->buddy()), QString(l->text()).remove(u'&'));
     }
+    // Panels are panes that group controls, not frames of windows.
+    for (QFrame* pannello : f->findChildren<QFrame*>())
+        if (pannello->metaObject() == &QFrame::staticMetaObject)
+            QCOMPARE(QAccessible::queryAccessibleInterface(pannello)->role(), QAccessible::Pane);
     if (auto* menu = f->findChild<QMenuBar*>()) {
         QAccessibleInterface* barra = QAccessible::queryAccessibleInterface(menu);
         QCOMPARE(barra->childCount(), menu->actions().size());
