@@ -1,5 +1,7 @@
 #include "ui/Aspetto.h"
 
+#include "ui/Accessibilita.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -36,9 +38,13 @@ QFont FontProgramma() {
     return font;
 }
 
-void PreparaApplicazione(QApplication& app) {
+void PreparaApplicazione(QApplication& app, bool stileScelto) {
     InizializzaRisorse();
+    // The windows are laid out at fixed places for a compact style: Fusion,
+    // with the desktop's palette, unless the user chose a style.
+    if (!stileScelto) QApplication::setStyle(QStringLiteral("Fusion"));
     app.setFont(FontProgramma());
+    PreparaAccessibilita();
     app.setWindowIcon(Icona(QStringLiteral("icona")));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // Qt's own texts (Yes, No, OK, Cancel, the file dialogs) in Italian,
@@ -111,12 +117,10 @@ QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& test
 
 QToolButton* NuovoPulsanteRapido(QWidget* padre, const char* nome, const QString& suggerimento, const QRect& posto,
                                  const QString& icona) {
-    auto* b = new QToolButton(padre);
+    auto* b = new PulsanteRapido(padre);
     b->setObjectName(QLatin1String(nome));
     b->setToolTip(suggerimento);
     b->setGeometry(posto);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(false);
     if (!icona.isEmpty()) {
         b->setIcon(Icona(icona));
         b->setIconSize(QSize(16, 16));

@@ -27,8 +27,10 @@ void InizializzaRisorse();
 // The font of every window: small enough that every caption fits the
 // sizes the windows are drawn at.
 QFont FontProgramma();
-// Font, Italian translations of Qt's own texts, window icon.
-void PreparaApplicazione(QApplication& app);
+// Style (Fusion, unless `stileScelto`: the user chose one with -style or
+// QT_STYLE_OVERRIDE), font, what assistive tools read, Italian translations
+// of Qt's own texts, window icon.
+void PreparaApplicazione(QApplication& app, bool stileScelto = false);
 
 // A picture of the resource file, by its base name ("successivo").
 QIcon Icona(const QString& nome);
@@ -44,7 +46,8 @@ QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, c
 // A push button that Enter presses when it has the focus.
 QPushButton* NuovoPulsante(QWidget* padre, const char* nome, const QString& testo, const QString& suggerimento,
                            const QRect& posto, const QString& icona = {});
-// A small picture button that takes no keyboard focus.
+// A small picture button (a Tab stop, named for assistive tools by its
+// tooltip).
 QToolButton* NuovoPulsanteRapido(QWidget* padre, const char* nome, const QString& suggerimento, const QRect& posto,
                                  const QString& icona);
 QLineEdit* NuovaCasella(QWidget* padre, const char* nome, const QString& suggerimento, const QRect& posto);

@@ -1,6 +1,7 @@
 #include "ui/Procedura.h"
 
 #include "core/archivio.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/UAbout.h"
 #include "ui/UAnteprima.h"
@@ -22,6 +23,7 @@ namespace rubricanto::ui {
 
 Procedura::Procedura(Contesto& contesto) : m_contesto(contesto) {
     InizializzaRisorse();
+    PreparaAccessibilita();
     // The order of creation is fixed: the start window first.
     m_main = std::make_unique<TFrmMain>(*this);
     m_percorso = std::make_unique<TFrmPercorso>(*this);
@@ -34,6 +36,11 @@ Procedura::Procedura(Contesto& contesto) : m_contesto(contesto) {
     m_salvaLista = std::make_unique<TFrmSalvaLista>(*this);
     m_anteprima = std::make_unique<TFrmAnteprima>(*this);
     m_about = std::make_unique<TAboutBox>(*this);
+    // Boxes and lists are named for assistive tools by their labels.
+    for (QWidget* finestra : std::initializer_list<QWidget*>{
+             m_main.get(), m_percorso.get(), m_tipoFile.get(), m_tipoLista.get(), m_creaLista.get(), m_sceltaDir.get(),
+             m_contenuti.get(), m_dualList.get(), m_salvaLista.get(), m_anteprima.get(), m_about.get()})
+        NominaDaEtichette(finestra);
 }
 
 Procedura::~Procedura() {

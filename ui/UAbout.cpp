@@ -1,5 +1,6 @@
 #include "ui/UAbout.h"
 
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
@@ -10,21 +11,81 @@
 #include <QFrame>
 #include <QHideEvent>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace rubricanto::ui {
+
+namespace {
+
+// Room around an address for the focus frame, outside its text.
+constexpr int kMargineFuoco = 2;
+
+}  // namespace
+
+EtichettaCliccabile::EtichettaCliccabile(const QString& testo, QWidget* padre) : QLabel(testo, padre) {
+    setFocusPolicy(Qt::TabFocus);
+    setContentsMargins(kMargineFuoco, kMargineFuoco, kMargineFuoco, kMargineFuoco);
+}
 
 void EtichettaCliccabile::mouseReleaseEvent(QMouseEvent* evento) {
     QLabel::mouseReleaseEvent(evento);
     if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint())) emit Cliccata();
 }
 
+void EtichettaCliccabile::keyPressEvent(QKeyEvent* evento) {
+    const int tasto = evento->key();
+    if ((tasto == Qt::Key_Space || tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && !evento->isAutoRepeat() &&
+        (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        evento->accept();
+        emit Cliccata();
+        return;
+    }
+    QLabel::keyPressEvent(evento);
+}
+
+void EtichettaCliccabile::paintEvent(QPaintEvent* /*evento*/) {
+    QPainter pittore(this);
+    QPalette colori = palette();
+    colori.setColor(QPalette::WindowText, ColoreLink(colori));
+    style()->drawItemText(&pittore, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), colori,
+                          isEnabled(), text(), QPalette::WindowText);
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect cornice;
+    cornice.initFrom(this);
+    cornice.backgroundColor = colori.color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cornice, &pittore, this);
+}
+
 namespace {
 
+// A read-only box drawn on the window's background, whatever the palette
+// and also after the palette changes.
+class CasellaSulloSfondo : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void Adegua() {
+        QPalette colori = palette();
+        if (colori.color(QPalette::Base) == colori.color(QPalette::Window)) return;
+        colori.setColor(QPalette::Base, colori.color(QPalette::Window));
+        setPalette(colori);
+    }
+
+protected:
+    void changeEvent(QEvent* evento) override {
+        QLineEdit::changeEvent(evento);
+        if (evento->type() == QEvent::PaletteChange) Adegua();
+    }
+};
+
 QLineEdit* CasellaInformativa(QWidget* padre, const char* nome, const QString& testo, const QRect& posto) {
-    auto* e = new QLineEdit(testo, padre);
+    auto* e = new CasellaSulloSfondo(testo, padre);
     e->setObjectName(QLatin1String(nome));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
@@ -32,9 +93,7 @@ QLineEdit* CasellaInformativa(QWidget* padre, const char* nome, const QString& t
     QFont f = e->font();
     f.setBold(true);
     e->setFont(f);
-    QPalette colori = e->palette();
-    colori.setColor(QPalette::Base, colori.color(QPalette::Window));
-    e->setPalette(colori);
+    e->Adegua();
     return e;
 }
 
@@ -44,12 +103,10 @@ EtichettaCliccabile* Indirizzo(QWidget* padre, const char* nome, const QString& 
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
-    QPalette colori = l->palette();
-    colori.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(colori);
     l->setCursor(Qt::PointingHandCursor);
     l->adjustSize();
-    l->move(posizione);
+    // The text where the design puts it, the focus frame's room around it.
+    l->move(posizione - QPoint(kMargineFuoco, kMargineFuoco));
     return l;
 }
 
@@ -79,6 +136,7 @@ TAboutBox::TAboutBox(Procedura& procedura)
     ImgIconaProgramma->setGeometry(8, 8, 41, 41);
     ImgIconaProgramma->setScaledContents(true);
     ImgIconaProgramma->setPixmap(Immagine(QStringLiteral("icona"), QSize(41, 41), 2.0));
+    ImgIconaProgramma->setAccessibleName(QStringLiteral("Icona di Rubricanto"));
 
     LblNomeProdotto = NuovaEtichetta(p, "LblNomeProdotto", QStringLiteral("Nome del prodotto"), QPoint(64, 16));
     EdtNomeProdotto = CasellaInformativa(p, "EdtNomeProdotto", QStringLiteral("Rubricanto"), QRect(168, 13, 81, 21));
@@ -93,6 +151,12 @@ TAboutBox::TAboutBox(Procedura& procedura)
 
     BtnOK = NuovoPulsante(this, "BtnOK", QStringLiteral("&OK"), QString(), QRect(122, 180, 75, 25), QStringLiteral("ok"));
     BtnOK->setDefault(true);
+    // Each read-only box is named by the label before it.
+    LblNomeProdotto->setBuddy(EdtNomeProdotto);
+    LblVersione->setBuddy(EdtVersione);
+    LblCopyright->setBuddy(EdtCopyright);
+    setTabOrder(LblWww, LblSmtp);
+    setTabOrder(LblSmtp, BtnOK);
 
     Dialoghi& d = m_procedura.contesto().dialoghi;
     Collega(d, this, BtnOK, &QPushButton::clicked, [this] { accept(); });

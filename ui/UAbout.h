@@ -16,18 +16,22 @@ namespace rubricanto::ui {
 
 class Procedura;
 
-// A label that reacts to a click of the left mouse button.
+// An address: a label in the palette's link colour (made readable on the
+// window's background) that a click of the left mouse button opens, and
+// Space or Enter when Tab has brought the focus to it.
 class EtichettaCliccabile : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    EtichettaCliccabile(const QString& testo, QWidget* padre);
 
 signals:
     void Cliccata();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 };
 
 class TAboutBox : public QDialog {

@@ -68,6 +68,9 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     SGAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGAnteprima->setWordWrap(false);
     SGAnteprima->setTextElideMode(Qt::ElideNone);
+    SGAnteprima->setAccessibleName(QStringLiteral("Lista creata"));
+    // The arrows move between the cells; Tab leads on to the buttons.
+    SGAnteprima->setTabKeyNavigation(false);
 
     PnlBottom = NuovoPannello(this, "PnlBottom", QRect());
     SpeedBtnFirst = NuovoPulsanteRapido(PnlBottom, "SpeedBtnFirst", QStringLiteral("prima pagina"), QRect(0, 0, 25, 25),
@@ -83,6 +86,12 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", QStringLiteral("ultima pagina"), QRect(0, 0, 25, 25),
                                        QStringLiteral("ultima"));
     for (QToolButton* b : {SpeedBtnFirst, SpeedBtnPrev, SpeedBtnNext, SpeedBtnLast}) b->hide();
+    // Tab goes left to right along the row of buttons.
+    setTabOrder(SGAnteprima, SpeedBtnFirst);
+    setTabOrder(SpeedBtnFirst, SpeedBtnPrev);
+    setTabOrder(SpeedBtnPrev, BitBtnChiudi);
+    setTabOrder(BitBtnChiudi, SpeedBtnNext);
+    setTabOrder(SpeedBtnNext, SpeedBtnLast);
 
     Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
     Collega(dialoghi, this, BitBtnChiudi, &QPushButton::clicked, [this] { accept(); });

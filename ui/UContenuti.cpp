@@ -119,7 +119,7 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     for (const auto nome : NOMI_CAMPI) campi.push_back({std::string(nome), false});
     ImpostaCampi(campi);
 
-    OrdineTabulazione({ChckLstBoxContenuto, ChkBoxID3v2});
+    OrdineTabulazione({ChkBoxID3v2, ChckLstBoxContenuto, SpeedBtnSelezione, SpeedBtnLunghezza, SpeedBtnOrdine});
     Collega(SpeedBtnSelezione, &QToolButton::clicked, [this] { SpeedBtnSelezioneClick(); });
     Collega(SpeedBtnLunghezza, &QToolButton::clicked, [this] { SpeedBtnLunghezzaClick(); });
     Collega(SpeedBtnOrdine, &QToolButton::clicked, [this] { SpeedBtnOrdineClick(); });

@@ -144,6 +144,8 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     MmRiepilogo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MmRiepilogo->setGeometry(8, 24, 297, 73);
     LblRiepilogo->setBuddy(MmRiepilogo);
+    // A summary to read: Tab leads on to the buttons.
+    MmRiepilogo->setTabChangesFocus(true);
     m_tabella.Azzera();
 
     OrdineTabulazione({MmRiepilogo});

@@ -44,6 +44,8 @@ TFrmMain::TFrmMain(Procedura& procedura)
     ImgMain->setGeometry(0, 0, kLarghezza, kAltezza);
     ImgMain->setScaledContents(true);
     ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0));
+    // What the picture says, for those who cannot see it.
+    ImgMain->setAccessibleName(QStringLiteral("Rubricanto, il catalogo dei tuoi file"));
 
     BitBtnCrea = NuovoPulsante(client, "BitBtnCrea", QStringLiteral("&Crea la lista!"),
                                QStringLiteral("Inizia la creazione della lista"), QRect(111, 169, 90, 25));

@@ -46,6 +46,11 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
     ExcludeBtn->setEnabled(false);
     ExAllBtn->setEnabled(false);
     for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) b->setAutoDefault(false);
+    // What the arrows do, for a screen reader.
+    IncludeBtn->setAccessibleName(QStringLiteral("Sposta i selezionati nella destinazione"));
+    IncAllBtn->setAccessibleName(QStringLiteral("Sposta tutti nella destinazione"));
+    ExcludeBtn->setAccessibleName(QStringLiteral("Riporta i selezionati nella sorgente"));
+    ExAllBtn->setAccessibleName(QStringLiteral("Riporta tutti nella sorgente"));
 
     BitBtnOk = NuovoPulsante(this, "BitBtnOk", QStringLiteral("&OK"), QString(), QRect(107, 201, 75, 25),
                              QStringLiteral("ok"));

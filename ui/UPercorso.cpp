@@ -36,7 +36,7 @@ TFrmPercorso::TFrmPercorso(Procedura& procedura)
     LblDirectory->setBuddy(EdtDirectory);
     LblVolume->setBuddy(EdtVolume);
 
-    OrdineTabulazione({EdtDirectory, EdtVolume, ChkBoxSottodir});
+    OrdineTabulazione({EdtDirectory, SpeedBtnPath, EdtVolume, ChkBoxSottodir});
     Collega(SpeedBtnPath, &QToolButton::clicked, [this] { SpeedBtnPathClick(); });
 
     FormCreate();

@@ -79,12 +79,14 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     CmbBoxOutput->setToolTip(QStringLiteral("Sceglie il formato in cui salvare la lista"));
     CmbBoxOutput->setGeometry(8, 112, 169, 21);
     LblTipoOutput->setBuddy(CmbBoxOutput);
-    LblLink = NuovaEtichetta(p, "LblLink", QStringLiteral("Link attivo su:"), QPoint(200, 96));
+    // The link field and its label stand 12 pixels left of the design's
+    // place, the field 12 pixels wider, so "Data creazione" shows whole.
+    LblLink = NuovaEtichetta(p, "LblLink", QStringLiteral("Link attivo su:"), QPoint(188, 96));
     LblLink->hide();
     CmbBxLink = new QComboBox(p);
     CmbBxLink->setObjectName(QStringLiteral("CmbBxLink"));
     CmbBxLink->setToolTip(QStringLiteral("Scegli il campo sul quale inserire il Link"));
-    CmbBxLink->setGeometry(200, 112, 81, 21);
+    CmbBxLink->setGeometry(188, 112, 93, 21);
     CmbBxLink->hide();
     LblLink->setBuddy(CmbBxLink);
     SpeedBtnLink = NuovoPulsanteRapido(p, "SpeedBtnLink", QStringLiteral("Mostra opzioni Link"), QRect(282, 111, 23, 22),
@@ -108,10 +110,11 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     setTabOrder(BitBtnSalva, BitBtnAnteprima);
     setTabOrder(BitBtnAnteprima, CmbBoxOutput);
     setTabOrder(CmbBoxOutput, CmbBxLink);
-    setTabOrder(CmbBxLink, BitBtnHelp);
-    setTabOrder(BitBtnHelp, BitBtnCancel);
+    setTabOrder(CmbBxLink, SpeedBtnLink);
+    setTabOrder(SpeedBtnLink, BitBtnHelp);
+    setTabOrder(BitBtnHelp, BitBtnEsci);
+    setTabOrder(BitBtnEsci, BitBtnCancel);
     setTabOrder(BitBtnCancel, BitBtnPrevious);
-    setTabOrder(BitBtnPrevious, BitBtnEsci);
 
     Collega(BitBtnAnteprima, &QPushButton::clicked, [this] { BitBtnAnteprimaClick(); });
     Collega(BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });

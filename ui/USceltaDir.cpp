@@ -2,6 +2,7 @@
 
 #include "core/passi.h"
 #include "core/scansione.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
@@ -71,6 +72,7 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     DirListBox->setIconSize(QSize(16, 16));
     DirListBox->setUniformRowHeights(true);
     DirListBox->header()->setStretchLastSection(true);
+    DirListBox->setAccessibleName(QStringLiteral("Directory"));
 
     PnlDrive = NuovoPannello(this, "PnlDrive", QRect(0, 161, 312, 52));
     LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("Drive"), QPoint(8, 8));
@@ -95,6 +97,14 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     Collega(d, this, DriveComboBox, &QComboBox::currentIndexChanged, [this] { DriveComboBoxChange(); });
     connect(DirListBox, &QTreeWidget::itemDoubleClicked, this, [this, &d](QTreeWidgetItem* voce) {
         Protetto(d, this, [this, voce] { DirListBoxDblClick(voce); });
+    });
+    // From the keyboard, Space or Enter on a folder opens it; Enter on the
+    // open folder presses "&OK".
+    AttivaDaTastiera(DirListBox, [this, &d] {
+        QTreeWidgetItem* voce = DirListBox->currentItem();
+        if (voce == nullptr || voce->data(0, kRuoloPercorso).toString() == m_directory) return false;
+        Protetto(d, this, [this, voce] { DirListBoxDblClick(voce); });
+        return true;
     });
 
     FormCreate();

@@ -3,6 +3,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
 #include "ui/Aspetto.h"
+#include "ui/Avvio.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"
@@ -38,13 +39,15 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
+    rubricanto::ui::ConcludiAvvio(avvio);
     QApplication::setApplicationName(QStringLiteral("Rubricanto"));
     QApplication::setApplicationDisplayName(QString());
     // Ties the windows to the installed desktop entry (named, as the
     // AppStream metadata, after the reverse-DNS id) and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.rubricanto"));
-    rubricanto::ui::PreparaApplicazione(app);
+    rubricanto::ui::PreparaApplicazione(app, avvio.stileScelto);
 
     rubricanto::ui::DialoghiQt dialoghi;
     rubricanto::ui::DesktopQt desktop;

@@ -2,7 +2,10 @@
 
 #include "support/prova.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFrame>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -11,12 +14,44 @@
 using namespace rubricanto;
 using namespace rubricanto::test;
 
+namespace {
+
+// Contrast of two colours as the Web Content Accessibility Guidelines
+// measure it: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+double Contrasto(const QColor& a, const QColor& b) {
+    const auto canale = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto luminanza = [&](const QColor& c) {
+        return 0.2126 * canale(c.redF()) + 0.7152 * canale(c.greenF()) + 0.0722 * canale(c.blueF());
+    };
+    const double la = luminanza(a);
+    const double lb = luminanza(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// GTK's Adwaita dark as a Qt palette, with the link colour `link`.
+QPalette Scura(const QColor& link) {
+    QPalette p(QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Link, link);
+    return p;
+}
+
+}  // namespace
+
 class TestUAbout : public QObject {
     Q_OBJECT
 
 private slots:
     void versionIsFilledOnShowing();
     void addressesGoToTheDesktop();
+    void addressesOpenFromTheKeyboard();
+    void linksAreReadableOnEveryPalette_data();
+    void linksAreReadableOnEveryPalette();
     void comesBackWhereItWasLastShown();
     void panelHasALoweredOuterAndARaisedInnerBevel();
 };
@@ -59,7 +94,6 @@ void TestUAbout::addressesGoToTheDesktop() {
     QVERIFY(www->text().contains(QStringLiteral("example.org")));
     QVERIFY(smtp->text().endsWith(QStringLiteral("example.org")));
     QCOMPARE(www->font().underline(), true);
-    QCOMPARE(www->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     bool aperta = false;
     QuandoModale([&] {
         QVERIFY(QTest::qWaitForWindowExposed(&a));
@@ -74,6 +108,92 @@ void TestUAbout::addressesGoToTheDesktop() {
     QCOMPARE(m.prova.desktop.aperti.at(0), QUrl(www->text()));
     QCOMPARE(m.prova.desktop.aperti.at(1).toString(), QStringLiteral("mailto:") + smtp->text());
     QVERIFY(m.dialoghi().mostrati.empty());
+}
+
+void TestUAbout::addressesOpenFromTheKeyboard() {
+    Mago m;
+    ui::TAboutBox& a = m.procedura->AboutBox();
+    auto* www = Trova<QLabel>(a, "LblWww");
+    auto* smtp = Trova<QLabel>(a, "LblSmtp");
+    QStringList fuochi;
+    QImage senzaFuoco;
+    QImage conFuoco;
+    QuandoModale([&] {
+        if (QTest::qWaitForWindowActive(&a)) {
+            // From "&OK", where the box opens, Tab reaches the web address
+            // (drawn with a focus frame), Space opens it; Tab, Enter: the mail.
+            senzaFuoco = www->grab().toImage();
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                fuochi << QApplication::focusWidget()->objectName();
+                if (i == 0) {
+                    conFuoco = www->grab().toImage();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                }
+                if (i == 1) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        }
+        Clicca(a, "BtnOK");
+    });
+    a.exec();
+    QCOMPARE(fuochi, (QStringList{QStringLiteral("LblWww"), QStringLiteral("LblSmtp"), QStringLiteral("BtnOK")}));
+    QVERIFY(conFuoco != senzaFuoco);
+    QCOMPARE(m.prova.desktop.aperti.size(), 2);
+    QCOMPARE(m.prova.desktop.aperti.at(0), QUrl(www->text()));
+    QCOMPARE(m.prova.desktop.aperti.at(1).toString(), QStringLiteral("mailto:") + smtp->text());
+
+    // For assistive tools each address is a link, named by what it opens,
+    // whose press action opens it.
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(smtp);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), smtp->text());
+    QVERIFY(link->actionInterface());
+    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m.prova.desktop.aperti.size(), 3);
+    QCOMPARE(m.prova.desktop.aperti.at(2).toString(), QStringLiteral("mailto:") + smtp->text());
+}
+
+void TestUAbout::linksAreReadableOnEveryPalette_data() {
+    QTest::addColumn<QPalette>("colori");
+    // Whether the palette's own link colour is already readable there,
+    // and so is drawn as it is.
+    QTest::addColumn<bool>("comeLaTavolozza");
+    QTest::newRow("light") << QApplication::palette() << true;
+    QTest::newRow("dark, light link") << Scura(QColor(0x78, 0xae, 0xed)) << true;
+    // A dark palette that kept the default blue link (1.4:1 on it).
+    QTest::newRow("dark, blue link") << Scura(QColor(0, 0, 255)) << false;
+}
+
+void TestUAbout::linksAreReadableOnEveryPalette() {
+    QFETCH(QPalette, colori);
+    QFETCH(bool, comeLaTavolozza);
+    const QPalette prima = QApplication::palette();
+    const auto ripristina = qScopeGuard([&] { QApplication::setPalette(prima); });
+    // The palette comes before the windows, as the desktop's does.
+    QApplication::setPalette(colori);
+    Mago m;
+    ui::TAboutBox& a = m.procedura->AboutBox();
+    for (const char* nome : {"LblWww", "LblSmtp"}) {
+        auto* link = Trova<QLabel>(a, nome);
+        const QImage immagine = link->grab().toImage();
+        const QColor sfondo = immagine.pixelColor(0, 0);
+        QCOMPARE(sfondo, colori.color(QPalette::Window));
+        // The text's own colour: the pixel that stands out most (the
+        // underline is drawn in it, whole pixels).
+        QColor testo = sfondo;
+        for (int y = 0; y < immagine.height(); ++y)
+            for (int x = 0; x < immagine.width(); ++x)
+                if (Contrasto(immagine.pixelColor(x, y), sfondo) > Contrasto(testo, sfondo))
+                    testo = immagine.pixelColor(x, y);
+        QVERIFY2(Contrasto(testo, sfondo) >= 4.5,
+                 qPrintable(QStringLiteral("%1: %2 su %3, %4:1")
+                                .arg(QLatin1String(nome), testo.name(), sfondo.name())
+                                .arg(Contrasto(testo, sfondo))));
+        if (comeLaTavolozza) QCOMPARE(testo, colori.color(QPalette::Link));
+    }
+    // The read-only boxes lie on the window's background.
+    QCOMPARE(Trova<QLineEdit>(a, "EdtVersione")->palette().color(QPalette::Base), colori.color(QPalette::Window));
 }
 
 void TestUAbout::comesBackWhereItWasLastShown() {

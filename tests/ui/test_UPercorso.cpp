@@ -92,7 +92,7 @@ void TestUPercorso::frameAndFirstShowing() {
     QVERIFY(sfoglia);
     QCOMPARE(sfoglia->geometry(), QRect(266, 24, 23, 21));
     QCOMPARE(sfoglia->toolTip(), QStringLiteral("Scegli drive e directory"));
-    QCOMPARE(sfoglia->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(sfoglia->focusPolicy(), Qt::TabFocus);  // reached with Tab, not taken by a click
 
     // The common frame: phase panel, the five phases, the buttons.
     QCOMPARE(Trova<QLabel>(t.f, "PnlFase")->text(), QStringLiteral("FASE 1"));
@@ -115,7 +115,7 @@ void TestUPercorso::frameAndFirstShowing() {
     QCOMPARE(Trova<QPushButton>(t.f, "BitBtnPrevious")->geometry(), QRect(119, 184, 90, 25));
     // Tab order: the forward button first, then the step's own controls.
     QCOMPARE(OrdineTab(t.f), (QStringList{QStringLiteral("BitBtnNext"), QStringLiteral("EdtDirectory"),
-                                          QStringLiteral("EdtVolume"), QStringLiteral("ChkBoxSottodir"),
+                                          QStringLiteral("SpeedBtnPath"), QStringLiteral("EdtVolume"), QStringLiteral("ChkBoxSottodir"),
                                           QStringLiteral("BitBtnHelp"), QStringLiteral("BitBtnCancel"),
                                           QStringLiteral("BitBtnPrevious")}));
 }

@@ -179,7 +179,7 @@ void TestUSalvaLista::linkOptionsToggleByTheirHint() {
     auto* pulsante = s.PulsanteLink();
     QCOMPARE(pulsante->text(), QStringLiteral("<<"));
     QCOMPARE(pulsante->toolTip(), QStringLiteral("Mostra opzioni Link"));
-    QCOMPARE(pulsante->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(pulsante->focusPolicy(), Qt::TabFocus);
     for (int volta = 0; volta < 2; ++volta) {
         QVERIFY(Clicca(s.finestra(), "SpeedBtnLink"));
         QVERIFY(s.Link()->isVisible());

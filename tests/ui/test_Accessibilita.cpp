@@ -1,0 +1,347 @@
+// The windows as a keyboard user and a screen reader meet them: every
+// control named and reached with Tab in the order it is seen, the picture
+// buttons pressed from the keyboard with a focus frame, each window's role.
+
+#include "support/prova.h"
+#include "ui/Aspetto.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QDir>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace rubricanto;
+using namespace rubricanto::test;
+
+namespace {
+
+QString NomeAccessibile(QObject* oggetto) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(oggetto);
+    return i != nullptr ? i->text(QAccessible::Name) : QString();
+}
+
+// A control the user works: pressed, typed in, chosen from, or a link.
+bool Interattivo(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QMenuBar*>(w) || qobject_cast<const ui::EtichettaCliccabile*>(w);
+}
+
+// The interactive controls of a window that are not inner parts of
+// another one (the scroll bars of a list, the edit box of a combo box).
+QList<QWidget*> Controlli(QWidget& finestra) {
+    QList<QWidget*> r;
+    for (QWidget* w : finestra.findChildren<QWidget*>()) {
+        if (!Interattivo(w) || !w->isVisible()) continue;
+        bool interno = false;
+        for (QWidget* p = w->parentWidget(); p != nullptr && p != &finestra; p = p->parentWidget())
+            interno = interno || Interattivo(p);
+        if (!interno) r << w;
+    }
+    return r;
+}
+
+// A read-only box that takes no focus only shows a value.
+bool SoloVisualizza(const QWidget* w) {
+    const auto* casella = qobject_cast<const QLineEdit*>(w);
+    return casella != nullptr && casella->isReadOnly() && w->focusPolicy() == Qt::NoFocus;
+}
+
+// Tab stops at one radio button of a group, the arrows go to the others.
+bool GruppoNelGiro(const QWidget* w, const QStringList& giro) {
+    const auto* radio = qobject_cast<const QRadioButton*>(w);
+    if (radio == nullptr || !radio->autoExclusive()) return false;
+    for (const auto* altro : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (giro.contains(altro->objectName())) return true;
+    return false;
+}
+
+// The control named in the program that holds the focus now.
+QWidget* ControlloAlFuoco(QWidget& finestra) {
+    QWidget* w = QApplication::focusWidget();
+    while (w != nullptr && w != &finestra && (w->objectName().isEmpty() || w->objectName().startsWith(u"qt_")))
+        w = w->parentWidget();
+    return w;
+}
+
+// Shows what the window hides until the user asks for it (the separator,
+// the link field, the ID3v2 box, the preview's arrows).
+void MostraTutto(QWidget& finestra) {
+    for (QWidget* w : finestra.findChildren<QWidget*>())
+        if (w->isHidden() && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+            w->show();
+}
+
+bool Attiva(QWidget& finestra) {
+    finestra.show();
+    finestra.activateWindow();
+    return QTest::qWaitForWindowActive(&finestra);
+}
+
+// Tab from `primo` around the window once: the names of the controls met.
+QStringList GiroTab(QWidget& finestra, QWidget* primo) {
+    primo->setFocus(Qt::TabFocusReason);
+    QStringList giro;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* w = ControlloAlFuoco(finestra);
+        if (w == nullptr) break;
+        if (i > 0 && w == primo) break;
+        giro << w->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return giro;
+}
+
+QWidget* Finestra(ui::Procedura& p, const QString& nome) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             &p.FrmMain(), &p.FrmPercorso(), &p.FrmTipoFile(), &p.FrmContenuti(), &p.FrmTipoLista(), &p.FrmCreaLista(),
+             &p.FrmSalvaLista(), &p.FrmSceltaDir(), &p.DualListDlg(), &p.FrmAnteprima(), &p.AboutBox()})
+        if (w->objectName() == nome) return w;
+    return nullptr;
+}
+
+// Presses Tab until `nome` has the focus; false if it never gets it.
+bool TabFino(QWidget& finestra, const char* nome) {
+    for (int i = 0; i < 20; ++i) {
+        QWidget* w = ControlloAlFuoco(finestra);
+        if (w != nullptr && w->objectName() == QLatin1String(nome)) return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestAccessibilita : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyControlIsNamedAndReachedWithTab_data();
+    void everyControlIsNamedAndReachedWithTab();
+    void stepThreeWorksFromTheKeyboardAlone();
+    void pictureButtonsShowAFocusFrame();
+    void chooserOpensFoldersFromTheKeyboard();
+};
+
+void TestAccessibilita::initTestCase() {
+    // The look the program starts with.
+    ui::PreparaApplicazione(*qApp);
+}
+
+void TestAccessibilita::everyControlIsNamedAndReachedWithTab_data() {
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<int>("ruolo");
+    // The Tab stops in the order they are met, from the first.
+    QTest::addColumn<QStringList>("giro");
+    const QStringList fine{QStringLiteral("BitBtnHelp"), QStringLiteral("BitBtnCancel"), QStringLiteral("BitBtnPrevious")};
+    const auto fase = [&](std::initializer_list<const char*> controlli, const char* avanti = "BitBtnNext") {
+        QStringList r{QLatin1String(avanti)};
+        for (const char* c : controlli) r << QLatin1String(c);
+        return r + fine;
+    };
+    const int dialogo = QAccessible::Dialog;
+    QTest::newRow("start") << "FrmMain" << int(QAccessible::Window) << QStringList{QStringLiteral("BitBtnCrea")};
+    QTest::newRow("step 1") << "FrmPercorso" << dialogo
+                            << fase({"EdtDirectory", "SpeedBtnPath", "EdtVolume", "ChkBoxSottodir"});
+    QTest::newRow("step 2") << "FrmTipoFile" << dialogo << fase({"ComboBoxExt", "RdAlfabetico"});
+    QTest::newRow("step 3") << "FrmContenuti" << dialogo
+                            << fase({"ChkBoxID3v2", "ChckLstBoxContenuto", "SpeedBtnSelezione", "SpeedBtnLunghezza",
+                                     "SpeedBtnOrdine"});
+    QTest::newRow("step 4") << "FrmTipoLista" << dialogo
+                            << fase({"CmbBoxTipo", "ChckBoxCancella", "ChckBoxIntestazione", "EdtSeparatore"});
+    QTest::newRow("step 5") << "FrmCreaLista" << dialogo << fase({"MmRiepilogo"}, "BitBtnFine");
+    QTest::newRow("save") << "FrmSalvaLista" << dialogo
+                          << QStringList{QStringLiteral("BitBtnSalva"),   QStringLiteral("BitBtnAnteprima"),
+                                         QStringLiteral("CmbBoxOutput"),  QStringLiteral("CmbBxLink"),
+                                         QStringLiteral("SpeedBtnLink"),  QStringLiteral("BitBtnHelp"),
+                                         QStringLiteral("BitBtnEsci"),    QStringLiteral("BitBtnCancel"),
+                                         QStringLiteral("BitBtnPrevious")};
+    QTest::newRow("chooser") << "FrmSceltaDir" << dialogo
+                             << QStringList{QStringLiteral("DirListBox"), QStringLiteral("DriveComboBox"),
+                                            QStringLiteral("BitBtnOK"), QStringLiteral("BitBtnCancel")};
+    QTest::newRow("order") << "DualListDlg" << dialogo
+                           << QStringList{QStringLiteral("SrcList"),    QStringLiteral("IncludeBtn"),
+                                          QStringLiteral("IncAllBtn"),  QStringLiteral("ExcludeBtn"),
+                                          QStringLiteral("ExAllBtn"),   QStringLiteral("DstList"),
+                                          QStringLiteral("BitBtnOk"),   QStringLiteral("BitBtnAnnulla"),
+                                          QStringLiteral("BitBtnHelp")};
+    QTest::newRow("preview") << "FrmAnteprima" << dialogo
+                             << QStringList{QStringLiteral("SGAnteprima"), QStringLiteral("SpeedBtnFirst"),
+                                            QStringLiteral("SpeedBtnPrev"), QStringLiteral("BitBtnChiudi"),
+                                            QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnLast")};
+    QTest::newRow("about") << "AboutBox" << dialogo
+                           << QStringList{QStringLiteral("LblWww"), QStringLiteral("LblSmtp"), QStringLiteral("BtnOK")};
+}
+
+void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
+    QFETCH(QString, finestra);
+    QFETCH(int, ruolo);
+    QFETCH(QStringList, giro);
+    Mago m;
+    QWidget* f = Finestra(*m.procedura, finestra);
+    QVERIFY(f);
+    // Both lists of the order dialog filled, so all four arrows work.
+    m.procedura->DualListDlg().Riempi({QStringLiteral("Nome file")}, {QStringLiteral("Dimensione")});
+    const auto nascondi = qScopeGuard([f] { f->hide(); });
+    QVERIFY(Attiva(*f));
+    MostraTutto(*f);
+
+    // The window: its role, and its title as its name.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), ruolo);
+    QCOMPARE(iface->text(QAccessible::Name), f->windowTitle());
+
+    // Every control and picture has a name; a control a label names has
+    // the label's text.
+    const QList<QWidget*> controlli = Controlli(*f);
+    QVERIFY(!controlli.isEmpty());
+    for (QWidget* w : controlli)
+        if (!qobject_cast<QMenuBar*>(w))
+            QVERIFY2(!NomeAccessibile(w).trimmed().isEmpty(), qPrintable(w->objectName() + QStringLiteral(" senza nome")));
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        if (!l->pixmap().isNull())
+            QVERIFY2(!NomeAccessibile(l).isEmpty(), qPrintable(l->objectName() + QStringLiteral(" senza nome")));
+        if (l->buddy() != nullptr) QCOMPARE(NomeAccessibile(l->buddy()), QString(l->text()).remove(u'&'));
+    }
+    // Panels are panes that group controls, not frames of windows.
+    for (QFrame* pannello : f->findChildren<QFrame*>())
+        if (pannello->metaObject() == &QFrame::staticMetaObject)
+            QCOMPARE(QAccessible::queryAccessibleInterface(pannello)->role(), QAccessible::Pane);
+    if (auto* menu = f->findChild<QMenuBar*>()) {
+        QAccessibleInterface* barra = QAccessible::queryAccessibleInterface(menu);
+        QCOMPARE(barra->childCount(), menu->actions().size());
+        for (int i = 0; i < barra->childCount(); ++i) QVERIFY(!barra->child(i)->text(QAccessible::Name).isEmpty());
+    }
+
+    // Tab goes round the controls in the order they are seen, and misses
+    // none but the menu bar (Alt and the mnemonics reach it) and boxes that
+    // only show a value.
+    const QStringList giroFatto = GiroTab(*f, Trova<QWidget>(*f, giro.front().toLatin1().constData()));
+    QCOMPARE(giroFatto, giro);
+    for (QWidget* w : controlli)
+        if (!qobject_cast<QMenuBar*>(w) && !SoloVisualizza(w))
+            QVERIFY2(giroFatto.contains(w->objectName()) || GruppoNelGiro(w, giroFatto),
+                     qPrintable(w->objectName() + QStringLiteral(" fuori dal giro")));
+}
+
+void TestAccessibilita::stepThreeWorksFromTheKeyboardAlone() {
+    Mago m;
+    ui::Procedura& p = *m.procedura;
+    m.imp().Scrivi(chiavi::FASE2_CREAELENCO, "TRUE");
+    m.imp().Scrivi(chiavi::FASE2_TIPOFILE, "*.txt;");
+    ui::TFrmContenuti& f = p.FrmContenuti();
+    QVERIFY(Attiva(f));
+    auto* lista = Trova<QListWidget>(f, "ChckLstBoxContenuto");
+    auto* selezione = Trova<QToolButton>(f, "SpeedBtnSelezione");
+
+    // "Seleziona tutto" with Space; its name follows its tooltip.
+    QCOMPARE(NomeAccessibile(selezione), QStringLiteral("Seleziona tutto"));
+    QVERIFY(TabFino(f, "SpeedBtnSelezione"));
+    QTest::keyClick(selezione, Qt::Key_Space);
+    for (int i = 0; i < lista->count(); ++i) QCOMPARE(lista->item(i)->checkState(), Qt::Checked);
+    QCOMPARE(NomeAccessibile(selezione), QStringLiteral("Deseleziona tutto"));
+
+    // "Campi fissi" with Space: the question, then a width for each field.
+    m.dialoghi().RispondiSi();
+    for (int i = 0; i < lista->count(); ++i) m.dialoghi().RispondiInput(QString::number(20 + i));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(ControlloAlFuoco(f)->objectName(), QStringLiteral("SpeedBtnLunghezza"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m.dialoghi().RisposteAvanzate(), 0);
+    QCOMPARE(NomeAccessibile(Trova<QToolButton>(f, "SpeedBtnLunghezza")), QStringLiteral("Campi variabili"));
+
+    // The order dialog with Enter, used with the keyboard alone: the first
+    // field in use goes back to the source list, Enter confirms.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(ControlloAlFuoco(f)->objectName(), QStringLiteral("SpeedBtnOrdine"));
+    QString fuocoSulPulsante;
+    QStringList sorgente;
+    QuandoModale([&] {
+        ui::TDualListDlg& d = p.DualListDlg();
+        if (QTest::qWaitForWindowActive(&d) && TabFino(d, "DstList")) {
+            // Down and up again: the first item is selected.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            fuocoSulPulsante = ControlloAlFuoco(d)->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            sorgente = d.Sorgente();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!p.DualListDlg().isVisible());
+    QCOMPARE(fuocoSulPulsante, QStringLiteral("ExcludeBtn"));
+    QCOMPARE(sorgente, QStringList{QStringLiteral("Nome file")});
+
+    // On with Enter on "&Successivo": the new order and the widths stored.
+    // (The offscreen platform leaves giving the keyboard back to the program.)
+    QVERIFY(Attiva(f));
+    QVERIFY(TabFino(f, "BitBtnNext"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m.imp().Leggi(chiavi::FASE3_CONTENUTI), std::string(" Dimensione;Data creazione;Percorso;Volume;"));
+    QCOMPARE(m.imp().Leggi(chiavi::FASE3_LUNGHEZZA),
+             std::string("Nome file(20);Dimensione(21);Data creazione(22);Percorso(23);Volume(24);"));
+    QVERIFY(p.FrmTipoLista().isVisible());
+}
+
+void TestAccessibilita::pictureButtonsShowAFocusFrame() {
+    Mago m;
+    ui::TFrmPercorso& f = m.procedura->FrmPercorso();
+    QVERIFY(Attiva(f));
+    auto* sfoglia = Trova<QToolButton>(f, "SpeedBtnPath");
+    const QImage senza = sfoglia->grab().toImage();
+    QVERIFY(TabFino(f, "SpeedBtnPath"));
+    const QImage con = sfoglia->grab().toImage();
+    QVERIFY(con != senza);
+    // A click does not take the focus: for a mouse user nothing changes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QuandoModale([&] { m.procedura->FrmSceltaDir().reject(); });
+    QTest::mouseClick(sfoglia, Qt::LeftButton);
+    QVERIFY(!sfoglia->hasFocus());
+    QCOMPARE(sfoglia->grab().toImage(), senza);
+}
+
+void TestAccessibilita::chooserOpensFoldersFromTheKeyboard() {
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("alfa/dentro")));
+    QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("beta")));
+    Mago m(QStringLiteral("/"), tmp.path(), QStringLiteral("/"));
+    ui::TFrmSceltaDir& d = m.procedura->FrmSceltaDir();
+    auto* albero = Trova<QTreeWidget>(d, "DirListBox");
+    int esito = -1;
+    QuandoModale([&] {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        albero->setFocus(Qt::TabFocusReason);
+        // Down to "alfa", the first folder under the open one; Space opens it.
+        QTest::keyClick(albero, Qt::Key_Down);
+        QCOMPARE(albero->currentItem()->text(0), QStringLiteral("alfa"));
+        QTest::keyClick(albero, Qt::Key_Space);
+        QCOMPARE(d.Directory(), tmp.path() + QStringLiteral("/alfa"));
+        QVERIFY(d.isVisible());
+        // Enter on a folder opens it too; on the open folder it is "&OK".
+        QTest::keyClick(albero, Qt::Key_Down);
+        QCOMPARE(albero->currentItem()->text(0), QStringLiteral("dentro"));
+        QTest::keyClick(albero, Qt::Key_Return);
+        QCOMPARE(d.Directory(), tmp.path() + QStringLiteral("/alfa/dentro"));
+        QVERIFY(d.isVisible());
+        QTest::keyClick(albero, Qt::Key_Return);
+    });
+    esito = d.exec();
+    QCOMPARE(esito, int(QDialog::Accepted));
+    QCOMPARE(d.Directory(), tmp.path() + QStringLiteral("/alfa/dentro"));
+}
+
+QTEST_MAIN(TestAccessibilita)
+#include "test_Accessibilita.moc"
