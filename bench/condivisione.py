@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A local folder served as a slow network share, the way a NAS answers over SSH (SFTP).
 
-    condivisione.py up FOLDER MOUNTPOINT [DELAY_MS]   mounts it (DELAY_MS each way, default 1)
+    condivisione.py up FOLDER MOUNTPOINT [DELAY_MS [SSHFS_OPTION...]]
+                                                      mounts it (DELAY_MS each way, default 1)
     condivisione.py remount MOUNTPOINT                drops the client's caches: a cold share
     condivisione.py down MOUNTPOINT                   unmounts it and ends what up started
 
@@ -48,8 +49,11 @@ def _stato(punto):
 
 
 class Condivisione:
-    def __init__(self, cartella, punto, ritardo_ms=1.0):
+    def __init__(self, cartella, punto, ritardo_ms=1.0, opzioni=()):
         self.cartella = os.path.abspath(cartella)
+        # More sshfs options: "subtype=gvfsd-fuse" makes the mount look like
+        # GNOME's own bridge in the mount table.
+        self.opzioni = list(opzioni)
         self.punto = os.path.abspath(punto)
         self.ritardo_ms = float(ritardo_ms)
         self.stato = _stato(self.punto)
@@ -78,7 +82,7 @@ class Condivisione:
             raise RuntimeError("a slow share needs root")
         os.makedirs(self.stato, exist_ok=True)
         os.makedirs(self.punto, exist_ok=True)
-        self._salva(rete=self.rete, cartella=self.cartella, punto=self.punto)
+        self._salva(rete=self.rete, cartella=self.cartella, punto=self.punto, opzioni=self.opzioni)
         subprocess.run(["ip", "netns", "add", self.rete], check=True)
         self._salva(ns=True)
         subprocess.run(["ip", "-n", self.rete, "link", "set", "lo", "up"], check=True)
@@ -116,6 +120,8 @@ class Condivisione:
         d = self._leggi()
         opzioni = ["-o", "IdentityFile=" + os.path.join(self.stato, "client"), "-o", "StrictHostKeyChecking=no",
                    "-o", "UserKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR", "-o", "ro", "-o", "BatchMode=yes"]
+        for o in d.get("opzioni", []):
+            opzioni += ["-o", o]
         r = self._ns(["sshfs", "-p", str(PORTA_PROXY), "root@127.0.0.1:" + d["cartella"], d["punto"]] + opzioni)
         if r.wait() != 0:
             raise RuntimeError("sshfs could not mount the share")
@@ -216,8 +222,8 @@ def main(argomenti):
     if argomenti[:1] == ["proxy"]:
         signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
         asyncio.run(_proxy(int(argomenti[1]), int(argomenti[2]), float(argomenti[3]) / 1000))
-    elif argomenti[:1] == ["up"] and len(argomenti) in (3, 4):
-        c = Condivisione(argomenti[1], argomenti[2], argomenti[3] if len(argomenti) == 4 else 1)
+    elif argomenti[:1] == ["up"] and len(argomenti) >= 3:
+        c = Condivisione(argomenti[1], argomenti[2], argomenti[3] if len(argomenti) > 3 else 1, argomenti[4:])
         try:
             c.su()
         except BaseException:

@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     });
     QTimer premi;
     premi.setSingleShot(true);
+    premi.setTimerType(Qt::PreciseTimer);
     QObject::connect(&premi, &QTimer::timeout, [&] {
         premuto = orologioGiro.nsecsElapsed();
         Clicca(passo5, "BitBtnCancel");

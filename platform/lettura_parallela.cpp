@@ -672,6 +672,10 @@ constexpr unsigned kReteInizialiMinimo = 16;
 constexpr unsigned kReteInizialiMassimo = 32;
 constexpr unsigned kReteMassimo = 64;
 
+// Files read in one go by one thread.
+constexpr std::size_t kPezzoLocale = 128;
+constexpr std::size_t kPezzoRete = 8;
+
 }  // namespace
 
 TipoFileSystem TipoFileSystemDi(std::uint32_t magico) {
@@ -692,13 +696,17 @@ LavoriLettura LavoriPer(unsigned processori, TipoFileSystem tipo) {
             std::max(kLocaleRinforzoMinimo, std::min(2 * processori, kLocaleRinforzoMassimo))};
 }
 
-LavoriLettura LavoriAutomatici(const std::string& radice) {
+TipoFileSystem TipoFileSystemDelPercorso(const std::string& percorso) {
     struct statfs s {};
-    const TipoFileSystem tipo = statfs(radice.c_str(), &s) == 0
-                                    ? TipoFileSystemDi(static_cast<std::uint32_t>(s.f_type))
-                                    : TipoFileSystem::Locale;
-    return LavoriPer(ProcessoriDisponibili(), tipo);
+    if (statfs(percorso.c_str(), &s) != 0) return TipoFileSystem::Locale;
+    return TipoFileSystemDi(static_cast<std::uint32_t>(s.f_type));
 }
+
+LavoriLettura LavoriAutomatici(const std::string& radice) {
+    return LavoriPer(ProcessoriDisponibili(), TipoFileSystemDelPercorso(radice));
+}
+
+std::size_t PezzoPer(TipoFileSystem tipo) { return tipo == TipoFileSystem::Rete ? kPezzoRete : kPezzoLocale; }
 
 unsigned ThreadDaAggiungere(const SguardoProcessori& s, std::chrono::nanoseconds validita) {
     if (s.aggiungibili == 0 || s.trascorso <= std::chrono::nanoseconds::zero() || s.trascorso > validita)
@@ -723,10 +731,13 @@ std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& pia
 }
 
 std::unique_ptr<LetturaAnticipata> AnticipaLettura(const PianoLettura& piano, const AccessoCartelle& accesso) {
+    if (piano.lavori == 1) return nullptr;
+    const TipoFileSystem tipo = TipoFileSystemDelPercorso(piano.radice);
     LavoriLettura lavori{piano.lavori, piano.lavori};
-    if (piano.lavori == 0) lavori = LavoriAutomatici(piano.radice);
+    if (piano.lavori == 0) lavori = LavoriPer(ProcessoriDisponibili(), tipo);
     if (lavori.iniziali <= 1) return nullptr;
     LimitiLettura limiti;
+    limiti.pezzo = PezzoPer(tipo);
     limiti.rinforzi = lavori.massimo > lavori.iniziali ? lavori.massimo - lavori.iniziali : 0;
     return AvviaLetturaParallela(piano, lavori.iniziali - 1, accesso, limiti);
 }

@@ -63,6 +63,15 @@ TipoFileSystem TipoFileSystemDi(std::uint32_t magico);
 // while they are seen waiting, as many as keep a slow link full.
 LavoriLettura LavoriPer(unsigned processori, TipoFileSystem tipo);
 LavoriLettura LavoriAutomatici(const std::string& radice);
+TipoFileSystem TipoFileSystemDelPercorso(const std::string& percorso);
+
+// How many files of a folder one thread reads in one go. On a local disk a
+// large piece keeps the bookkeeping small; over a network each file is a
+// round trip or more, and a small piece lets several threads share a large
+// folder and keeps short every wait of the walk for a piece (the walk
+// lets no event run while it waits: a piece of 128 tagged files at 10 ms of
+// round trip would hold the window, and the stop, for seconds).
+std::size_t PezzoPer(TipoFileSystem tipo);
 
 // One look at how busy the processors were since the previous look.
 struct SguardoProcessori {

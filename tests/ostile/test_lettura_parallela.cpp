@@ -727,6 +727,9 @@ TEST(RegolaThread, TheStartAndTheLimitFollowTheProcessorsAndTheKind) {
         EXPECT_EQ(l.massimo, c.massimo) << c.processori << (c.tipo == TipoFileSystem::Rete ? " rete" : " locale");
         EXPECT_GT(l.massimo, l.iniziali);
     }
+    // A share's files in small pieces, a local disk's in large ones.
+    EXPECT_EQ(PezzoPer(TipoFileSystem::Locale), LimitiLettura{}.pezzo);
+    EXPECT_EQ(PezzoPer(TipoFileSystem::Rete), 8u);
 }
 
 TEST(RegolaThread, ThreadsAreAddedWhileTheProcessorsIdleAndDoubleAtEachLook) {
