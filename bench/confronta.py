@@ -29,10 +29,12 @@ Share (--condivisione MS,...): the tree is served as a slow network share
 (condivisione.py: SFTP through sshfs, MS milliseconds each way), one table
 per delay, cold: the share is mounted afresh before every run of every
 program, so the client remembers no listing and no file's facts. The
-programs are then find, find split in 16 and in 64 parts at once (the most the share
-gives to many requests in flight, whoever makes them), the floors, and the
-batch in walk order without and with the tags (ID3v1, and ID3v2 read too)
-with --jobs 1, the automatic threads and each --jobs of --lavori.
+programs are then find, find split in 16 and in 64 parts at once (the most
+the share gives to many requests in flight, whoever makes them), the
+floors, and the batch in walk order without and with the tags (ID3v1, and
+ID3v2 read too) with --jobs 1, the automatic threads and each --jobs of
+--lavori. The column "share s" is the processor time of the share's own
+processes, both ends, during the run.
 
 Warm: the cache is warmed first. Cold (--freddo): the page cache is dropped
 (sync, then 3 into /proc/sys/vm/drop_caches) before every run of every
