@@ -36,9 +36,13 @@ namespace rubricanto {
 
 namespace {
 
-// An open file read where TagLib asks, with pread: nothing is read that
-// TagLib does not ask for, and nothing is ever written. A failing read is
-// kept, its description in `errore`, and reads as the end of the file.
+// An open file read where TagLib asks, with pread: nothing is ever written.
+// TagLib asks for a few bytes at a time (an atom's or object's header, then
+// its content), dozens of reads a file; a small read fills a window of
+// kFinestra bytes from where it starts, and the next reads inside the window
+// cost no system call. A read larger than the window (a cover) goes to the
+// file directly. A failing read is kept, its description in `errore`, and
+// reads as the end of the file.
 class FlussoFd : public TagLib::IOStream {
 public:
     FlussoFd(int fd, std::uint64_t dimensione, const std::string& percorso, std::string& errore)
@@ -59,22 +63,25 @@ public:
     bool Fallito() const { return m_fallito; }
 
 private:
+    static constexpr unsigned int kFinestra = 16 * 1024;
+
+    // Up to `quanti` bytes from `da` into `dove`; the bytes read.
+    unsigned int Pread(char* dove, unsigned int quanti, std::uint64_t da);
+
     int m_fd;
     std::uint64_t m_dimensione;
     const std::string& m_percorso;
     std::string& m_errore;
     std::uint64_t m_posizione = 0;
     bool m_fallito = false;
+    std::vector<char> m_finestra;       // the bytes read last from m_inizioFinestra
+    std::uint64_t m_inizioFinestra = 0;
 };
 
-TagLib::ByteVector FlussoFd::readBlock(unsigned long quanti) {
-    if (m_fallito || m_posizione >= m_dimensione) return {};
-    // A size read from a damaged file may ask for more than there is.
-    const auto voluti = static_cast<unsigned int>(std::min<std::uint64_t>(quanti, m_dimensione - m_posizione));
-    TagLib::ByteVector dati(voluti, '\0');
+unsigned int FlussoFd::Pread(char* dove, unsigned int quanti, std::uint64_t da) {
     unsigned int letti = 0;
-    while (letti < voluti) {
-        const ssize_t n = pread(m_fd, dati.data() + letti, voluti - letti, static_cast<off_t>(m_posizione + letti));
+    while (letti < quanti) {
+        const ssize_t n = pread(m_fd, dove + letti, quanti - letti, static_cast<off_t>(da + letti));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             m_fallito = true;
@@ -84,6 +91,31 @@ TagLib::ByteVector FlussoFd::readBlock(unsigned long quanti) {
         if (n == 0) break;  // the file got shorter: what is there is read
         letti += static_cast<unsigned int>(n);
     }
+    return letti;
+}
+
+TagLib::ByteVector FlussoFd::readBlock(unsigned long quanti) {
+    if (m_fallito || m_posizione >= m_dimensione) return {};
+    // A size read from a damaged file may ask for more than there is.
+    const auto voluti = static_cast<unsigned int>(std::min<std::uint64_t>(quanti, m_dimensione - m_posizione));
+    const bool dentro = m_posizione >= m_inizioFinestra &&
+                        m_posizione + voluti <= m_inizioFinestra + m_finestra.size();
+    if (!dentro && voluti < kFinestra) {
+        m_finestra.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kFinestra, m_dimensione - m_posizione)));
+        m_inizioFinestra = m_posizione;
+        m_finestra.resize(Pread(m_finestra.data(), static_cast<unsigned int>(m_finestra.size()), m_posizione));
+        if (m_fallito) return {};
+    }
+    if (m_posizione >= m_inizioFinestra && m_posizione < m_inizioFinestra + m_finestra.size()) {
+        const auto da = static_cast<std::size_t>(m_posizione - m_inizioFinestra);
+        const auto n = static_cast<unsigned int>(std::min<std::size_t>(voluti, m_finestra.size() - da));
+        if (n == voluti || voluti < kFinestra) {
+            m_posizione += n;
+            return TagLib::ByteVector(m_finestra.data() + da, n);
+        }
+    }
+    TagLib::ByteVector dati(voluti, '\0');
+    const unsigned int letti = Pread(dati.data(), voluti, m_posizione);
     dati.resize(letti);
     m_posizione += letti;
     return dati;
