@@ -70,7 +70,8 @@ def stampa(formato, a, env, tempi, rapporti):
         for rispetto in ("senza", "pavimento"):
             chiave = (nome, rispetto + ("-1" if nome.endswith("-1") else ""))
             if chiave in rapporti and chiave[0] != chiave[1]:
-                righe.append("%.2f x %s" % (statistics.median(rapporti[chiave]), chiave[1]))
+                righe.append("%.2f x %s (CPU %.2f x)" % (statistics.median(rapporti[chiave]), chiave[1],
+                                                         mediana(valori, 1) / mediana(tempi[chiave[1]], 1)))
         print("  " + "  ".join(righe), flush=True)
 
 

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -74,7 +75,8 @@ private:
     std::string& m_errore;
     std::uint64_t m_posizione = 0;
     bool m_fallito = false;
-    std::vector<char> m_finestra;       // the bytes read last from m_inizioFinestra
+    std::unique_ptr<char[]> m_finestra;  // kFinestra bytes, allocated at the first small read
+    std::size_t m_inFinestra = 0;        // the bytes in it, read last from m_inizioFinestra
     std::uint64_t m_inizioFinestra = 0;
 };
 
@@ -99,19 +101,20 @@ TagLib::ByteVector FlussoFd::readBlock(unsigned long quanti) {
     // A size read from a damaged file may ask for more than there is.
     const auto voluti = static_cast<unsigned int>(std::min<std::uint64_t>(quanti, m_dimensione - m_posizione));
     const bool dentro = m_posizione >= m_inizioFinestra &&
-                        m_posizione + voluti <= m_inizioFinestra + m_finestra.size();
+                        m_posizione + voluti <= m_inizioFinestra + m_inFinestra;
     if (!dentro && voluti < kFinestra) {
-        m_finestra.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kFinestra, m_dimensione - m_posizione)));
+        if (!m_finestra) m_finestra.reset(new char[kFinestra]);  // not zeroed: only read bytes are used
+        const auto pieni = static_cast<unsigned int>(std::min<std::uint64_t>(kFinestra, m_dimensione - m_posizione));
         m_inizioFinestra = m_posizione;
-        m_finestra.resize(Pread(m_finestra.data(), static_cast<unsigned int>(m_finestra.size()), m_posizione));
+        m_inFinestra = Pread(m_finestra.get(), pieni, m_posizione);
         if (m_fallito) return {};
     }
-    if (m_posizione >= m_inizioFinestra && m_posizione < m_inizioFinestra + m_finestra.size()) {
+    if (m_posizione >= m_inizioFinestra && m_posizione < m_inizioFinestra + m_inFinestra) {
         const auto da = static_cast<std::size_t>(m_posizione - m_inizioFinestra);
-        const auto n = static_cast<unsigned int>(std::min<std::size_t>(voluti, m_finestra.size() - da));
+        const auto n = static_cast<unsigned int>(std::min<std::size_t>(voluti, m_inFinestra - da));
         if (n == voluti || voluti < kFinestra) {
             m_posizione += n;
-            return TagLib::ByteVector(m_finestra.data() + da, n);
+            return TagLib::ByteVector(m_finestra.get() + da, n);
         }
     }
     TagLib::ByteVector dati(voluti, '\0');
@@ -320,10 +323,46 @@ std::optional<Mappe> DiFlac(TagLib::IOStream* flusso) {
     return mappe;
 }
 
+// The objects of an ASF header (and of its extension) between `da` and `a`,
+// each checked: a size under the 24 bytes of its own head, or a list of
+// attributes whose count cannot fit in the bytes the object has in the file
+// (each record takes at least `minimo` bytes beside its count). TagLib takes
+// such a count as it is and reads up to 65,535 empty attributes, seconds and
+// tens of megabytes for a file of a few kilobytes; it then finds the header
+// damaged all the same. False at the first such object.
+bool AsfOggetti(TagLib::IOStream* flusso, long da, long a, int profondita) {
+    static const TagLib::ByteVector estensione("\xb5\x03\xbf_.\xa9\xcf\x11\x8e\xe3\x00\xc0\x0c Se", 16);
+    static const TagLib::ByteVector estesa("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
+    static const TagLib::ByteVector metadati("\xEA\xCB\xF8\xC5\xAF[wH\204g\xAA\214D\xFAL\xCA", 16);
+    static const TagLib::ByteVector libreria("\224\034#D\230\224\321I\241A\x1d\x13NEpT", 16);
+    a = std::min(a, flusso->length());
+    while (a - da >= 24) {
+        flusso->seek(da);
+        const TagLib::ByteVector testa = flusso->readBlock(26);
+        if (testa.size() < 24) return true;
+        const unsigned long long dimensione = testa.toLongLong(16U, false);
+        if (dimensione < 24) return false;
+        const long fine = dimensione > static_cast<unsigned long long>(a - da) ? a : da + static_cast<long>(dimensione);
+        const TagLib::ByteVector guid = testa.mid(0, 16);
+        const long minimo = guid == estesa ? 6 : (guid == metadati || guid == libreria) ? 12 : 0;
+        if (minimo > 0 && testa.size() == 26 && testa.toUShort(24U, false) * minimo > fine - da - 26) return false;
+        if (guid == estensione && profondita == 0 && !AsfOggetti(flusso, da + 46, fine, 1)) return false;
+        da += static_cast<long>(std::min<unsigned long long>(dimensione, static_cast<unsigned long long>(a - da)));
+    }
+    return true;
+}
+
 // ASF keeps one artist in its content description; the others a tagger
 // wrote (as WMA taggers write several) are "Author" attributes, which
 // TagLib's map leaves out: they join the first.
 std::optional<Mappe> DiAsf(TagLib::IOStream* flusso) {
+    flusso->seek(0);
+    const TagLib::ByteVector testa = flusso->readBlock(30);
+    const unsigned long long intestazione = testa.size() == 30 ? testa.toLongLong(16U, false) : 0;
+    const auto lunghezza = static_cast<unsigned long long>(flusso->length());
+    const long fine = static_cast<long>(std::min(intestazione, lunghezza));
+    if (testa.size() == 30 && !AsfOggetti(flusso, 30, fine, 0)) return std::nullopt;
+    flusso->seek(0);
     TagLib::ASF::File file(flusso, false);
     if (!file.isValid()) return std::nullopt;
     TagLib::PropertyMap mappa = file.properties();

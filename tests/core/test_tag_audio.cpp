@@ -184,6 +184,24 @@ TEST_F(TagAudio, EmptyMisnamedAndLargeFiles) {
     }
 }
 
+// The file is read in blocks of 16 KiB with smaller reads served from the
+// last block: covers that end just before, at and past a block's end, and
+// one spanning blocks, leave the texts to be found where they are, the same
+// as from the whole file in memory.
+TEST_F(TagAudio, CoversAcrossTheReadBlocksLeaveTheTextsWhole) {
+    for (const char* formato : {"flac", "opus", "m4a"}) {
+        for (const int cover : {16 * 1024 - 300, 16 * 1024 - 40, 16 * 1024 + 40, 40 * 1024}) {
+            const std::string nome = std::string("copertina-") + std::to_string(cover) + "." + formato;
+            SCOPED_TRACE(nome);
+            ASSERT_TRUE(Crea(formato, nome, {"--copertina", std::to_string(cover)}));
+            EXPECT_EQ(Testi(Leggi(nome).id3v2), kPieno);
+            TestiID3v2 inMemoria;
+            LeggiTagAudio(Contenuto(nome), FormatoDaEstensione(formato), inMemoria);
+            EXPECT_EQ(Testi(inMemoria), kPieno);
+        }
+    }
+}
+
 // A FLAC file that also carries an ID3v2 tag: each text from the Vorbis
 // comment when it has it, else from the ID3v2 tag.
 TEST_F(TagAudio, FlacTakesEachTextFromItsVorbisCommentThenItsID3v2Tag) {
