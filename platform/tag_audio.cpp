@@ -27,6 +27,7 @@
 #include <taglib/xiphcomment.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -312,8 +313,134 @@ std::optional<Mappe> OggSemplice(TagLib::IOStream* flusso, FormatoAudio formato)
     return Mappe{mappa};
 }
 
-std::optional<Mappe> DiFlac(TagLib::IOStream* flusso) {
-    if (auto mappe = FlacSemplice(flusso)) return mappe;
+// An MP4 atom as TagLib's MP4 class takes it, with the children of the
+// atoms it walks into.
+struct AtomoMp4 {
+    long inizio = 0;
+    long lunghezza = 0;
+    std::string nome;
+    std::vector<AtomoMp4> figli;
+};
+
+// Reads the heads of the atom at the stream's position and of its children
+// where TagLib walks into them, checked as TagLib checks them. False when
+// TagLib would find the file damaged, and in the rarer cases this reading
+// leaves to TagLib (a 64-bit size, a QuickTime "meta" without its version,
+// nesting deeper than any real file).
+bool AtomoLetto(TagLib::IOStream* flusso, long fineFile, int profondita, AtomoMp4& atomo) {
+    static const std::array<std::string, 11> kContenitori = {"moov", "udta", "mdia", "meta", "ilst", "stbl",
+                                                             "minf", "moof", "traf", "trak", "stsd"};
+    atomo.inizio = flusso->tell();
+    const TagLib::ByteVector testa = flusso->readBlock(8);
+    if (testa.size() != 8) return false;
+    long lunghezza = static_cast<long>(testa.toUInt(0U, true));
+    if (lunghezza == 1) return false;
+    if (lunghezza == 0) lunghezza = fineFile - atomo.inizio;
+    if (lunghezza < 8 || lunghezza > fineFile - atomo.inizio) return false;
+    atomo.lunghezza = lunghezza;
+    atomo.nome.assign(testa.data() + 4, 4);
+    const long fine = atomo.inizio + lunghezza;
+    if (std::find(kContenitori.begin(), kContenitori.end(), atomo.nome) == kContenitori.end()) {
+        flusso->seek(fine);
+        return true;
+    }
+    if (profondita > 16) return false;
+    if (atomo.nome == "meta") {
+        const TagLib::ByteVector dopo = flusso->readBlock(8);
+        if (dopo.size() < 8) return false;
+        for (const char* figlio : {"hdlr", "ilst", "mhdr", "ctry", "lang"})
+            if (dopo.mid(4, 4) == figlio) return false;
+        flusso->seek(atomo.inizio + 12);
+    } else if (atomo.nome == "stsd") {
+        flusso->seek(8, TagLib::IOStream::Current);
+    }
+    while (flusso->tell() < fine) {
+        atomo.figli.emplace_back();
+        if (!AtomoLetto(flusso, fineFile, profondita + 1, atomo.figli.back())) return false;
+    }
+    return true;
+}
+
+// The first child named `nome`, as TagLib looks for it.
+const AtomoMp4* Figlio(const std::vector<AtomoMp4>& atomi, const char* nome) {
+    for (const AtomoMp4& atomo : atomi)
+        if (atomo.nome == nome) return &atomo;
+    return nullptr;
+}
+
+// The texts of one item of "ilst": every "data" atom in it marked UTF-8.
+// False for anything else in it (TagLib reads that item).
+bool TestiElemento(TagLib::IOStream* flusso, const AtomoMp4& elemento, TagLib::StringList& testi) {
+    flusso->seek(elemento.inizio + 8);
+    const TagLib::ByteVector dati = flusso->readBlock(static_cast<unsigned long>(elemento.lunghezza - 8));
+    for (unsigned int pos = 0; pos < dati.size();) {
+        if (dati.size() - pos < 16) return false;
+        const unsigned int lunghezza = dati.toUInt(pos, true);
+        if (lunghezza < 16 || lunghezza > dati.size() - pos || dati.mid(pos + 4, 4) != "data" ||
+            dati.toUInt(pos + 8, true) != 1)
+            return false;
+        testi.append(TagLib::String(dati.mid(pos + 16, lunghezza - 16), TagLib::String::UTF8));
+        pos += lunghezza;
+    }
+    return true;
+}
+
+// True for a free-form item ("----") whose name is none of the five keys
+// the texts come from (a tagger's own data, say): TagLib's map would not
+// take a text from it. False when its name is such a key or is not found
+// in its first kilobyte.
+bool LiberoEstraneo(TagLib::IOStream* flusso, const AtomoMp4& elemento) {
+    flusso->seek(elemento.inizio + 8);
+    const TagLib::ByteVector dati = flusso->readBlock(static_cast<unsigned long>(std::min(elemento.lunghezza - 8, 1024L)));
+    for (unsigned int pos = 0; dati.size() - pos >= 12;) {
+        const unsigned int lunghezza = dati.toUInt(pos, true);
+        if (lunghezza < 12 || lunghezza > dati.size() - pos) return false;
+        if (dati.mid(pos + 4, 4) == "name") {
+            std::string nome(dati.data() + pos + 12, lunghezza - 12);
+            for (char& c : nome) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            return !ChiaveLetta(nome);
+        }
+        pos += lunghezza;
+    }
+    return false;
+}
+
+// The texts of an MP4 file read from the five items they come from
+// (moov/udta/meta/ilst), the others (a cover of several megabytes) stepped
+// over unread, after the heads of the atoms TagLib walks are checked as it
+// checks them. None when the file is not so plain (no "moov", an item twice,
+// a free-form item that may name one of the texts, a value not marked
+// UTF-8): TagLib's MP4 class reads it.
+std::optional<Mappe> Mp4Semplice(TagLib::IOStream* flusso) {
+    static const std::array<std::pair<const char*, const char*>, 5> kChiavi = {
+        {{"\xA9nam", "TITLE"}, {"\xA9" "ART", "ARTIST"}, {"\xA9" "alb", "ALBUM"}, {"\xA9" "day", "DATE"},
+         {"\xA9" "cmt", "COMMENT"}}};
+    const long fineFile = flusso->length();
+    std::vector<AtomoMp4> atomi;
+    for (flusso->seek(0); flusso->tell() < fineFile;) {
+        atomi.emplace_back();
+        if (fineFile - flusso->tell() < 8 || !AtomoLetto(flusso, fineFile, 0, atomi.back())) return std::nullopt;
+    }
+    const AtomoMp4* ilst = Figlio(atomi, "moov");
+    if (ilst == nullptr) return std::nullopt;
+    for (const char* nome : {"udta", "meta", "ilst"})
+        if (ilst != nullptr) ilst = Figlio(ilst->figli, nome);
+    TagLib::PropertyMap mappa;
+    for (const AtomoMp4& elemento : ilst != nullptr ? ilst->figli : std::vector<AtomoMp4>{}) {
+        if (elemento.nome == "----" && !LiberoEstraneo(flusso, elemento)) return std::nullopt;
+        for (const auto& [nome, chiave] : kChiavi) {
+            if (elemento.nome != nome) continue;
+            TagLib::StringList testi;
+            if (mappa.contains(chiave) || !TestiElemento(flusso, elemento, testi)) return std::nullopt;
+            if (!testi.isEmpty()) mappa[chiave] = testi;
+        }
+    }
+    return Mappe{mappa};
+}
+
+std::optional<Mappe> DiFlac(TagLib::IOStream* flusso, bool snelli) {
+    if (snelli)
+        if (auto mappe = FlacSemplice(flusso)) return mappe;
     flusso->seek(0);
     TagLib::FLAC::File file(flusso, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!file.isValid()) return std::nullopt;
@@ -385,10 +512,10 @@ std::optional<Mappe> DiWav(TagLib::IOStream* flusso) {
 // The maps of the file's tags, first the one each text is first taken
 // from; none when the bytes are not a file of the format. An Ogg file is
 // also taken as the other codecs Ogg holds, as players do.
-std::optional<Mappe> MappeDi(TagLib::IOStream* flusso, FormatoAudio formato) {
+std::optional<Mappe> MappeDi(TagLib::IOStream* flusso, FormatoAudio formato, bool snelli) {
     using namespace TagLib;
     switch (formato) {
-    case FormatoAudio::Flac: return DiFlac(flusso);
+    case FormatoAudio::Flac: return DiFlac(flusso, snelli);
     case FormatoAudio::Wav: return DiWav(flusso);
     case FormatoAudio::OggFlac:
     case FormatoAudio::Vorbis:
@@ -401,13 +528,16 @@ std::optional<Mappe> MappeDi(TagLib::IOStream* flusso, FormatoAudio formato) {
                                             : formato == FormatoAudio::Opus  ? std::vector{opus, vorbis, flac, speex}
                                             : formato == FormatoAudio::Speex ? std::vector{speex, vorbis, opus, flac}
                                                                               : std::vector{vorbis, opus, flac, speex};
-        if (formato == FormatoAudio::Vorbis || formato == FormatoAudio::Opus)
+        if (snelli && (formato == FormatoAudio::Vorbis || formato == FormatoAudio::Opus))
             if (auto mappe = OggSemplice(flusso, formato)) return mappe;
         for (const Lettura leggi : ordine)
             if (auto mappe = leggi(flusso)) return mappe;
         return std::nullopt;
     }
-    case FormatoAudio::Mp4: return Sola<MP4::File>(flusso);
+    case FormatoAudio::Mp4:
+        if (snelli)
+            if (auto mappe = Mp4Semplice(flusso)) return mappe;
+        return Sola<MP4::File>(flusso);
     case FormatoAudio::Asf: return DiAsf(flusso);
     case FormatoAudio::Ape: return Sola<APE::File>(flusso);
     case FormatoAudio::WavPack: return Sola<WavPack::File>(flusso);
@@ -436,9 +566,9 @@ std::optional<std::string> Valori(const Mappe& mappe, const char* chiave) {
     return std::nullopt;
 }
 
-void Leggi(TagLib::IOStream* flusso, FormatoAudio formato, TestiID3v2& testi) {
+void Leggi(TagLib::IOStream* flusso, FormatoAudio formato, TestiID3v2& testi, bool snelli = true) {
     testi = TestiID3v2{};
-    const std::optional<Mappe> mappe = MappeDi(flusso, formato);
+    const std::optional<Mappe> mappe = MappeDi(flusso, formato, snelli);
     if (!mappe) return;
     testi.esito = TestiID3v2::Esito::Letto;
     testi.titolo = Valori(*mappe, "TITLE");
@@ -471,6 +601,13 @@ void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiID3v2& test
     if (file.empty()) return;
     TagLib::ByteVectorStream flusso(TagLib::ByteVector(file.data(), static_cast<unsigned int>(file.size())));
     Leggi(&flusso, formato, testi);
+}
+
+void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiID3v2& testi) {
+    testi = TestiID3v2{};
+    if (file.empty()) return;
+    TagLib::ByteVectorStream flusso(TagLib::ByteVector(file.data(), static_cast<unsigned int>(file.size())));
+    Leggi(&flusso, formato, testi, false);
 }
 
 }  // namespace rubricanto
