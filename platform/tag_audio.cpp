@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -450,31 +451,61 @@ std::optional<Mappe> DiFlac(TagLib::IOStream* flusso, bool snelli) {
     return mappe;
 }
 
-// The objects of an ASF header (and of its extension) between `da` and `a`,
-// each checked: a size under the 24 bytes of its own head, or a list of
-// attributes whose count cannot fit in the bytes the object has in the file
-// (each record takes at least `minimo` bytes beside its count). TagLib takes
-// such a count as it is and reads up to 65,535 empty attributes, seconds and
-// tens of megabytes for a file of a few kilobytes; it then finds the header
-// damaged all the same. False at the first such object.
+// The GUIDs of the ASF objects that hold lists of attributes, with the
+// least bytes each record of theirs takes.
+const std::array<std::pair<TagLib::ByteVector, long>, 3>& AsfListe() {
+    static const std::array<std::pair<TagLib::ByteVector, long>, 3> liste = {
+        {{TagLib::ByteVector("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16), 6},
+         {TagLib::ByteVector("\xEA\xCB\xF8\xC5\xAF[wH\204g\xAA\214D\xFAL\xCA", 16), 12},
+         {TagLib::ByteVector("\224\034#D\230\224\321I\241A\x1d\x13NEpT", 16), 12}}};
+    return liste;
+}
+
+// After an object whose size runs past the file's end TagLib reads on from
+// its head, wherever that falls: every list of attributes in the rest of
+// the file (up to 16 MiB of it) must have a count that fits in the bytes
+// after it.
+bool AsfRestoSano(TagLib::IOStream* flusso, long da) {
+    flusso->seek(da);
+    const TagLib::ByteVector resto = flusso->readBlock(static_cast<unsigned long>(std::min(flusso->length() - da, 16L << 20)));
+    for (const auto& [guid, minimo] : AsfListe()) {
+        for (int p = resto.find(guid); p >= 0; p = resto.find(guid, static_cast<unsigned int>(p) + 1)) {
+            const auto dopo = static_cast<long>(resto.size()) - p - 26;
+            if (dopo >= 0 && resto.toUShort(static_cast<unsigned int>(p) + 24, false) * minimo > dopo) return false;
+        }
+    }
+    return true;
+}
+
+// The objects of an ASF header (and of its extension) from `da` to the
+// end its head declares, `a`, each checked: a size under the 24 bytes of
+// its own head or past the end declared for it, or a list of attributes
+// whose count cannot fit in the bytes the object has in the file (each
+// record takes at least `minimo` bytes beside its count). TagLib takes such
+// a size or count as it is and reads on from where it stands, up to 65,535
+// empty attributes at a time: seconds and tens of megabytes for a file of a
+// few kilobytes, found damaged all the same. False at the first such object;
+// from an object cut short by the file's end (a truncated file, or a size
+// that is nonsense) the rest of the file is searched instead.
 bool AsfOggetti(TagLib::IOStream* flusso, long da, long a, int profondita) {
     static const TagLib::ByteVector estensione("\xb5\x03\xbf_.\xa9\xcf\x11\x8e\xe3\x00\xc0\x0c Se", 16);
-    static const TagLib::ByteVector estesa("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
-    static const TagLib::ByteVector metadati("\xEA\xCB\xF8\xC5\xAF[wH\204g\xAA\214D\xFAL\xCA", 16);
-    static const TagLib::ByteVector libreria("\224\034#D\230\224\321I\241A\x1d\x13NEpT", 16);
-    a = std::min(a, flusso->length());
-    while (a - da >= 24) {
+    const long file = flusso->length();
+    while (std::min(a, file) - da >= 24) {
         flusso->seek(da);
         const TagLib::ByteVector testa = flusso->readBlock(26);
         if (testa.size() < 24) return true;
         const unsigned long long dimensione = testa.toLongLong(16U, false);
-        if (dimensione < 24) return false;
-        const long fine = dimensione > static_cast<unsigned long long>(a - da) ? a : da + static_cast<long>(dimensione);
+        if (dimensione < 24 || dimensione > static_cast<unsigned long long>(a - da)) return false;
+        const long dichiarata = da + static_cast<long>(dimensione);
+        if (dichiarata > file) return AsfRestoSano(flusso, da + 24);
+        const long fine = dichiarata;
         const TagLib::ByteVector guid = testa.mid(0, 16);
-        const long minimo = guid == estesa ? 6 : (guid == metadati || guid == libreria) ? 12 : 0;
+        long minimo = 0;
+        for (const auto& [lista, minimoLista] : AsfListe())
+            if (guid == lista) minimo = minimoLista;
         if (minimo > 0 && testa.size() == 26 && testa.toUShort(24U, false) * minimo > fine - da - 26) return false;
-        if (guid == estensione && profondita == 0 && !AsfOggetti(flusso, da + 46, fine, 1)) return false;
-        da += static_cast<long>(std::min<unsigned long long>(dimensione, static_cast<unsigned long long>(a - da)));
+        if (guid == estensione && profondita == 0 && !AsfOggetti(flusso, da + 46, dichiarata, 1)) return false;
+        da = dichiarata;
     }
     return true;
 }
@@ -486,8 +517,7 @@ std::optional<Mappe> DiAsf(TagLib::IOStream* flusso) {
     flusso->seek(0);
     const TagLib::ByteVector testa = flusso->readBlock(30);
     const unsigned long long intestazione = testa.size() == 30 ? testa.toLongLong(16U, false) : 0;
-    const auto lunghezza = static_cast<unsigned long long>(flusso->length());
-    const long fine = static_cast<long>(std::min(intestazione, lunghezza));
+    const long fine = static_cast<long>(std::min<unsigned long long>(intestazione, LONG_MAX));
     if (testa.size() == 30 && !AsfOggetti(flusso, 30, fine, 0)) return std::nullopt;
     flusso->seek(0);
     TagLib::ASF::File file(flusso, false);
