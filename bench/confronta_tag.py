@@ -40,7 +40,42 @@ FASE4_SEPARATORE=;
 """
 
 
-def confronta(formato, a, batch, env):
+# The formats whose tag may sit at the end of the file (APEv2; an MP4 whose
+# moov follows the audio; AIFF's and WAV's ID3 chunk after the sound): their
+# floor reads the last block too.
+CODA = {"m4a", "ape", "wv", "mpc", "aiff", "wav"}
+
+
+def comandi(formato, albero, impostazioni, uscita, a):
+    """The programs timed in each round, by name."""
+    batch = os.path.join(a.build, "batch", "rubricanto-batch")
+    pavimento = [os.path.join(a.build, "bench", "rubricanto-pavimento-tag"), albero, tag_audio.ESTENSIONI[formato]]
+    pavimento += ["--coda"] if formato in CODA else []
+    senza = [batch, impostazioni, "--save", "text", uscita, "--yes"]
+    con = [batch, impostazioni, "--set", "FASE3_TAG_COMPLETI=TRUE", "--save", "text", uscita, "--yes"]
+    programmi = {"senza": senza, "pavimento": pavimento + ["--thread", str(a.thread)], "con": con,
+                 "senza-1": senza + ["--jobs", "1"], "pavimento-1": pavimento + ["--thread", "1"],
+                 "con-1": con + ["--jobs", "1"]}
+    if a.base:
+        programmi["base"] = [a.base] + con[1:]
+        programmi["base-1"] = [a.base] + con[1:] + ["--jobs", "1"]
+    return programmi
+
+
+def stampa(formato, a, env, tempi, rapporti):
+    mediana = lambda valori, i: statistics.median(v[i] for v in valori)  # noqa: E731
+    print("%-5s %d files, %d rounds, TZ=%s" % (formato, a.files, a.runs, env["TZ"]))
+    for nome, valori in tempi.items():
+        righe = ["%-12s %7.3f s  CPU %7.3f s" % (nome, mediana(valori, 0), mediana(valori, 1))]
+        for rispetto in ("senza", "pavimento"):
+            chiave = (nome, rispetto + ("-1" if nome.endswith("-1") else ""))
+            if chiave in rapporti and chiave[0] != chiave[1]:
+                righe.append("%.2f x %s (CPU %.2f x)" % (statistics.median(rapporti[chiave]), chiave[1],
+                                                         mediana(valori, 1) / mediana(tempi[chiave[1]], 1)))
+        print("  " + "  ".join(righe), flush=True)
+
+
+def confronta(formato, a, env):
     albero = "/tmp/rubricanto-bench-tag-%s-%d" % (formato, a.files)
     if not os.path.isdir(albero):
         subprocess.run([sys.executable, os.path.join(QUI, "genera_albero.py"), albero, str(a.files),
@@ -49,27 +84,21 @@ def confronta(formato, a, batch, env):
         impostazioni = os.path.join(tmp, "imp.txt")
         with open(impostazioni, "w") as f:
             f.write(IMPOSTAZIONI.format(tree=albero, ext=tag_audio.ESTENSIONI[formato]))
-        uscita = os.path.join(tmp, "lista.txt")
-        senza = [batch, impostazioni, "--save", "text", uscita, "--yes"]
-        con = [batch, impostazioni, "--set", "FASE3_TAG_COMPLETI=TRUE", "--save", "text", uscita, "--yes"]
-        for comando in (senza, con):  # the cache warmed, both roads once
+        programmi = comandi(formato, albero, impostazioni, os.path.join(tmp, "lista.txt"), a)
+        for comando in programmi.values():  # the cache warmed, every road once
             misura(comando, env)
-        tempi = {"senza": [], "con": []}
-        rapporti = []
+        tempi = {nome: [] for nome in programmi}
+        rapporti = {}
         for giro in range(a.runs):
-            ordine = [("senza", senza), ("con", con)]
+            ordine = list(programmi.items())
             if giro % 2:
                 ordine.reverse()
-            coppia = {}
             for nome, comando in ordine:
-                coppia[nome] = misura(comando, env)
-                tempi[nome].append(coppia[nome])
-            rapporti.append(coppia["con"][0] / coppia["senza"][0])
-    mediana = lambda valori, i: statistics.median(v[i] for v in valori)  # noqa: E731
-    print("%-5s %d file, %d pairs, TZ=%s: without %.3f s (CPU %.3f s), with %.3f s (CPU %.3f s), "
-          "median ratio %.2f" % (formato, a.files, a.runs, env["TZ"], mediana(tempi["senza"], 0),
-                                 mediana(tempi["senza"], 1), mediana(tempi["con"], 0), mediana(tempi["con"], 1),
-                                 statistics.median(rapporti)), flush=True)
+                tempi[nome].append(misura(comando, env))
+            for nome in programmi:
+                for rispetto in programmi:
+                    rapporti.setdefault((nome, rispetto), []).append(tempi[nome][-1][0] / tempi[rispetto][-1][0])
+    stampa(formato, a, env, tempi, rapporti)
 
 
 def main():
@@ -78,11 +107,13 @@ def main():
     p.add_argument("--files", type=int, default=200_000)
     p.add_argument("--runs", type=int, default=7)
     p.add_argument("--build", default=os.path.join(QUI, "..", "build"))
+    p.add_argument("--thread", type=int, default=max(2, min(os.cpu_count(), 8)),
+                   help="the floor's threads beside its single-thread run: the batch's automatic number")
+    p.add_argument("--base", help="another rubricanto-batch, timed with the full tags beside this build's")
     a = p.parse_args()
-    batch = os.path.join(a.build, "batch", "rubricanto-batch")
     env = dict(os.environ, TZ=os.environ.get("TZ", "UTC"))
     for formato in a.formati:
-        confronta(formato, a, batch, env)
+        confronta(formato, a, env)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // a whole file in memory (TagLib's byte-vector stream), the file type chosen
 // by an extension: the first byte picks the extension, the rest is the
 // file. No crash, no hang; memory never fails to be read; every text UTF-8
-// and not empty, the year four digits; no text without a tag.
+// and not empty, the year four digits; no text without a tag; the MP4
+// reader that steps over covers gives what TagLib's own MP4 class gives.
 
 #include "comune.h"
 
@@ -37,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         if (!*t) continue;
         fuzz::Controlla(!(*t)->empty(), "an empty text counts as absent");
         fuzz::Controlla(fuzz::Utf8Corretto(**t), "texts are UTF-8", **t);
+    }
+    if (formato == FormatoAudio::Mp4) {
+        TestiID3v2 taglib;
+        LeggiTagAudioConTagLib(file, formato, taglib);
+        fuzz::Controlla(taglib.esito == testi.esito && taglib.titolo == testi.titolo &&
+                            taglib.artista == testi.artista && taglib.album == testi.album &&
+                            taglib.anno == testi.anno && taglib.commento == testi.commento,
+                        "the MP4 texts are TagLib's");
     }
     if (testi.anno) {
         bool cifre = testi.anno->size() == 4;

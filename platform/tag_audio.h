@@ -26,4 +26,9 @@ void LeggiTagAudio(int fd, std::uint64_t dimensione, const std::string& percorso
 // The same over a whole file held in memory.
 void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiID3v2& testi);
 
+// The same read by TagLib's own classes alone, without the readers that
+// step over covers (FLAC, Ogg Vorbis, Opus, MP4): what those are checked
+// against.
+void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiID3v2& testi);
+
 }  // namespace rubricanto

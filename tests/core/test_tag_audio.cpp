@@ -184,6 +184,54 @@ TEST_F(TagAudio, EmptyMisnamedAndLargeFiles) {
     }
 }
 
+// The file is read in blocks of 16 KiB with smaller reads served from the
+// last block: covers that end just before, at and past a block's end, and
+// one spanning blocks, leave the texts to be found where they are, the same
+// as from the whole file in memory.
+TEST_F(TagAudio, CoversAcrossTheReadBlocksLeaveTheTextsWhole) {
+    for (const char* formato : {"flac", "opus", "m4a"}) {
+        for (const int cover : {16 * 1024 - 300, 16 * 1024 - 40, 16 * 1024 + 40, 40 * 1024}) {
+            const std::string nome = std::string("copertina-") + std::to_string(cover) + "." + formato;
+            SCOPED_TRACE(nome);
+            ASSERT_TRUE(Crea(formato, nome, {"--copertina", std::to_string(cover)}));
+            EXPECT_EQ(Testi(Leggi(nome).id3v2), kPieno);
+            TestiID3v2 inMemoria;
+            LeggiTagAudio(Contenuto(nome), FormatoDaEstensione(formato), inMemoria);
+            EXPECT_EQ(Testi(inMemoria), kPieno);
+        }
+    }
+}
+
+// The readers that step over covers give what TagLib's own classes give:
+// for every format they serve on whole files with and without a tag and
+// with covers, and for MP4 also on files cut short or spoiled anywhere.
+TEST_F(TagAudio, ReadersSteppingOverCoversAgreeWithTagLib) {
+    const auto confronta = [](const std::string& contenuto, const char* estensione) {
+        TestiID3v2 snello, taglib;
+        LeggiTagAudio(contenuto, FormatoDaEstensione(estensione), snello);
+        LeggiTagAudioConTagLib(contenuto, FormatoDaEstensione(estensione), taglib);
+        EXPECT_EQ(snello.esito, taglib.esito);
+        EXPECT_EQ(Testi(snello), Testi(taglib));
+    };
+    for (const char* formato : {"flac", "ogg", "opus", "m4a"}) {
+        SCOPED_TRACE(formato);
+        const std::string estensione = formato;
+        ASSERT_TRUE(Crea(formato, "pieno." + estensione));
+        ASSERT_TRUE(Crea(formato, "vuoto." + estensione, {"--vuoto"}));
+        ASSERT_TRUE(Crea(formato, "copertina." + estensione, {"--copertina", "70000"}));
+        for (const char* nome : {"pieno.", "vuoto.", "copertina."}) confronta(Contenuto(nome + estensione), formato);
+    }
+    const std::string intero = Contenuto("copertina.m4a");
+    for (int parte = 0; parte < 64; ++parte) {
+        const std::size_t taglio = intero.size() * static_cast<std::size_t>(parte) / 64;
+        SCOPED_TRACE(taglio);
+        confronta(intero.substr(0, taglio), "m4a");
+        std::string guasto = intero;
+        for (std::size_t i = taglio; i < std::min(guasto.size(), taglio + 8); ++i) guasto[i] = '\xFF';
+        confronta(guasto, "m4a");
+    }
+}
+
 // A FLAC file that also carries an ID3v2 tag: each text from the Vorbis
 // comment when it has it, else from the ID3v2 tag.
 TEST_F(TagAudio, FlacTakesEachTextFromItsVorbisCommentThenItsID3v2Tag) {
