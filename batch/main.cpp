@@ -1,6 +1,7 @@
 #include "batch/batch.h"
 #include "batch/segnali.h"
 
+#include "platform/pagine_grandi.h"
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     std::setlocale(LC_ALL, "");
     try {
         rubricanto::PosixFileSystem fs;

@@ -17,6 +17,7 @@
 #include "core/percorsi.h"
 #include "core/testi.h"
 #include "core/testo.h"
+#include "platform/pagine_grandi.h"
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
 #include "ui/Aspetto.h"
@@ -95,6 +96,7 @@ bool Clicca(QWidget& finestra, const char* nome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments().mid(1);

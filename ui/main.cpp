@@ -1,5 +1,6 @@
 // The program entry of the wizard.
 
+#include "platform/pagine_grandi.h"
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
 #include "ui/Aspetto.h"
@@ -39,6 +40,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
     rubricanto::ui::ConcludiAvvio(avvio);
