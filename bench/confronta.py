@@ -3,6 +3,7 @@
 
     confronta.py [--files N] [--forma collezione|misto] [--alberi DIR] [--tree DIR]
                  [--runs R] [--build BUILD] [--tz UTC,Europe/Rome] [--freddo] [--extra NAME=COMMAND]
+                 [--condivisione MS[,MS...]] [--lavori 4,8,16,32,64] [--solo REGEX]
 
 Makes the tree with genera_albero.py when it is missing, then runs in
 rounds, each program once per round in turn, R rounds:
@@ -23,6 +24,17 @@ rounds, each program once per round in turn, R rounds:
   walk alone) and with the automatic number of threads;
 - extra programs (--extra NAME=COMMAND, {settings} and {out} in COMMAND are
   replaced by the walk-order settings file and the output path).
+
+Share (--condivisione MS,...): the tree is served as a slow network share
+(condivisione.py: SFTP through sshfs, MS milliseconds each way), one table
+per delay, cold: the share is mounted afresh before every run of every
+program, so the client remembers no listing and no file's facts. The
+programs are then find, find split in 16 and in 64 parts at once (the most
+the share gives to many requests in flight, whoever makes them), the
+floors, and the batch in walk order without and with the tags (ID3v1, and
+ID3v2 read too) with --jobs 1, the automatic threads and each --jobs of
+--lavori. The column "share s" is the processor time of the share's own
+processes, both ends, during the run.
 
 Warm: the cache is warmed first. Cold (--freddo): the page cache is dropped
 (sync, then 3 into /proc/sys/vm/drop_caches) before every run of every
@@ -97,21 +109,30 @@ class Programma:
         self.file_testo = file_testo  # its list is the text file written by --save
         self.confronto = confronto or []  # names of the programs its ratios are taken against
         self.tempi, self.cpu, self.memorie, self.dimensioni = [], [], [], []
+        self.cpu_condivisione = []  # over a share: what its processes used meanwhile
         self.righe = 0
+
+
+def parti(albero, lavoro, n):
+    """n finds at once, each on its share of the top-level entries of `albero`
+    (two: the first and the second half; more: every n-th entry)."""
+    voci = sorted(os.path.join(albero, v) for v in os.listdir(albero))
+    gruppi = [voci[:len(voci) // 2], voci[len(voci) // 2:]] if n == 2 else [voci[i::n] for i in range(n)]
+    liste = []
+    for i, gruppo in enumerate(gruppi):
+        liste.append(os.path.join(lavoro, "parte%d-%d" % (n, i)))
+        with open(liste[-1], "wb") as f:
+            f.write(b"".join(os.fsencode(v) + b"\0" for v in gruppo))
+    # All write to the same output; their lines interleave in whole
+    # buffers, which costs what separate files would.
+    find = 'find -files0-from "${%d}" -type f -name "*.mp3" -printf "$1"'
+    script = " & ".join(find % (i + 2) for i in range(n)) + "; wait"
+    return ["sh", "-c", script, "sh", FIND_FORMAT] + liste
 
 
 def due_meta(albero, lavoro):
     """Two finds at once, one on each half of the top-level entries of `albero`."""
-    voci = sorted(os.path.join(albero, v) for v in os.listdir(albero))
-    liste = []
-    for i, meta in enumerate((voci[:len(voci) // 2], voci[len(voci) // 2:])):
-        liste.append(os.path.join(lavoro, "meta%d" % i))
-        with open(liste[-1], "wb") as f:
-            f.write(b"".join(os.fsencode(v) + b"\0" for v in meta))
-    # Both write to the same output; their lines interleave in whole
-    # buffers, which costs what two files would.
-    find = 'find -files0-from "$%d" -type f -name "*.mp3" -printf "$3"'
-    return ["sh", "-c", "%s & %s; wait" % (find % 1, find % 2), "sh", liste[0], liste[1], FIND_FORMAT]
+    return parti(albero, lavoro, 2)
 
 
 def programmi(a, batch, pavimento, albero, impostazioni, uscita, meta):
@@ -140,12 +161,52 @@ def programmi(a, batch, pavimento, albero, impostazioni, uscita, meta):
     return lista
 
 
-def giro(lista, env, uscita, freddo, cache):
+def programmi_condivisione(a, batch, pavimento, albero, impostazioni, uscita, lavoro):
+    """The programs timed over a share: the walk and the tags, with the sweep of --jobs."""
+    def b(nome, quale, lavori, confronto):
+        comando = [batch, impostazioni[quale], "--save", "text", uscita, "--yes"]
+        if lavori:
+            comando += ["--jobs", str(lavori)]
+        return Programma(nome, comando, True, confronto)
+
+    lista = [
+        Programma("find", ["find", albero, "-type", "f", "-name", "*.mp3", "-printf", FIND_FORMAT]),
+        Programma("find, 16 parts", parti(albero, lavoro, 16), confronto=["find"]),
+        Programma("find, 64 parts", parti(albero, lavoro, 64), confronto=["find"]),
+        Programma("floor", [pavimento, albero], confronto=["find"]),
+        b("walk --jobs 1", "Provenienza", 1, ["find", "floor"]),
+        b("walk", "Provenienza", None, ["find", "walk --jobs 1", "find, 16 parts"]),
+    ]
+    lista += [b("walk --jobs %d" % n, "Provenienza", n, ["find", "walk"]) for n in a.lavori]
+    lista += [
+        Programma("floor, tails", [pavimento, albero, "--coda"], confronto=["find"]),
+        b("tags --jobs 1", "ID3", 1, ["floor, tails"]),
+        b("tags", "ID3", None, ["floor, tails", "tags --jobs 1"]),
+    ]
+    lista += [b("tags --jobs %d" % n, "ID3", n, ["floor, tails", "tags"]) for n in a.lavori]
+    lista += [
+        b("ID3v2 --jobs 1", "ID3v2", 1, ["floor, tails"]),
+        b("ID3v2", "ID3v2", None, ["floor, tails", "ID3v2 --jobs 1"]),
+    ]
+    if a.solo:
+        lista = [p for p in lista if re.search(a.solo, p.nome)]
+        nomi = {p.nome for p in lista}
+        for p in lista:
+            p.confronto = [c for c in p.confronto if c in nomi]
+    return lista
+
+
+def giro(lista, env, uscita, freddo, cache, condivisione=None):
     for p in lista:
-        if freddo:
+        if condivisione is not None:
+            condivisione.rimonta()
+        elif freddo:
             cache.append(svuota_cache())
         stdout = uscita + ".stdout"  # find and the floor write their lists here
+        servito = condivisione.cpu() if condivisione is not None else 0
         s, m, c = misura(p.comando, env, stdout)
+        if condivisione is not None:
+            p.cpu_condivisione.append(condivisione.cpu() - servito)
         p.tempi.append(s)
         p.cpu.append(c)
         p.memorie.append(m)
@@ -154,14 +215,18 @@ def giro(lista, env, uscita, freddo, cache):
         p.dimensioni.append(os.path.getsize(uscita if p.file_testo else stdout))
 
 
-def tabella(lista, tz, freddo, cache_ok, carico_prima):
+def tabella(lista, tz, freddo, cache_ok, carico_prima, condivisione=None):
     per_nome = {p.nome: p for p in lista}
     stato = "cold" if freddo else "warm"
-    if freddo:
+    if condivisione is not None:
+        stato = "share, %g ms each way, cold (mounted afresh before every run)" % condivisione.ritardo_ms
+    elif freddo:
         stato += " (caches dropped before every run)" if cache_ok else " (CACHES NOT DROPPED: not root)"
     print("\n%s, TZ=%s; load average before: %s, after: %s" % (stato, tz, carico_prima, carico()))
-    print("%-22s %8s %8s %8s %8s  %s" % ("program", "lines", "median s", "CPU s", "peak MiB",
-                                         "median ratios (wall clock)"))
+    if condivisione is not None:
+        print("(share CPU s: what the share's processes used, both ends: proxy, sshd, sshfs)")
+    print("%-22s %8s %8s %8s %8s %8s  %s" % ("program", "lines", "median s", "CPU s", "share s", "peak MiB",
+                                              "median ratios (wall clock)"))
     for p in lista:
         rapporti = []
         for altro in p.confronto:
@@ -171,9 +236,10 @@ def tabella(lista, tz, freddo, cache_ok, carico_prima):
         memoria = ""
         if p.file_testo and p.dimensioni[-1] > 0:
             memoria = "; memory %.2fx the text" % (max(p.memorie) * 1024 / p.dimensioni[-1])
-        print("%-22s %8d %8.3f %8.3f %8.1f  %s%s" % (p.nome, p.righe, statistics.median(p.tempi),
-                                                   statistics.median(p.cpu), max(p.memorie) / 1024,
-                                                   ", ".join(rapporti), memoria))
+        servito = "%8.3f" % statistics.median(p.cpu_condivisione) if p.cpu_condivisione else "%8s" % "-"
+        print("%-22s %8d %8.3f %8.3f %s %8.1f  %s%s" % (p.nome, p.righe, statistics.median(p.tempi),
+                                                      statistics.median(p.cpu), servito, max(p.memorie) / 1024,
+                                                      ", ".join(rapporti), memoria))
 
 
 def main():
@@ -188,7 +254,12 @@ def main():
     p.add_argument("--tz", default="UTC,Europe/Rome")
     p.add_argument("--freddo", action="store_true", help="drop the caches before every run (root)")
     p.add_argument("--extra", action="append", default=[], help="NAME=COMMAND timed against the batch")
+    p.add_argument("--condivisione", default=None,
+                   help="MS[,MS...]: serve the tree as a slow share, MS each way, one table per delay (root)")
+    p.add_argument("--lavori", default="4,8,16,32,64", help="the sweep of --jobs over a share")
+    p.add_argument("--solo", default=None, help="over a share, only the programs whose name matches REGEX")
     a = p.parse_args()
+    a.lavori = [int(n) for n in a.lavori.split(",") if n]
 
     albero = a.tree or os.path.join(a.alberi, "%s-%d" % (a.forma, a.files))
     if not os.path.isdir(albero):
@@ -198,6 +269,9 @@ def main():
     pavimento = os.path.join(a.build, "bench", "rubricanto-pavimento")
     lavoro = tempfile.mkdtemp(prefix="rubricanto-confronta-")
     impostazioni = {}
+    if a.condivisione:
+        condivisione(a, albero, batch, pavimento, lavoro)
+        return
     for nome, ordine, maschere in (("Provenienza", "Provenienza", "*.mp3;*.mp2;"),
                                    ("Alfabetico", "Alfabetico", "*.mp3;*.mp2;"),
                                    ("ID3", "Provenienza", "*.mp3;")):
@@ -222,6 +296,36 @@ def main():
             giro(lista, env, uscita, a.freddo, cache)
         tabella(lista, tz, a.freddo, all(cache) and bool(cache), prima)
     subprocess.run(["rm", "-rf", lavoro])
+
+
+def condivisione(a, albero, batch, pavimento, lavoro):
+    """The same tree over a slow share, one table per delay, every run cold."""
+    sys.path.insert(0, QUI)
+    from condivisione import Condivisione
+    punto = os.path.join(lavoro, "condivisione")
+    tz = a.tz.split(",")[0]
+    env = dict(os.environ, TZ=tz)
+    print("tree: %s served as a share at %s; %d processors; %d rounds" % (albero, punto, os.cpu_count(), a.runs))
+    try:
+        for ritardo in a.condivisione.split(","):
+            impostazioni = {}
+            for nome, maschere, id3v2 in (("Provenienza", "*.mp3;*.mp2;", False), ("ID3", "*.mp3;", False),
+                                          ("ID3v2", "*.mp3;", True)):
+                impostazioni[nome] = os.path.join(lavoro, nome + ".txt")
+                with open(impostazioni[nome], "w") as f:
+                    f.write(IMPOSTAZIONI.format(tree=punto, ordine="Provenienza", maschere=maschere))
+                    if id3v2:
+                        f.write("FASE3_ID3V2=TRUE\n")
+            uscita = os.path.join(lavoro, "lista.txt")
+            with Condivisione(albero, punto, float(ritardo)) as c:
+                lista = programmi_condivisione(a, batch, pavimento, punto, impostazioni, uscita, lavoro)
+                prima = carico()
+                for _ in range(a.runs):
+                    giro(lista, env, uscita, True, [], c)
+                tabella(lista, tz, True, True, prima, c)
+                sys.stdout.flush()
+    finally:
+        subprocess.run(["rm", "-rf", lavoro])
 
 
 if __name__ == "__main__":

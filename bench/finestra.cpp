@@ -12,6 +12,12 @@
 // pending events being let run (how long a click or a repaint could wait).
 // With --anteprima it also opens the preview over the created list and
 // tells how long the opening took.
+//
+// With --annulla MS it presses "Annulla" MS milliseconds into the walk
+// instead, and tells how long the press waited for the events to run, when
+// the start window was back, when the walk had ended (its threads joined),
+// and how many threads the process had before and after: the stop as a
+// user meets it, on a slow share as anywhere.
 
 #include "core/archivio.h"
 #include "core/percorsi.h"
@@ -40,6 +46,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +100,17 @@ bool Clicca(QWidget& finestra, const char* nome) {
     return true;
 }
 
+// The threads of this process, from /proc.
+int ThreadAttivi() {
+    DIR* d = opendir("/proc/self/task");
+    if (d == nullptr) return -1;
+    int n = 0;
+    while (const dirent* e = readdir(d))
+        if (e->d_name[0] != '.') ++n;
+    closedir(d);
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +121,13 @@ int main(int argc, char** argv) {
     const bool anteprima = argomenti.contains(QStringLiteral("--anteprima"));
     QStringList posizionali = argomenti;
     posizionali.removeAll(QStringLiteral("--anteprima"));
-    if (posizionali.size() != 2) return Errore("uso: rubricanto-finestra-bench SETTINGS OUT [--anteprima]");
+    int annulla = -1;
+    if (const qsizetype i = posizionali.indexOf(QStringLiteral("--annulla")); i >= 0 && i + 1 < posizionali.size()) {
+        annulla = posizionali.at(i + 1).toInt();
+        posizionali.remove(i, 2);
+    }
+    if (posizionali.size() != 2)
+        return Errore("uso: rubricanto-finestra-bench SETTINGS OUT [--anteprima | --annulla MS]");
     ui::PreparaApplicazione(app);
 
     DialoghiBanco dialoghi(posizionali.at(1));
@@ -153,6 +177,12 @@ int main(int argc, char** argv) {
     // A timer that would fire every millisecond: the gaps between its
     // ticks are the stretches without events.
     QElapsedTimer orologioGiro;
+    // "Annulla" during the walk: when the press could run, when the start
+    // window was shown, and when the events ran again after it (its first
+    // chance to be drawn).
+    qint64 premuto = -1;
+    qint64 iniziale = -1;
+    qint64 ridisegno = -1;
     qint64 ultimoBattito = 0;
     qint64 pausaMassima = 0;
     int battiti = 0;
@@ -161,14 +191,38 @@ int main(int argc, char** argv) {
     QObject::connect(&battito, &QTimer::timeout, [&] {
         const qint64 ora = orologioGiro.nsecsElapsed();
         pausaMassima = std::max(pausaMassima, ora - ultimoBattito);
+        if (premuto >= 0 && ridisegno < 0 && ora > premuto) ridisegno = ora;
         ultimoBattito = ora;
         ++battiti;
     });
+    QTimer premi;
+    premi.setSingleShot(true);
+    premi.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&premi, &QTimer::timeout, [&] {
+        premuto = orologioGiro.nsecsElapsed();
+        Clicca(passo5, "BitBtnCancel");
+        if (procedura.FrmMain().isVisible()) iniziale = orologioGiro.nsecsElapsed();
+    });
+    const int threadPrima = ThreadAttivi();
     battito.start();
     orologioGiro.start();
+    if (annulla >= 0) premi.start(annulla);
     if (!Clicca(passo5, "BitBtnFine")) return Errore("\"Fine\" non disponibile");
     const qint64 giro = orologioGiro.nsecsElapsed();
     battito.stop();
+    if (annulla >= 0) {
+        if (premuto < 0) return Errore("il giro è finito prima di \"Annulla\"");
+        if (iniziale < 0) return Errore("la finestra iniziale non è tornata");
+        const qint64 dovuto = static_cast<qint64>(annulla) * 1000000;
+        std::fprintf(stderr,
+                     "Annulla dovuto a %d ms, premuto dopo %.1f ms di attesa degli eventi; finestra iniziale "
+                     "mostrata dopo %.1f ms, eventi di nuovo dopo %.1f ms; giro finito (thread chiusi) %.1f ms "
+                     "dopo la pressione; %zu voci trovate; thread: %d prima del giro, %d dopo\n",
+                     annulla, (premuto - dovuto) / 1e6, (iniziale - premuto) / 1e6,
+                     ridisegno < 0 ? -1.0 : (ridisegno - premuto) / 1e6, (giro - premuto) / 1e6,
+                     procedura.archivio().elencoFile.Conta(), threadPrima, ThreadAttivi());
+        return 0;
+    }
     // The stretch after the last events: the end of the walk and the formatting.
     const qint64 coda = giro - ultimoBattito;
 

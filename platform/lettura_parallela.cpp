@@ -41,19 +41,6 @@ std::chrono::nanoseconds AccessoCartelle::TempoUsato() const {
 
 namespace {
 
-bool DiRete(const std::string& radice) {
-    struct statfs s {};
-    if (statfs(radice.c_str(), &s) != 0) return false;
-    // NFS, SMB and CIFS, FUSE (sshfs and the like), Ceph, AFS, 9P, Coda, NCP.
-    switch (static_cast<std::uint32_t>(s.f_type)) {
-        case 0x6969u: case 0x517Bu: case 0xFE534D42u: case 0xFF534D42u: case 0x65735546u:
-        case 0x00C36400u: case 0x5346414Fu: case 0x01021997u: case 0x73757245u: case 0x564Cu:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The walk's order as a key: a folder's key is the list of the positions
 // (from 1) of the folders that lead to it in their parents' listings; the
 // chunks of a folder's files come right after the folder ([.., 0, chunk])
@@ -510,22 +497,24 @@ void LetturaParallela::ForseRinforza() {
     if (ora - m_ultimaMisura < m_limiti.misura) return;
     const std::chrono::nanoseconds cpu = m_accesso.TempoUsato();
     const bool primaMisura = m_ultimaMisura == Orologio::time_point{};
-    const auto trascorso = std::chrono::duration_cast<std::chrono::nanoseconds>(ora - m_ultimaMisura);
-    const auto usato = cpu - m_cpuMisura;
+    SguardoProcessori s;
+    s.trascorso = std::chrono::duration_cast<std::chrono::nanoseconds>(ora - m_ultimaMisura);
+    s.usato = cpu - m_cpuMisura;
+    s.processori = m_processori;
+    s.thread = static_cast<unsigned>(m_thread.size() + 1);
+    s.aggiungibili = m_limiti.rinforzi;
     m_ultimaMisura = ora;
     m_cpuMisura = cpu;
-    // A look long ago tells nothing of now.
-    if (primaMisura || trascorso > m_limiti.validita) return;
-    if (4 * usato >= 3 * trascorso * m_processori) return;
-    const std::size_t quanti = std::min<std::size_t>(m_limiti.rinforzi, m_thread.size() + 1);
-    for (std::size_t i = 0; i < quanti; ++i) {
+    // The first look is only a start.
+    const unsigned quanti = primaMisura ? 0 : ThreadDaAggiungere(s, m_limiti.validita);
+    for (unsigned i = 0; i < quanti; ++i) {
         if (!NuovoThread()) {
             m_limiti.rinforzi = 0;
             break;
         }
         --m_limiti.rinforzi;
     }
-    AggiornaAiuto();
+    if (quanti > 0) AggiornaAiuto();
 }
 
 bool LetturaParallela::ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock) {
@@ -652,13 +641,79 @@ const FattiFile& LetturaParallela::Fatti(std::size_t i) {
 
 }  // namespace
 
-LavoriLettura LavoriAutomatici(const std::string& radice) {
-    const unsigned processori = ProcessoriDisponibili();
-    if (DiRete(radice)) {
-        const unsigned molti = std::clamp(4 * processori, 8u, 16u);
-        return {molti, molti};
+namespace {
+
+// statfs(2) magic numbers of the file systems where every answer crosses
+// a network.
+constexpr std::uint32_t kMagicoNfs = 0x6969u;
+constexpr std::uint32_t kMagicoSmb = 0x517Bu;
+constexpr std::uint32_t kMagicoSmb2 = 0xFE534D42u;
+constexpr std::uint32_t kMagicoCifs = 0xFF534D42u;
+constexpr std::uint32_t kMagicoFuse = 0x65735546u;  // sshfs, the desktop's gvfs and kio-fuse, rclone
+constexpr std::uint32_t kMagicoCeph = 0x00C36400u;
+constexpr std::uint32_t kMagicoAfs = 0x5346414Fu;
+constexpr std::uint32_t kMagicoV9fs = 0x01021997u;
+constexpr std::uint32_t kMagicoCoda = 0x73757245u;
+constexpr std::uint32_t kMagicoNcp = 0x564Cu;
+
+// Local: threads to start with, per processor and in all, and the most the
+// walk may reach while they wait for a cold disk.
+constexpr unsigned kLocaleMinimo = 2;
+constexpr unsigned kLocaleMassimoIniziale = 8;
+constexpr unsigned kLocaleRinforzoMinimo = 16;
+constexpr unsigned kLocaleRinforzoMassimo = 64;
+// Network: threads per processor to start with, within these bounds, and
+// the most the walk may reach. The start keeps a LAN share busy at once;
+// the growth follows a slower link, where each thread spends most of its
+// time waiting for the round trip. Over SFTP, at 2 and at 10 ms of round
+// trip, more than 32 to 64 gained nothing more (bench/README.md).
+constexpr unsigned kReteIniziali = 8;
+constexpr unsigned kReteInizialiMinimo = 16;
+constexpr unsigned kReteInizialiMassimo = 32;
+constexpr unsigned kReteMassimo = 64;
+
+// Files read in one go by one thread.
+constexpr std::size_t kPezzoLocale = 128;
+constexpr std::size_t kPezzoRete = 8;
+
+}  // namespace
+
+TipoFileSystem TipoFileSystemDi(std::uint32_t magico) {
+    switch (magico) {
+        case kMagicoNfs: case kMagicoSmb: case kMagicoSmb2: case kMagicoCifs: case kMagicoFuse:
+        case kMagicoCeph: case kMagicoAfs: case kMagicoV9fs: case kMagicoCoda: case kMagicoNcp:
+            return TipoFileSystem::Rete;
+        default:
+            return TipoFileSystem::Locale;
     }
-    return {std::clamp(processori, 2u, 8u), std::max(16u, std::min(2 * processori, 64u))};
+}
+
+LavoriLettura LavoriPer(unsigned processori, TipoFileSystem tipo) {
+    processori = std::max(processori, 1u);
+    if (tipo == TipoFileSystem::Rete)
+        return {std::clamp(kReteIniziali * processori, kReteInizialiMinimo, kReteInizialiMassimo), kReteMassimo};
+    return {std::clamp(processori, kLocaleMinimo, kLocaleMassimoIniziale),
+            std::max(kLocaleRinforzoMinimo, std::min(2 * processori, kLocaleRinforzoMassimo))};
+}
+
+TipoFileSystem TipoFileSystemDelPercorso(const std::string& percorso) {
+    struct statfs s {};
+    if (statfs(percorso.c_str(), &s) != 0) return TipoFileSystem::Locale;
+    return TipoFileSystemDi(static_cast<std::uint32_t>(s.f_type));
+}
+
+LavoriLettura LavoriAutomatici(const std::string& radice) {
+    return LavoriPer(ProcessoriDisponibili(), TipoFileSystemDelPercorso(radice));
+}
+
+std::size_t PezzoPer(TipoFileSystem tipo) { return tipo == TipoFileSystem::Rete ? kPezzoRete : kPezzoLocale; }
+
+unsigned ThreadDaAggiungere(const SguardoProcessori& s, std::chrono::nanoseconds validita) {
+    if (s.aggiungibili == 0 || s.trascorso <= std::chrono::nanoseconds::zero() || s.trascorso > validita)
+        return 0;
+    // Three quarters of the processors busy: the work is theirs.
+    if (4 * s.usato >= 3 * s.trascorso * std::max(s.processori, 1u)) return 0;
+    return std::min(s.aggiungibili, std::max(s.thread, 1u));
 }
 
 std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
@@ -676,10 +731,13 @@ std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& pia
 }
 
 std::unique_ptr<LetturaAnticipata> AnticipaLettura(const PianoLettura& piano, const AccessoCartelle& accesso) {
+    if (piano.lavori == 1) return nullptr;
+    const TipoFileSystem tipo = TipoFileSystemDelPercorso(piano.radice);
     LavoriLettura lavori{piano.lavori, piano.lavori};
-    if (piano.lavori == 0) lavori = LavoriAutomatici(piano.radice);
+    if (piano.lavori == 0) lavori = LavoriPer(ProcessoriDisponibili(), tipo);
     if (lavori.iniziali <= 1) return nullptr;
     LimitiLettura limiti;
+    limiti.pezzo = PezzoPer(tipo);
     limiti.rinforzi = lavori.massimo > lavori.iniziali ? lavori.massimo - lavori.iniziali : 0;
     return AvviaLetturaParallela(piano, lavori.iniziali - 1, accesso, limiti);
 }

@@ -108,6 +108,8 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     // wide as that place is, for the formats named in it.
     ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
     ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
+    // Read as one sentence, without the line break that fits it on screen.
+    ChkBoxID3v2->setAccessibleName(Q(passi::LEGGI_TAG_COMPLETI));
     ChkBoxID3v2->setToolTip(
         QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag del file (ID3v2, FLAC, Ogg, MP4, "
                        "WMA, APE, WavPack, Musepack, AIFF, WAV)"));

@@ -163,6 +163,8 @@ void TFrmSceltaDir::AggiornaVolumi() {
     for (std::size_t i = 0; i < m_volumi.size(); ++i) {
         const Volume& v = m_volumi[i];
         DriveComboBox->addItem(Icona(IconaVolume(v.tipo)), TestoVoce(v), v.puntoMontaggio);
+        // A share's text can be longer than the list is wide: all of it on hover.
+        DriveComboBox->setItemData(static_cast<int>(i), TestoVoce(v), Qt::ToolTipRole);
         if (v.puntoMontaggio == montaggio) indice = static_cast<int>(i);
     }
     if (indice < 0 && !montaggio.isEmpty()) indice = VolumeDi(m_directory);

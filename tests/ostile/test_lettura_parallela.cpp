@@ -681,5 +681,91 @@ TEST(LavoriDaRigaDiComando, JobsTakesAWholeNumberFrom1To256) {
     EXPECT_NE(aiuto.uscita.find("1 è il giro con un solo thread"), std::string::npos);
 }
 
+// ---- The rule for how many threads, without threads --------------------------------
+
+TEST(RegolaThread, TheKindOfFileSystemComesFromItsMagicNumber) {
+    const struct {
+        std::uint32_t magico;
+        TipoFileSystem tipo;
+    } casi[] = {
+        {0x6969u, TipoFileSystem::Rete},      // NFS
+        {0xFF534D42u, TipoFileSystem::Rete},  // CIFS
+        {0xFE534D42u, TipoFileSystem::Rete},  // SMB2
+        {0x65735546u, TipoFileSystem::Rete},  // FUSE: sshfs, gvfs, kio-fuse
+        {0xEF53u, TipoFileSystem::Locale},    // ext4
+        {0x58465342u, TipoFileSystem::Locale},  // XFS
+        {0x9123683Eu, TipoFileSystem::Locale},  // Btrfs
+        {0x01021994u, TipoFileSystem::Locale},  // tmpfs
+        {0u, TipoFileSystem::Locale},
+    };
+    for (const auto& c : casi) EXPECT_EQ(TipoFileSystemDi(c.magico), c.tipo) << std::hex << c.magico;
+}
+
+TEST(RegolaThread, TheStartAndTheLimitFollowTheProcessorsAndTheKind) {
+    const struct {
+        unsigned processori;
+        TipoFileSystem tipo;
+        unsigned iniziali, massimo;
+    } casi[] = {
+        // Local: one per processor, at least two, at most eight to start;
+        // room for a cold disk up to 16, or twice the processors up to 64.
+        {0, TipoFileSystem::Locale, 2, 16},
+        {1, TipoFileSystem::Locale, 2, 16},
+        {2, TipoFileSystem::Locale, 2, 16},
+        {4, TipoFileSystem::Locale, 4, 16},
+        {12, TipoFileSystem::Locale, 8, 24},
+        {64, TipoFileSystem::Locale, 8, 64},
+        // A share: the round trip sets the pace, not the processors.
+        {1, TipoFileSystem::Rete, 16, 64},
+        {2, TipoFileSystem::Rete, 16, 64},
+        {3, TipoFileSystem::Rete, 24, 64},
+        {16, TipoFileSystem::Rete, 32, 64},
+    };
+    for (const auto& c : casi) {
+        const LavoriLettura l = LavoriPer(c.processori, c.tipo);
+        EXPECT_EQ(l.iniziali, c.iniziali) << c.processori << (c.tipo == TipoFileSystem::Rete ? " rete" : " locale");
+        EXPECT_EQ(l.massimo, c.massimo) << c.processori << (c.tipo == TipoFileSystem::Rete ? " rete" : " locale");
+        EXPECT_GT(l.massimo, l.iniziali);
+    }
+    // A share's files in small pieces, a local disk's in large ones.
+    EXPECT_EQ(PezzoPer(TipoFileSystem::Locale), LimitiLettura{}.pezzo);
+    EXPECT_EQ(PezzoPer(TipoFileSystem::Rete), 8u);
+}
+
+TEST(RegolaThread, ThreadsAreAddedWhileTheProcessorsIdleAndDoubleAtEachLook) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* caso;
+        milliseconds trascorso, usato;
+        unsigned processori, thread, aggiungibili, attesi;
+    } casi[] = {
+        {"idle: as many as are running", milliseconds(20), milliseconds(1), 2, 16, 80, 16},
+        {"idle, the last few", milliseconds(20), milliseconds(1), 2, 64, 32, 32},
+        {"nothing left to add", milliseconds(20), milliseconds(0), 2, 64, 0, 0},
+        {"just under three quarters busy", milliseconds(100), milliseconds(149), 2, 4, 12, 4},
+        {"three quarters busy: the work is the processors'", milliseconds(100), milliseconds(150), 2, 4, 12, 0},
+        {"busy on one of eight", milliseconds(100), milliseconds(90), 8, 8, 8, 8},
+        {"all busy", milliseconds(20), milliseconds(40), 2, 2, 14, 0},
+        {"a look too old tells nothing", milliseconds(201), milliseconds(0), 2, 2, 14, 0},
+        {"the oldest look that counts", milliseconds(200), milliseconds(0), 2, 2, 14, 2},
+        {"no time passed", milliseconds(0), milliseconds(0), 2, 2, 14, 0},
+    };
+    for (const auto& c : casi) {
+        SguardoProcessori s;
+        s.trascorso = c.trascorso;
+        s.usato = c.usato;
+        s.processori = c.processori;
+        s.thread = c.thread;
+        s.aggiungibili = c.aggiungibili;
+        EXPECT_EQ(ThreadDaAggiungere(s), c.attesi) << c.caso;
+    }
+    SguardoProcessori lento;
+    lento.trascorso = std::chrono::seconds(2);
+    lento.processori = 2;
+    lento.thread = 4;
+    lento.aggiungibili = 10;
+    EXPECT_EQ(ThreadDaAggiungere(lento, std::chrono::hours(1)), 4u) << "a longer validity";
+}
+
 }  // namespace
 }  // namespace rubricanto
