@@ -7,7 +7,7 @@
 #include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 #include "platform/squadra.h"
 
 #include <algorithm>

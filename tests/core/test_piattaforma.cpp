@@ -3,7 +3,7 @@
 
 #include "core/data_ora.h"
 #include "core/scansione.h"
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 #include "platform/posix_file_system.h"
 #include "platform/sistema.h"
 

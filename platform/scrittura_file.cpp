@@ -1,4 +1,4 @@
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 
 #include "platform/descrittore.h"
 #include "platform/posix_file_system.h"
