@@ -2,7 +2,7 @@
 #include "batch/segnali.h"
 
 #include "platform/pagine_grandi.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 
 #include <clocale>

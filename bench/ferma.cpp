@@ -12,7 +12,7 @@
 
 #include "core/archivio.h"
 #include "core/scansione.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 
 #include <atomic>

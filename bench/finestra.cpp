@@ -24,7 +24,7 @@
 #include "core/testi.h"
 #include "core/testo.h"
 #include "platform/pagine_grandi.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"

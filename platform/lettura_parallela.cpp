@@ -1,7 +1,7 @@
 #include "platform/lettura_parallela.h"
 
 #include "core/scansione.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/squadra.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/scrittura_file.h"
 
 #include "platform/descrittore.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 
 #include <atomic>
 #include <cerrno>

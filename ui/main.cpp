@@ -1,7 +1,7 @@
 // The program entry of the wizard.
 
 #include "platform/pagine_grandi.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 #include "ui/Aspetto.h"
 #include "ui/Avvio.h"

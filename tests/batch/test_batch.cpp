@@ -3,7 +3,7 @@
 
 #include "batch/batch.h"
 
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 #include "support/finti.h"
 

@@ -4,7 +4,7 @@
 #include "core/data_ora.h"
 #include "core/scansione.h"
 #include "platform/scrittura_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "batch_prova.h"
 
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 #include "support/finti.h"
 

@@ -15,7 +15,7 @@
 #include "core/archivio.h"
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "platform/sistema.h"
 #include "platform/squadra.h"
 #include "support/finti.h"

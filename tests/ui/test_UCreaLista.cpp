@@ -3,7 +3,7 @@
 
 #include "core/scansione.h"
 #include "core/testi.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 
 #include "platform/descrittore.h"
 #include "platform/id3v2.h"
