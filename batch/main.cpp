@@ -3,7 +3,7 @@
 
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 
 #include <clocale>
 #include <exception>

@@ -13,7 +13,7 @@
 #include "core/archivio.h"
 #include "core/scansione.h"
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 
 #include <atomic>
 #include <chrono>

@@ -25,7 +25,7 @@
 #include "core/testo.h"
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"

@@ -2,7 +2,7 @@
 
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 #include "ui/Aspetto.h"
 #include "ui/Avvio.h"
 #include "ui/Contesto.h"

@@ -5,7 +5,7 @@
 #include "core/scansione.h"
 #include "platform/scrittura_file.h"
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 
 #include <gtest/gtest.h>
 

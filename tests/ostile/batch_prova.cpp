@@ -1,7 +1,7 @@
 #include "batch_prova.h"
 
 #include "platform/lettura_albero.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 #include "support/finti.h"
 
 #include <cstdio>

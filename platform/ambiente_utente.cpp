@@ -1,4 +1,4 @@
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 
 #include "core/data_ora.h"
 
