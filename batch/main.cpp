@@ -4,6 +4,7 @@
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <clocale>
 #include <exception>

@@ -14,6 +14,7 @@
 #include "core/scansione.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <atomic>
 #include <chrono>

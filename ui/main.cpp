@@ -3,6 +3,7 @@
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "ui/Aspetto.h"
 #include "ui/Avvio.h"
 #include "ui/Contesto.h"

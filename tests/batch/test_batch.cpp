@@ -4,7 +4,7 @@
 #include "batch/batch.h"
 
 #include "platform/lettura_albero.h"
-#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

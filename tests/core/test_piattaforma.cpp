@@ -6,6 +6,7 @@
 #include "platform/scrittura_file.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <gtest/gtest.h>
 

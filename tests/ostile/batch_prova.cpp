@@ -2,6 +2,7 @@
 
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "support/finti.h"
 
 #include <cstdio>

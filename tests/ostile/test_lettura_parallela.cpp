@@ -16,7 +16,7 @@
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
 #include "platform/lettura_albero.h"
-#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "platform/squadra.h"
 #include "support/finti.h"
 

@@ -5,7 +5,7 @@
 // context that puts them together with the platform's real services.
 
 #include "platform/lettura_albero.h"
-#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"
