@@ -1,6 +1,5 @@
 // The program entry of the wizard.
 
-#include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
@@ -41,7 +40,6 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    rubricanto::ChiediPagineGrandi();
     const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
     rubricanto::ui::ConcludiAvvio(avvio);
