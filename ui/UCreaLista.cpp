@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace rubricanto::ui {
@@ -106,7 +107,7 @@ private:
 // runs: "Precedente" and "Annulla" bring one of them up during the walk,
 // and a handler of theirs would change the settings the walk reads or show
 // this step again, clearing its stop flag. They take input again once the
-// walk has returned.
+// list is made.
 class AltreFinestreFerme {
 public:
     AltreFinestreFerme(const Procedura& p, const QWidget* questa) {
@@ -207,7 +208,7 @@ void TFrmCreaLista::FormShow() {
 // and show a message; it must not change the settings, the archive or the
 // table, nor show this step again (its FormShow clears the stop flag). The
 // "Fine" button stays disabled and the other windows take no input until
-// the walk has returned (AltreFinestreFerme), so none of theirs can run.
+// the list is made (AltreFinestreFerme), so none of theirs can run.
 void TFrmCreaLista::BitBtnFineClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BitBtnAvanti->setEnabled(false);
@@ -222,7 +223,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     Archivio& archivio = procedura().archivio();
     MessaggiFinestra messaggi(dialoghi(), this);
     AvanzamentoFinestra avanzamento(*this, m_interrotto, m_ritmoEventi);
-    const AltreFinestreFerme altreFerme(procedura(), this);
+    std::optional<AltreFinestreFerme> altreFerme(std::in_place, procedura(), this);
     Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
 
     // The walk reads ahead with the number of threads the system chooses;
@@ -233,6 +234,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     scansione.ImpostaSquadra(&squadra);
     scansione.EstraiDati();
     FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento, &squadra);
+    altreFerme.reset();  // before the save window comes up, so it takes the focus
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }
