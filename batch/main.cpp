@@ -1,6 +1,7 @@
 #include "batch/batch.h"
 #include "batch/segnali.h"
 
+#include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     std::setlocale(LC_ALL, "");
     try {
         rubricanto::PosixFileSystem fs;

@@ -23,6 +23,7 @@
 #include "core/percorsi.h"
 #include "core/testi.h"
 #include "core/testo.h"
+#include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
@@ -114,6 +115,7 @@ int ThreadAttivi() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments().mid(1);

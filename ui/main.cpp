@@ -1,5 +1,6 @@
 // The program entry of the wizard.
 
+#include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
@@ -40,6 +41,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
     rubricanto::ui::ConcludiAvvio(avvio);
