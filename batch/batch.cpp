@@ -7,7 +7,7 @@
 #include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 #include "platform/squadra.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 
@@ -108,27 +109,6 @@ struct Opzioni {
     unsigned lavori = 0;  // 0: automatic
 };
 
-// A whole number of threads from 1 to 256.
-std::optional<unsigned> Lavori(std::string_view testo) {
-    if (testo.empty() || testo.size() > 3) return std::nullopt;
-    unsigned n = 0;
-    for (const char c : testo) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (n < 1 || n > 256) return std::nullopt;
-    return n;
-}
-
-std::optional<TipoLista> TipoDa(std::string_view s) {
-    if (s == "text") return TipoLista::Testo;
-    if (s == "html") return TipoLista::Html;
-    if (s == "html-links") return TipoLista::HtmlLink;
-    if (s == "append") return TipoLista::Aggiungi;
-    if (s == "xml") return TipoLista::Xml;
-    return std::nullopt;
-}
-
 bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string& errore) {
     std::ifstream f(percorso, std::ios::binary);
     if (!f) {
@@ -216,12 +196,309 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
     return esito;
 }
 
+// A whole number of threads from 1 to 256.
+std::optional<unsigned> Lavori(std::string_view testo) {
+    if (testo.empty() || testo.size() > 3) return std::nullopt;
+    unsigned n = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n < 1 || n > 256) return std::nullopt;
+    return n;
+}
+
+std::optional<TipoLista> TipoDa(std::string_view s) {
+    if (s == "text") return TipoLista::Testo;
+    if (s == "html") return TipoLista::Html;
+    if (s == "html-links") return TipoLista::HtmlLink;
+    if (s == "append") return TipoLista::Aggiungi;
+    if (s == "xml") return TipoLista::Xml;
+    return std::nullopt;
+}
+
+// ---- The options, listed once: parsed from this table and printed from it by --help ----
+
+// What an option's handler says: nothing (go on), or the reason for the usage error.
+using ErroreUso = std::optional<std::string>;
+
+struct Opzione {
+    std::string_view nome;
+    std::string_view alias;        // another spelling, left out of the help; empty: none
+    std::string_view argomenti;    // as the help names them, one word each; empty: none
+    bool ripetibile = false;       // may be given more than once ("..." in the synopsis)
+    std::string_view senzaValori;  // the error when its arguments are missing
+    // The lines of its help, without the indentation; none: an action the
+    // synopsis names but the options' list does not (--help, --version).
+    std::initializer_list<std::string_view> aiuto;
+    // Takes the option's arguments into the options.
+    ErroreUso (*leggi)(Opzioni& o, const std::string* valori);
+};
+
+ErroreUso LeggiSet(Opzioni& o, const std::string* valori) {
+    const std::string& v = valori[0];
+    const auto uguale = v.find('=');
+    if (uguale == std::string::npos) return "--set vuole NOME=VALORE: " + v;
+    o.set.emplace_back(v.substr(0, uguale), v.substr(uguale + 1));
+    return std::nullopt;
+}
+
+ErroreUso LeggiSave(Opzioni& o, const std::string* valori) {
+    o.tipo = TipoDa(valori[0]);
+    if (!o.tipo) return "tipo di output sconosciuto: " + valori[0];
+    o.percorso = valori[1];
+    return std::nullopt;
+}
+
+ErroreUso LeggiLink(Opzioni& o, const std::string* valori) {
+    o.link = valori[0];
+    return std::nullopt;
+}
+
+ErroreUso LeggiYes(Opzioni& o, const std::string*) {
+    o.si = true;
+    return std::nullopt;
+}
+
+ErroreUso LeggiJobs(Opzioni& o, const std::string* valori) {
+    const auto n = Lavori(valori[0]);
+    if (!n) return "--jobs vuole un numero da 1 a 256: " + valori[0];
+    o.lavori = *n;
+    return std::nullopt;
+}
+
+const Opzione kOpzioni[] = {
+    {"--help", "-h", "", false, "", {}, nullptr},
+    {"--version", "", "", false, "", {}, nullptr},
+    {"--set", "", "NOME=VALORE", true, "--set vuole NOME=VALORE",
+     {"imposta una chiave dopo la lettura del file"}, LeggiSet},
+    {"--save", "", "TIPO PERCORSO", false, "--save vuole TIPO e PERCORSO",
+     {"salva la lista; TIPO: text, html, html-links, append, xml",
+      "(senza --save la lista va sullo standard output)"},
+     LeggiSave},
+    {"--link", "", "CAMPO", false, "--link vuole il nome di un campo",
+     {"campo del link per html-links: [APRI] (predefinito) o il", "nome di un campo scelto"}, LeggiLink},
+    {"--yes", "", "", false, "",
+     {"sostituisce un file esistente (il vecchio resta intero",
+      "finché la lista nuova non è completa e sul disco)"},
+     LeggiYes},
+    {"--jobs", "", "N", false, "--jobs vuole un numero da 1 a 256",
+     {"legge le cartelle con N thread in tutto (da 1 a 256);",
+      "1 è il giro con un solo thread; senza --jobs il numero è",
+      "scelto da sé: uno per processore (almeno 2), e fino a 16",
+      "mentre aspettano il disco; da 8 a 16 su un disco di rete.", "La lista è la stessa byte per byte."},
+     LeggiJobs},
+};
+
+std::size_t QuantiArgomenti(const Opzione& opzione) {
+    if (opzione.argomenti.empty()) return 0;
+    return 1 + static_cast<std::size_t>(std::count(opzione.argomenti.begin(), opzione.argomenti.end(), ' '));
+}
+
+const Opzione* TrovaOpzione(std::string_view a) {
+    for (const Opzione& opzione : kOpzioni)
+        if (a == opzione.nome || (!opzione.alias.empty() && a == opzione.alias)) return &opzione;
+    return nullptr;
+}
+
+std::string ConArgomenti(const Opzione& opzione) {
+    std::string r(opzione.nome);
+    if (!opzione.argomenti.empty()) r += " " + std::string(opzione.argomenti);
+    return r;
+}
+
+// "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [...]", wrapped
+// within 80 columns under its first option.
+std::string Sinossi() {
+    const std::string inizio = "Uso: rubricanto-batch IMPOSTAZIONI";
+    constexpr std::size_t rientro = 24;
+    std::string r = inizio;
+    std::size_t riga = inizio.size();
+    for (const Opzione& opzione : kOpzioni) {
+        if (opzione.aiuto.size() == 0) continue;
+        const std::string voce = "[" + ConArgomenti(opzione) + "]" + (opzione.ripetibile ? "..." : "");
+        if (riga + 1 + voce.size() > 80) {
+            r += "\n" + std::string(rientro, ' ');
+            riga = rientro;
+        } else {
+            r += ' ';
+            ++riga;
+        }
+        r += voce;
+        riga += voce.size();
+    }
+    return r + "\n       rubricanto-batch --help | --version\n";
+}
+
+// The options' list: each option with its arguments, its help from column
+// 22 (on a line of its own when they leave no room).
+std::string ListaOpzioni() {
+    constexpr std::size_t kColonnaAiuto = 22;
+    std::string r;
+    for (const Opzione& opzione : kOpzioni) {
+        if (opzione.aiuto.size() == 0) continue;
+        std::string riga = "  " + ConArgomenti(opzione);
+        if (riga.size() + 2 > kColonnaAiuto) {
+            r += riga + "\n";
+            riga.clear();
+        }
+        bool prima = true;
+        for (const std::string_view linea : opzione.aiuto) {
+            if (!prima) riga.clear();
+            riga.resize(kColonnaAiuto, ' ');
+            r += riga + std::string(linea) + "\n";
+            prima = false;
+        }
+    }
+    return r;
+}
+
+// ---- The phases of a run ----
+
+// What the phases share. A phase returns the exit status when the run ends there.
+struct Giro {
+    Servizi& servizi;
+    Terminale& terminale;
+    Opzioni opzioni;
+    Archivio archivio;
+    int campoLink = 0;
+
+    int Errore(std::string_view testo, int esito) {
+        terminale.Mostra(std::string(testo));
+        return esito;
+    }
+    int ErroreUso(std::string_view testo) { return Errore(std::string(testo) + "\n" + Uso(), ArgomentiErrati); }
+};
+
+// The command line into the options; --help and --version end the run.
+std::optional<int> LeggiArgomenti(const std::vector<std::string>& argomenti, Giro& g) {
+    Opzioni& o = g.opzioni;
+    for (std::size_t i = 0; i < argomenti.size(); ++i) {
+        const std::string& a = argomenti[i];
+        if (const Opzione* opzione = TrovaOpzione(a)) {
+            if (opzione->nome == "--help") {
+                const std::string u = Uso();
+                std::fwrite(u.data(), 1, u.size(), g.servizi.uscita);
+                return Fatto;
+            }
+            if (opzione->nome == "--version") {
+                std::fprintf(g.servizi.uscita, "%s\n", std::string(VERSIONE).c_str());
+                return Fatto;
+            }
+            const std::size_t quanti = QuantiArgomenti(*opzione);
+            if (i + quanti >= argomenti.size()) return g.ErroreUso(opzione->senzaValori);
+            if (const ErroreUso e = opzione->leggi(o, &argomenti[i + 1])) return g.ErroreUso(*e);
+            i += quanti;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return g.ErroreUso("opzione sconosciuta: " + a);
+        } else if (o.impostazioni.empty()) {
+            o.impostazioni = a;
+        } else {
+            return g.ErroreUso("argomento in più: " + a);
+        }
+    }
+    if (o.impostazioni.empty()) return g.ErroreUso("manca il file delle impostazioni");
+    if (o.link && o.tipo != TipoLista::HtmlLink) return g.ErroreUso("--link vale solo con --save html-links");
+    return std::nullopt;
+}
+
+// The settings file, then the --set keys over it.
+std::optional<int> CaricaDaFile(Giro& g) {
+    const Opzioni& o = g.opzioni;
+    Impostazioni& imp = g.archivio.impostazioni;
+    std::string testo;
+    std::string motivo;
+    if (!LeggiFile(o.impostazioni, testo, motivo))
+        return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
+                        ArgomentiErrati);
+    if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
+        return g.Errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
+    for (const auto& [nome, valore] : o.set) {
+        const std::string_view chiave = chiavi::Canonica(nome);
+        if (chiave.empty()) return g.Errore("--set: chiave sconosciuta \"" + nome + "\"", ArgomentiErrati);
+        // As in the settings file, a value never holds a line break.
+        if (valore.find_first_of("\r\n") != std::string::npos)
+            return g.Errore("--set " + nome + ": il valore contiene un ritorno a capo", ArgomentiErrati);
+        imp.Scrivi(chiave, valore);
+    }
+    return std::nullopt;
+}
+
+// The settings: read, then the start directory and the masks tidied and
+// checked as steps 1 and 2 do.
+std::optional<int> PreparaImpostazioni(Giro& g) {
+    if (const auto fine = CaricaDaFile(g)) return fine;
+    Impostazioni& imp = g.archivio.impostazioni;
+    const std::string directory =
+        RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), g.servizi.home, g.servizi.corrente);
+    if (directory.empty()) return g.Errore(testi::DIRECTORY_NON_SPECIFICATA, ArgomentiErrati);
+    if (!g.servizi.fs.EsisteDirectory(directory)) return g.Errore(testi::DIRECTORY_NON_ESISTE, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
+
+    std::string maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
+    if (Trim(maschere).empty()) return g.Errore(testi::ESTENSIONE_NON_SPECIFICATA, ArgomentiErrati);
+    if (Trim(maschere) == "*") maschere = "*.*";
+    const auto normalizzate = NormalizzaEstensioni(maschere);
+    if (!normalizzate) return g.Errore(testi::ESTENSIONE_NON_CORRETTA, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, *normalizzate);
+    return std::nullopt;
+}
+
+// What the save will need, checked before the walk: the link's field, the
+// XML's order, the file to append to or to replace.
+std::optional<int> ControllaDestinazione(Giro& g) {
+    const Opzioni& o = g.opzioni;
+    const Impostazioni& imp = g.archivio.impostazioni;
+    if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
+        TabellaColonne scelti;
+        scelti.Azzera();
+        CaricaCampiScelti(imp, scelti);
+        g.campoLink = CampoLink(scelti, *o.link);
+        if (g.campoLink == 0)
+            return g.Errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
+                            ArgomentiErrati);
+    }
+    if (o.tipo == TipoLista::Xml && XmlRifiutato(imp)) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
+    if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso))
+        return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
+        return g.Errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
+    return std::nullopt;
+}
+
+// The walk and the formatting of the list; `messaggi` counts the tags that
+// could not be read.
+std::optional<int> CreaLista(Giro& g, MessaggiContati& messaggi) {
+    const Servizi& s = g.servizi;
+    Ambiente ambiente{s.fs, s.orologio, s.locale, s.collazione, messaggi, g.terminale};
+    // The alphabetical order's keys and the lines of the list on the
+    // processors too, unless one thread was asked for.
+    std::optional<SquadraThread> squadra;
+    if (g.opzioni.lavori != 1) squadra.emplace(s.collazione, std::min(g.opzioni.lavori, ProcessoriDisponibili()));
+    Squadra* conSquadra = squadra ? &*squadra : nullptr;
+    try {
+        Scansione scansione(g.archivio, ambiente);
+        scansione.ImpostaLavori(g.opzioni.lavori);
+        scansione.ImpostaSquadra(conSquadra);
+        scansione.EstraiDati();
+    } catch (const ErroreDirectory& e) {
+        return g.Errore(e.what(), ErroreLetturaScrittura);
+    }
+    if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
+    TabellaColonne tabella;
+    tabella.Azzera();
+    bool interrotto = false;
+    FormattaLista(g.archivio, tabella, SeparatoreLista(g.archivio.impostazioni), messaggi, interrotto, nullptr,
+                  conSquadra);
+    if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
+    if (interrotto) return NienteTrovato;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string Uso() {
-    return "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [--save TIPO PERCORSO]\n"
-           "                        [--link CAMPO] [--yes] [--jobs N]\n"
-           "       rubricanto-batch --help | --version\n"
+    return Sinossi() +
            "\n"
            "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
            "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE,\n"
@@ -238,20 +515,8 @@ std::string Uso() {
            "                      interi, in ogni codifica. Assente o FALSE: solo l'ID3v1\n"
            "                      degli MP3. FASE3_ID3V2, il nome di prima, vale quando\n"
            "                      FASE3_TAG_COMPLETI manca.\n"
-           "\n"
-           "  --set NOME=VALORE   imposta una chiave dopo la lettura del file\n"
-           "  --save TIPO PERCORSO\n"
-           "                      salva la lista; TIPO: text, html, html-links, append, xml\n"
-           "                      (senza --save la lista va sullo standard output)\n"
-           "  --link CAMPO        campo del link per html-links: [APRI] (predefinito) o il\n"
-           "                      nome di un campo scelto\n"
-           "  --yes               sostituisce un file esistente (il vecchio resta intero\n"
-           "                      finché la lista nuova non è completa e sul disco)\n"
-           "  --jobs N            legge le cartelle con N thread in tutto (da 1 a 256);\n"
-           "                      1 è il giro con un solo thread; senza --jobs il numero è\n"
-           "                      scelto da sé: uno per processore (almeno 2), e fino a 16\n"
-           "                      mentre aspettano il disco; da 8 a 16 su un disco di rete.\n"
-           "                      La lista è la stessa byte per byte.\n"
+           "\n" +
+           ListaOpzioni() +
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
@@ -259,138 +524,17 @@ std::string Uso() {
            "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
 
+// Read the options, prepare the settings, check the target, make the list, save.
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     Terminale terminale(servizi.errori, servizi.avanzamento, servizi.segnale);
-    const auto errore = [&](std::string_view testo, int esito) {
-        terminale.Mostra(std::string(testo));
-        return esito;
-    };
-    const auto uso = [&](std::string_view testo) {
-        return errore(std::string(testo) + "\n" + Uso(), ArgomentiErrati);
-    };
-
-    // ---- Arguments ----
-    Opzioni o;
-    for (std::size_t i = 0; i < argomenti.size(); ++i) {
-        const std::string& a = argomenti[i];
-        const bool ancora = i + 1 < argomenti.size();
-        if (a == "--help" || a == "-h") {
-            const std::string u = Uso();
-            std::fwrite(u.data(), 1, u.size(), servizi.uscita);
-            return Fatto;
-        }
-        if (a == "--version") {
-            std::fprintf(servizi.uscita, "%s\n", std::string(VERSIONE).c_str());
-            return Fatto;
-        }
-        if (a == "--set") {
-            if (!ancora) return uso("--set vuole NOME=VALORE");
-            const std::string& v = argomenti[++i];
-            const auto uguale = v.find('=');
-            if (uguale == std::string::npos) return uso("--set vuole NOME=VALORE: " + v);
-            o.set.emplace_back(v.substr(0, uguale), v.substr(uguale + 1));
-        } else if (a == "--save") {
-            if (i + 2 >= argomenti.size()) return uso("--save vuole TIPO e PERCORSO");
-            o.tipo = TipoDa(argomenti[++i]);
-            if (!o.tipo) return uso("tipo di output sconosciuto: " + argomenti[i]);
-            o.percorso = argomenti[++i];
-        } else if (a == "--link") {
-            if (!ancora) return uso("--link vuole il nome di un campo");
-            o.link = argomenti[++i];
-        } else if (a == "--yes") {
-            o.si = true;
-        } else if (a == "--jobs") {
-            if (!ancora) return uso("--jobs vuole un numero da 1 a 256");
-            const auto n = Lavori(argomenti[++i]);
-            if (!n) return uso("--jobs vuole un numero da 1 a 256: " + argomenti[i]);
-            o.lavori = *n;
-        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            return uso("opzione sconosciuta: " + a);
-        } else if (o.impostazioni.empty()) {
-            o.impostazioni = a;
-        } else {
-            return uso("argomento in più: " + a);
-        }
-    }
-    if (o.impostazioni.empty()) return uso("manca il file delle impostazioni");
-    if (o.link && o.tipo != TipoLista::HtmlLink) return uso("--link vale solo con --save html-links");
-
-    // ---- Settings ----
-    Archivio archivio;
-    Impostazioni& imp = archivio.impostazioni;
-    std::string testo;
-    std::string motivo;
-    if (!LeggiFile(o.impostazioni, testo, motivo))
-        return errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
-                      ArgomentiErrati);
-    if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
-        return errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
-    for (const auto& [nome, valore] : o.set) {
-        const std::string_view chiave = chiavi::Canonica(nome);
-        if (chiave.empty()) return errore("--set: chiave sconosciuta \"" + nome + "\"", ArgomentiErrati);
-        // As in the settings file, a value never holds a line break.
-        if (valore.find_first_of("\r\n") != std::string::npos)
-            return errore("--set " + nome + ": il valore contiene un ritorno a capo", ArgomentiErrati);
-        imp.Scrivi(chiave, valore);
-    }
-
-    // The start directory and the masks, tidied and checked as steps 1 and 2 do.
-    const std::string directory =
-        RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), servizi.home, servizi.corrente);
-    if (directory.empty()) return errore(testi::DIRECTORY_NON_SPECIFICATA, ArgomentiErrati);
-    if (!servizi.fs.EsisteDirectory(directory)) return errore(testi::DIRECTORY_NON_ESISTE, ArgomentiErrati);
-    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
-
-    std::string maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
-    if (Trim(maschere).empty()) return errore(testi::ESTENSIONE_NON_SPECIFICATA, ArgomentiErrati);
-    if (Trim(maschere) == "*") maschere = "*.*";
-    const auto normalizzate = NormalizzaEstensioni(maschere);
-    if (!normalizzate) return errore(testi::ESTENSIONE_NON_CORRETTA, ArgomentiErrati);
-    imp.Scrivi(chiavi::FASE2_TIPOFILE, *normalizzate);
-
-    // ---- What the save will need, checked before the walk ----
-    TabellaColonne tabella;
-    tabella.Azzera();
-    int campoLink = 0;
-    if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
-        TabellaColonne scelti;
-        scelti.Azzera();
-        CaricaCampiScelti(imp, scelti);
-        campoLink = CampoLink(scelti, *o.link);
-        if (campoLink == 0)
-            return errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
-                          ArgomentiErrati);
-    }
-    if (o.tipo == TipoLista::Xml && XmlRifiutato(imp)) return errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
-    if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso)) return errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
-    if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
-        return errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
-
-    // ---- Walk and format ----
+    Giro g{servizi, terminale, {}, {}, 0};
+    if (const auto fine = LeggiArgomenti(argomenti, g)) return *fine;
+    if (const auto fine = PreparaImpostazioni(g)) return *fine;
+    if (const auto fine = ControllaDestinazione(g)) return *fine;
     MessaggiContati messaggi(terminale);
-    Ambiente ambiente{servizi.fs, servizi.orologio, servizi.locale, servizi.collazione, messaggi, terminale};
-    // The alphabetical order's keys and the lines of the list on the
-    // processors too, unless one thread was asked for.
-    std::optional<SquadraThread> squadra;
-    if (o.lavori != 1) squadra.emplace(servizi.collazione, std::min(o.lavori, ProcessoriDisponibili()));
-    Squadra* conSquadra = squadra ? &*squadra : nullptr;
-    try {
-        Scansione scansione(archivio, ambiente);
-        scansione.ImpostaLavori(o.lavori);
-        scansione.ImpostaSquadra(conSquadra);
-        scansione.EstraiDati();
-    } catch (const ErroreDirectory& e) {
-        return errore(e.what(), ErroreLetturaScrittura);
-    }
-    if (terminale.Interrotto()) return Fermato(terminale, o);
-    bool interrotto = false;
-    FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto, nullptr, conSquadra);
-    if (terminale.Interrotto()) return Fermato(terminale, o);
-    if (interrotto) return NienteTrovato;
-
-    // ---- Save ----
+    if (const auto fine = CreaLista(g, messaggi)) return *fine;
     const int esito = messaggi.illeggibili > 0 ? ErroreLetturaScrittura : Fatto;
-    return Salva(o, archivio, campoLink, servizi, terminale, esito);
+    return Salva(g.opzioni, g.archivio, g.campoLink, servizi, terminale, esito);
 }
 
 }  // namespace rubricanto::batch

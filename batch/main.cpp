@@ -1,14 +1,17 @@
 #include "batch/batch.h"
 #include "batch/segnali.h"
 
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/pagine_grandi.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <clocale>
 #include <exception>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     std::setlocale(LC_ALL, "");
     try {
         rubricanto::PosixFileSystem fs;

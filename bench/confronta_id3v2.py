@@ -2,6 +2,7 @@
 """Times the MP3 run with the ID3v2 tags read against the ID3v1-only run.
 
     confronta_id3v2.py [--files N] [--tree DIR] [--runs R] [--build BUILD] [--base BATCH]
+                       [--altro COMMAND]
 
 Makes the tree with genera_albero.py --id3v2 when it is missing (most tracks
 with an ID3v2.3 or 2.4 tag, some with an ID3v1 block too, some with neither,
@@ -11,11 +12,15 @@ ten fields, once as it is (ID3v1 only) and once with FASE3_ID3V2=TRUE. Prints
 the median wall-clock and CPU times of each and the median of the ratios of
 the pairs; the goal is at most 1.5 times. With --base, the ID3v1-only run of
 another rubricanto-batch (an earlier build) is timed in the same rounds, to
-show that the ID3v1-only road did not get slower.
+show that the ID3v1-only road did not get slower. With --altro, another
+rubricanto-batch command (an earlier build, or one run with another
+environment: "env NAME=VALUE PATH") reads the ID3v2 tags in the same rounds,
+and the median of its pairs' ratios against this build's ID3v2 run is printed.
 """
 import argparse
 import os
 import resource
+import shlex
 import statistics
 import subprocess
 import sys
@@ -57,6 +62,7 @@ def main():
     p.add_argument("--runs", type=int, default=7)
     p.add_argument("--build", default=os.path.join(QUI, "..", "build"))
     p.add_argument("--base", help="another rubricanto-batch, timed on the ID3v1-only run")
+    p.add_argument("--altro", help="another rubricanto-batch command, timed on the ID3v2 run")
     a = p.parse_args()
 
     albero = a.tree or "/tmp/rubricanto-bench-id3v2-%d" % a.files
@@ -77,6 +83,8 @@ def main():
         }
         if a.base:
             programmi["ID3v1 base"] = [a.base, impostazioni, "--save", "text", uscita, "--yes"]
+        if a.altro:
+            programmi["ID3v2 altro"] = shlex.split(a.altro) + programmi["ID3v2"][1:]
 
         for comando in programmi.values():  # warms the cache
             misura(comando, env)
@@ -96,6 +104,10 @@ def main():
         print("%-12s %12.3f %12.3f" % (nome, statistics.median(x[0] for x in t), statistics.median(x[1] for x in t)))
     print("ID3v2 / ID3v1, median of the pairs: wall %.2fx, CPU %.2fx (goal: at most 1.5x)" %
           (statistics.median(r[0] for r in rapporti), statistics.median(r[1] for r in rapporti)))
+    if a.altro:
+        altro = [(t[0] / u[0], t[1] / u[1]) for t, u in zip(tempi["ID3v2 altro"], tempi["ID3v2"])]
+        print("ID3v2 altro / ID3v2, median of the pairs: wall %.2fx, CPU %.2fx" %
+              (statistics.median(r[0] for r in altro), statistics.median(r[1] for r in altro)))
     if a.base:
         print("ID3v1 / ID3v1 base, medians: wall %.2fx, CPU %.2fx" %
               (statistics.median(x[0] for x in tempi["ID3v1"]) / statistics.median(x[0] for x in tempi["ID3v1 base"]),

@@ -12,8 +12,9 @@
 
 #include "core/archivio.h"
 #include "core/scansione.h"
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <atomic>
 #include <chrono>

@@ -23,8 +23,10 @@
 #include "core/percorsi.h"
 #include "core/testi.h"
 #include "core/testo.h"
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/pagine_grandi.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
@@ -113,6 +115,7 @@ int ThreadAttivi() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList argomenti = QCoreApplication::arguments().mid(1);

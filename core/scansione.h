@@ -4,6 +4,7 @@
 
 #include "core/ambiente.h"
 #include "core/archivio.h"
+#include "core/maschere.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +14,6 @@
 namespace rubricanto {
 
 inline constexpr std::string_view TESTO_ESTRAZIONE = "Estrazione dati in corso...";
-
-// Case-insensitive wildcard match ('*' any run, '?' any one character).
-bool CorrispondeMaschera(std::string_view nome, std::string_view maschera, const Collazione& collazione);
 
 // Sorts texts case-insensitively by the locale, ties by their bytes.
 void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione);

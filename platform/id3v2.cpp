@@ -1,6 +1,7 @@
 #include "platform/id3v2.h"
 
-#include "platform/posix_file_system.h"
+#include "platform/descrittore.h"
+#include "platform/lettura_albero.h"
 #include "platform/testo_taglib.h"
 
 #include <taglib/commentsframe.h>
@@ -20,10 +21,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <unistd.h>
 
 namespace rubricanto {
 
@@ -48,6 +49,39 @@ public:
     using Intestazione = TagLib::ID3v2::Frame::Header;
 };
 
+// What a frame of a version 2.3 or 2.4 tag gives.
+enum class DatoFrame {
+    Titolo,
+    Artista,
+    Album,
+    Anno,      // TDRC (TagLib names 2.3's TYER and 2.2's TYE so), or TYER also in 2.4, where some taggers still write it
+    Commento,
+    PerAnno,   // a date piece TagLib joins to the year (TDAT, TIME); no text of its own
+};
+
+struct FrameDiTesti {
+    std::string_view nome;
+    DatoFrame dato;
+};
+
+// The frames the texts come from, in versions 2.3 and 2.4: the one list
+// the frame factory, the walk and the record read.
+constexpr std::array<FrameDiTesti, 8> kFrameDiTesti = {{{"TIT2", DatoFrame::Titolo},
+                                                        {"TPE1", DatoFrame::Artista},
+                                                        {"TALB", DatoFrame::Album},
+                                                        {"TDRC", DatoFrame::Anno},
+                                                        {"TYER", DatoFrame::Anno},
+                                                        {"COMM", DatoFrame::Commento},
+                                                        {"TDAT", DatoFrame::PerAnno},
+                                                        {"TIME", DatoFrame::PerAnno}}};
+
+// What the frame named `nome` gives; empty when it is none of the table's.
+std::optional<DatoFrame> DatoDi(std::string_view nome) {
+    for (const FrameDiTesti& f : kFrameDiTesti)
+        if (f.nome == nome) return f.dato;
+    return std::nullopt;
+}
+
 // Decodes only the frames whose texts are read (and the date frames TagLib
 // joins to the year); every other frame (a picture, lyrics, private data)
 // is kept undecoded, as TagLib keeps a frame it does not know. Keeps no
@@ -61,14 +95,14 @@ public:
 
 protected:
     bool updateFrame(AccessoFrame::Intestazione* intestazione) const override {
-        // Version 2.2 names, also met inside version 2.3 tags written by some players.
+        // Version 2.2 names (those of the table, three letters long), also
+        // met inside version 2.3 tags written by some players.
         static constexpr std::array<std::string_view, 7> k22 = {"TT2", "TP1", "TAL", "TYE", "TDA", "TIM", "COM"};
-        static constexpr std::array<std::string_view, 8> k234 = {"TIT2", "TPE1", "TALB", "TDRC",
-                                                                  "TYER", "TDAT", "TIME", "COMM"};
         const TagLib::ByteVector id = intestazione->frameID();
         const std::string_view nome(id.data(), id.size());
-        const auto letto = [nome](const auto& nomi) { return std::find(nomi.begin(), nomi.end(), nome) != nomi.end(); };
-        if (!(intestazione->version() < 3 ? letto(k22) : letto(k234))) return false;
+        const bool letto = intestazione->version() < 3 ? std::find(k22.begin(), k22.end(), nome) != k22.end()
+                                                       : DatoDi(nome).has_value();
+        if (!letto) return false;
         return TagLib::ID3v2::FrameFactory::updateFrame(intestazione);
     }
 };
@@ -118,16 +152,15 @@ public:
     }
     // The same for a frame whose name, `nome`, is known.
     void Considera(const TagLib::ID3v2::Frame* frame, std::string_view nome) {
-        if (nome == "COMM") return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
+        const std::optional<DatoFrame> dato = DatoDi(nome);
+        if (!dato || *dato == DatoFrame::PerAnno) return;
+        if (*dato == DatoFrame::Commento) return Commento(dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(frame));
         const auto* testo = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
         if (testo == nullptr) return;  // encrypted, or not decoded
-        for (Campo* campo : {&m_titolo, &m_artista, &m_album, &m_data}) {
-            if (!campo->preso && DiCampo(campo, nome)) {
-                campo->preso = true;
-                campo->testo = Valori(*testo);
-                return;
-            }
-        }
+        Campo& campo = CampoDi(*dato);
+        if (campo.preso) return;
+        campo.preso = true;
+        campo.testo = Valori(*testo);
     }
 
     // Nothing further on in the tag could change what was taken.
@@ -152,14 +185,14 @@ private:
         std::optional<std::string> testo;
     };
 
-    // Whether a frame named `nome` gives the text of `campo`. The year: TDRC
-    // (TagLib names 2.3's TYER and 2.2's TYE so), or TYER also in a 2.4 tag,
-    // where some taggers still write it.
-    bool DiCampo(const Campo* campo, std::string_view nome) const {
-        if (campo == &m_titolo) return nome == "TIT2";
-        if (campo == &m_artista) return nome == "TPE1";
-        if (campo == &m_album) return nome == "TALB";
-        return nome == "TDRC" || nome == "TYER";
+    // The text a frame of the table gives (neither the comment nor a date piece).
+    Campo& CampoDi(DatoFrame dato) {
+        switch (dato) {
+        case DatoFrame::Titolo: return m_titolo;
+        case DatoFrame::Artista: return m_artista;
+        case DatoFrame::Album: return m_album;
+        default: return m_data;
+        }
     }
 
     void Commento(const TagLib::ID3v2::CommentsFrame* frame) {
@@ -239,9 +272,8 @@ std::uint64_t DimensioneFrame(const TestaFrame& testa, unsigned int versione) {
 // the factory decides.
 unsigned int DaSaltare(const TestaFrame& testa, unsigned int dimensione, std::uint64_t disponibili) {
     const std::string_view nome = Nome(testa);
-    static constexpr std::array<std::string_view, 6> kLetti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER", "COMM"};
-    if (std::find(kLetti.begin(), kLetti.end(), nome) != kLetti.end()) return 0;
-    if (!NomeDiFrame(nome)) return 0;
+    const std::optional<DatoFrame> dato = DatoDi(nome);
+    if ((dato && *dato != DatoFrame::PerAnno) || !NomeDiFrame(nome)) return 0;
     return dimensione > 4 && dimensione + std::uint64_t{kIntestazioneFrame} <= disponibili ? dimensione : 0;
 }
 
@@ -264,11 +296,10 @@ std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& re
                                                     unsigned int versione, std::uint64_t dimensione) {
     if (resto.size() < kIntestazioneFrame || testa[8] != 0 || testa[9] != 0) return nullptr;
     if (dimensione == 0 || dimensione > resto.size()) return nullptr;
-    const std::string_view nome = Nome(testa);
-    if (nome == "COMM")
+    const std::optional<DatoFrame> dato = DatoDi(Nome(testa));
+    if (!dato || *dato == DatoFrame::PerAnno) return nullptr;
+    if (*dato == DatoFrame::Commento)
         return dimensione < 128 ? std::make_unique<TagLib::ID3v2::CommentsFrame>(resto) : nullptr;
-    static constexpr std::array<std::string_view, 5> kTesti = {"TIT2", "TPE1", "TALB", "TDRC", "TYER"};
-    if (std::find(kTesti.begin(), kTesti.end(), nome) == kTesti.end()) return nullptr;
     // The header from its own ten bytes: given more, TagLib's header would look past the frame.
     return std::make_unique<FrameDiTesto>(resto,
                                           new AccessoFrame::Intestazione(resto.mid(0, kIntestazioneFrame), versione));
@@ -533,18 +564,10 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
                 const LimitiID3v2& limiti) {
     const auto leggi = [fd, &percorso](std::uint64_t posizione, char* dove, std::size_t quanti,
                                         std::string& errore) -> std::ptrdiff_t {
-        std::size_t letti = 0;
-        while (letti < quanti) {
-            const ssize_t n = pread(fd, dove + letti, quanti - letti, static_cast<off_t>(posizione + letti));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
-                return -1;
-            }
-            if (n == 0) break;  // the file got shorter: what is there is read
-            letti += static_cast<std::size_t>(n);
-        }
-        return static_cast<std::ptrdiff_t>(letti);
+        // A file that got shorter gives what is there.
+        const std::ptrdiff_t letti = LeggiInPosizione(fd, dove, quanti, posizione);
+        if (letti < 0) errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
+        return letti;
     };
     LeggiDa(dimensione, leggi, limiti, StradaID3v2::Migliore, testi);
 }

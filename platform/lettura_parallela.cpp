@@ -1,7 +1,8 @@
 #include "platform/lettura_parallela.h"
 
 #include "core/scansione.h"
-#include "platform/posix_file_system.h"
+#include "platform/descrittore.h"
+#include "platform/lettura_albero.h"
 #include "platform/squadra.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ struct Nodo {
     std::exception_ptr errore;
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
-    int fd = -1;
+    Descrittore cartella;  // open while chunks of its files are still to be read
 
     std::vector<Pezzo> pezzi;
     std::size_t letti = 0;              // chunks Letto
@@ -100,7 +101,7 @@ struct Elenco {
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
     std::exception_ptr errore;
-    int fd = -1;
+    Descrittore cartella;  // open while its files are still to be read
     // The facts of all its files, read in the same stretch when they are
     // no more than one chunk.
     std::vector<FattiFile> fatti;
@@ -130,8 +131,6 @@ public:
         }
         m_cvLavoro.notify_all();
         for (auto& t : m_thread) t.join();
-        for (auto& [chiave, nodo] : m_nodi)
-            if (nodo->fd >= 0) close(nodo->fd);
     }
 
     LetturaParallela(const LetturaParallela&) = delete;
@@ -221,31 +220,37 @@ private:
     void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
     void ForseRinforza();
 
-    const PianoLettura m_piano;
-    const AccessoCartelle& m_accesso;
-    LimitiLettura m_limiti;
-    const unsigned m_processori;
+    const PianoLettura m_piano;         // the walk's start, masks and what to read of each file
+    const AccessoCartelle& m_accesso;   // how folders are listed and files read (a test's fake, or POSIX)
+    LimitiLettura m_limiti;             // how far ahead, in pieces of what size, with how many threads
+    const unsigned m_processori;        // whether the walk helps, and how many threads a look may add
 
+    // Shared by the threads and the walk, under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_cvLavoro;  // the threads wait for work or room
     std::condition_variable m_cvPronto;  // the walk waits for a folder or a chunk
+    // The ordered window: every folder listed and not yet left by the walk,
+    // by its place in the walk's order, so the walk takes them in that order
+    // whatever order the threads finished them in.
     std::map<Chiave, std::unique_ptr<Nodo>> m_nodi;
+    // The work offered, by the same key: a thread takes the first allowed,
+    // the one the walk will need soonest.
     std::map<Chiave, Compito> m_compiti;
-    std::size_t m_cartelleAvanti = 0;
-    std::size_t m_fileAvanti = 0;
-    int m_inAttesa = 0;
-    const Nodo* m_atteso = nullptr;  // the walk sleeps until news of this folder
-    std::atomic<bool> m_fermo{false};
+    std::size_t m_cartelleAvanti = 0;  // folders listed ahead of the walk: bounded by m_limiti.cartelle
+    std::size_t m_fileAvanti = 0;      // files read ahead of the walk: bounded by m_limiti.file
+    int m_inAttesa = 0;                // threads asleep on m_cvLavoro, so a new task wakes one only if any
+    const Nodo* m_atteso = nullptr;    // the walk sleeps until news of this folder
+    std::atomic<bool> m_fermo{false};  // the walk is over or stopped: threads leave, reads stop early
     std::vector<std::thread> m_thread;
 
     // Only the walk's thread touches these.
-    bool m_iniziata = false;
-    bool m_aiuta = false;
+    bool m_iniziata = false;  // the start folder was asked for: the next ones come from m_pila
+    bool m_aiuta = false;     // while it waits, the walk does the threads' next task (no more threads than processors)
     std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
-    Nodo* m_corrente = nullptr;
-    std::size_t m_pezzoCorrente = 0;
-    bool m_pezzoPronto = false;
-    Spazio m_spazio;
+    Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out
+    std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
+    bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
+    Spazio m_spazio;                      // the walk's own room when it does a thread's task
     // The last look at how busy the processors were, for adding threads.
     Orologio::time_point m_ultimaMisura{};
     std::chrono::nanoseconds m_cpuMisura{0};
@@ -351,7 +356,7 @@ bool LetturaParallela::LeggiTutti(const Nodo& n, const Elenco& e, std::vector<Fa
         fatti.resize(e.file.size());
         for (std::size_t i = 0; i < e.file.size(); ++i) {
             if (interrompibile && m_fermo.load(std::memory_order_relaxed)) return false;
-            m_accesso.Leggi(e.fd, n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
+            m_accesso.Leggi(e.cartella.fd(), n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
         }
         return true;
     } catch (...) {
@@ -365,7 +370,7 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
     lock.unlock();
     try {
         spazio.grezzi.clear();
-        e.fd = m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer);
+        e.cartella = Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer));
         e.file = FiltraFile(std::move(spazio.grezzi), m_piano.maschere, collazione);
         OrdinaSottodirectory(e.sottodirectory, collazione);
     } catch (...) {
@@ -375,18 +380,13 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
     }
     if (!e.errore && !e.file.empty() && e.file.size() <= m_limiti.pezzo)
         e.letti = LeggiTutti(n, e, e.fatti, !passo);
-    if (e.fd >= 0 && (e.errore || e.file.empty() || e.letti)) {
-        close(e.fd);
-        e.fd = -1;
-    }
+    if (e.errore || e.file.empty() || e.letti) e.cartella = Descrittore();
     lock.lock();
-    const int fd = e.fd;
     try {
         Pubblica(n, std::move(e), passo);
     } catch (...) {
         // No memory left to keep the listing: the walk meets the failure here.
-        if (fd >= 0) close(fd);
-        n.fd = -1;
+        n.cartella = Descrittore();
         n.errore = std::current_exception();
         n.file.clear();
         n.sottodirectory.clear();
@@ -400,7 +400,7 @@ void LetturaParallela::Pubblica(Nodo& n, Elenco e, bool passo) {
     const std::size_t pezzi = (e.file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
     n.pezzi.resize(pezzi);
     n.errore = e.errore;
-    n.fd = e.fd;
+    n.cartella = std::move(e.cartella);
     n.file = std::move(e.file);
     n.sottodirectory = std::move(e.sottodirectory);
     n.elencato = true;
@@ -434,7 +434,7 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         std::size_t i = inizio;
         for (; i < fine; ++i) {
             if (interrompibile && m_fermo.load(std::memory_order_relaxed)) break;
-            m_accesso.Leggi(n.fd, n.percorso, n.file[i], m_piano.richiesta, fatti[i - inizio]);
+            m_accesso.Leggi(n.cartella.fd(), n.percorso, n.file[i], m_piano.richiesta, fatti[i - inizio]);
         }
         finito = i == fine;
     } catch (...) {
@@ -460,10 +460,7 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         pezzo.contato = true;
         m_fileAvanti += fine - inizio;
     }
-    if (++n.letti == n.pezzi.size() && n.fd >= 0) {
-        close(n.fd);
-        n.fd = -1;
-    }
+    if (++n.letti == n.pezzi.size()) n.cartella = Descrittore();
     Pubblicato(n);
     return true;
 }
@@ -567,8 +564,7 @@ void LetturaParallela::Libera(Nodo* n, Blocco& lock) {
     if (n->pezzoOfferto) m_compiti.erase(DelPezzo(n->chiave, n->prossimoPezzo - 1));
     for (std::size_t p = 0; p < n->pezzi.size(); ++p)
         if (n->pezzi[p].stato == StatoPezzo::Letto) Rilascia(*n, p);
-    if (n->fd >= 0) close(n->fd);
-    m_nodi.erase(n->chiave);
+    m_nodi.erase(n->chiave);  // closes its folder
 }
 
 bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::string>& file,

@@ -8,8 +8,15 @@
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
 #include "ui/Procedura.h"
+#include "ui/UAbout.h"
+#include "ui/UAnteprima.h"
+#include "ui/UContenuti.h"
 #include "ui/UMain.h"
+#include "ui/UOrdineLista.h"
+#include "ui/UPercorso.h"
 #include "ui/USalvaLista.h"
+#include "ui/USceltaDir.h"
+#include "ui/UTipoFile.h"
 #include "ui/UTipoLista.h"
 
 #include <QApplication>
@@ -18,6 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace rubricanto::ui {
 
@@ -92,6 +103,33 @@ private:
     Cronometro::time_point m_ultimi;
 };
 
+// The wizard's other windows, kept from the user's input while the walk
+// runs: "Precedente" and "Annulla" bring one of them up during the walk,
+// and a handler of theirs would change the settings the walk reads or show
+// this step again, clearing its stop flag. They take input again once the
+// list is made.
+class AltreFinestreFerme {
+public:
+    AltreFinestreFerme(const Procedura& p, const QWidget* questa) {
+        const std::initializer_list<QWidget*> finestre = {
+            &p.FrmMain(),      &p.FrmPercorso(),   &p.FrmTipoFile(),   &p.FrmTipoLista(), &p.FrmSceltaDir(),
+            &p.FrmContenuti(), &p.DualListDlg(),   &p.FrmSalvaLista(), &p.FrmAnteprima(), &p.AboutBox()};
+        for (QWidget* finestra : finestre) {
+            if (finestra == questa || !finestra->isEnabled()) continue;
+            finestra->setEnabled(false);
+            m_ferme.push_back(finestra);
+        }
+    }
+    ~AltreFinestreFerme() {
+        for (QWidget* finestra : m_ferme) finestra->setEnabled(true);
+    }
+    AltreFinestreFerme(const AltreFinestreFerme&) = delete;
+    AltreFinestreFerme& operator=(const AltreFinestreFerme&) = delete;
+
+private:
+    std::vector<QWidget*> m_ferme;
+};
+
 QString Valore(const Impostazioni& imp, std::string_view chiave) { return Q(imp.Leggi(chiave)); }
 
 QString SiNo(const Impostazioni& imp, std::string_view chiave) {
@@ -161,6 +199,16 @@ void TFrmCreaLista::FormShow() {
     m_interrotto = false;
 }
 
+// The walk and the formatting run here, on this thread, and keep the
+// windows answering by letting pending events run from inside them
+// (AvanzamentoFinestra::Eventi calls processEvents). So any handler
+// reachable then runs in the middle of the walk, with its settings, archive
+// and column table half made. Such a handler may set the stop flag
+// (m_interrotto: "Precedente", "Annulla"), hand this window over to another
+// and show a message; it must not change the settings, the archive or the
+// table, nor show this step again (its FormShow clears the stop flag). The
+// "Fine" button stays disabled and the other windows take no input until
+// the list is made (AltreFinestreFerme), so none of theirs can run.
 void TFrmCreaLista::BitBtnFineClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BitBtnAvanti->setEnabled(false);
@@ -175,6 +223,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     Archivio& archivio = procedura().archivio();
     MessaggiFinestra messaggi(dialoghi(), this);
     AvanzamentoFinestra avanzamento(*this, m_interrotto, m_ritmoEventi);
+    std::optional<AltreFinestreFerme> altreFerme(std::in_place, procedura(), this);
     Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
 
     // The walk reads ahead with the number of threads the system chooses;
@@ -185,6 +234,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     scansione.ImpostaSquadra(&squadra);
     scansione.EstraiDati();
     FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento, &squadra);
+    altreFerme.reset();  // before the save window comes up, so it takes the focus
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }

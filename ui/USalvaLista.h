@@ -4,7 +4,7 @@
 // writers' exchange with the user (file dialogs, questions, outcome).
 
 #include "core/scrittori.h"
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 #include "ui/Dialoghi.h"
 #include "ui/FinestraFase.h"
 

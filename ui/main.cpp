@@ -1,7 +1,9 @@
 // The program entry of the wizard.
 
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/pagine_grandi.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "ui/Aspetto.h"
 #include "ui/Avvio.h"
 #include "ui/Contesto.h"
@@ -39,6 +41,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
     rubricanto::ui::ConcludiAvvio(avvio);

@@ -3,8 +3,8 @@
 
 #include "batch/batch.h"
 
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/lettura_albero.h"
+#include "platform/collazione_icu.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "core/formattazione.h"
 #include "core/ordinamento.h"
-#include "platform/sistema.h"
+#include "platform/collazione_icu.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

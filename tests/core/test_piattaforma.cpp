@@ -3,9 +3,10 @@
 
 #include "core/data_ora.h"
 #include "core/scansione.h"
-#include "platform/file_posix.h"
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/scrittura_file.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/elenco_file.h"
 #include "core/formattazione.h"
 #include "core/ordinamento.h"
-#include "platform/sistema.h"
+#include "platform/collazione_icu.h"
 #include "platform/squadra.h"
 #include "support/finti.h"
 

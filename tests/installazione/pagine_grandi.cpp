@@ -1,10 +1,17 @@
-// Linked as the programs are, with mimalloc and its start-up request for
-// transparent huge pages. Fills a few MiB in small blocks, as a walk fills
-// its list, and reads how much of the process's memory came in huge pages.
+// Linked as the programs are, with mimalloc, and asking at start, as they
+// do, for transparent huge pages. Fills a few MiB in small blocks, as a
+// walk fills its list, and reads how much of the process's memory came in
+// huge pages.
 //   pagine_grandi [--nessuna]
 // Without arguments at least one huge page is expected; with --nessuna
 // (run with MIMALLOC_LARGE_OS_PAGES=0) none. Exit 77 (skipped) where the
-// system's huge pages are off, or with --nessuna where they are always on.
+// system's huge pages are off, with --nessuna where they are always on, and
+// where mimalloc does not serve malloc (a build with a sanitizer's flags:
+// its allocator takes malloc's place).
+
+#include "platform/pagine_grandi.h"
+
+#include <mimalloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +52,7 @@ long KibInPagineGrandi() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rubricanto::ChiediPagineGrandi();
     const bool nessuna = argc > 1 && std::strcmp(argv[1], "--nessuna") == 0;
     const std::string modo = ModoPagineGrandi();
     if (modo.empty() || modo == "never" || (nessuna && modo == "always")) {
@@ -56,6 +64,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 48 * 1024; ++i) {
         blocchi.emplace_back(new char[256]);
         std::memset(blocchi.back().get(), i & 0xFF, 256);
+    }
+    if (!mi_is_in_heap_region(blocchi.back().get())) {
+        std::printf("transparent huge pages: %s; malloc is not mimalloc's here: nothing to check\n", modo.c_str());
+        return kSaltato;
     }
     const long kib = KibInPagineGrandi();
     std::printf("transparent huge pages: %s; AnonHugePages: %ld KiB\n", modo.c_str(), kib);

@@ -1,7 +1,8 @@
 #include "batch_prova.h"
 
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/lettura_albero.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "support/finti.h"
 
 #include <cstdio>

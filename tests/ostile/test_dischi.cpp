@@ -9,7 +9,7 @@
 
 #include "core/archivio.h"
 #include "core/scrittori.h"
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "core/archivio.h"
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/lettura_albero.h"
+#include "platform/collazione_icu.h"
 #include "platform/squadra.h"
 #include "support/finti.h"
 

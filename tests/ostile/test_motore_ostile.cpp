@@ -10,7 +10,7 @@
 #include "core/formattazione.h"
 #include "core/scansione.h"
 #include "core/scrittori.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

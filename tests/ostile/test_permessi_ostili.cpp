@@ -9,7 +9,7 @@
 #include "controlli.h"
 #include "scansione_prova.h"
 
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/impostazioni.h"
 #include "core/scrittori.h"
 #include "platform/id3v2.h"
-#include "platform/sistema.h"
+#include "platform/ambiente_utente.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // byte for byte what rubricanto-batch writes for the same settings.
 
 #include "core/archivio.h"
+#include "platform/ambiente_utente.h"
+#include "platform/collazione_icu.h"
 #include "support/prova.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "core/scansione.h"
 #include "core/testi.h"
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"
 
@@ -154,6 +154,7 @@ private slots:
     void buttonsStopTheWalkMidway_data();
     void buttonsStopTheWalkMidway();
     void annullaStopsTheWalkThatReadsAheadWithThreads();
+    void windowBroughtUpDuringTheWalkWaitsForIt();
     void nothingFoundKeepsTheWindowUntilShownAgain();
     void unreadableFolderReachesTheErrorReport();
     void unreadableTagWaitsForTheUser();
@@ -455,6 +456,50 @@ void TestUCreaLista::annullaStopsTheWalkThatReadsAheadWithThreads() {
     QCOMPARE(NomiRegistrati(procedura.archivio()), QStringList{radice + QStringLiteral("a.mp3")});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
     QVERIFY(passo5.Interrotto());
+}
+
+void TestUCreaLista::windowBroughtUpDuringTheWalkWaitsForIt() {
+    QTemporaryDir dir;
+    Banco b;
+    const QString radice = AlberoMusica(dir);
+    ImpostaPassi(b.imp(), radice);
+    b.MostraPasso5();
+
+    // "Precedente" stops the walk in folder B and brings step 4 up at once;
+    // then the user presses every button of the windows on screen while the
+    // walk still runs. Step 4's "Successivo" would show step 5 again and
+    // clear its stop flag; the others would change the settings or windows.
+    const std::string cartellaB = S(radice) + "B/";
+    QStringList premuti;
+    std::vector<std::pair<std::string, std::string>> impostazioni;
+    b.fs.quandoElenca = [&](const std::string& directory) {
+        if (directory != cartellaB) return;
+        QTimer::singleShot(0, &b.passo5(), [&] {
+            impostazioni = b.imp().Righe();
+            QVERIFY(Clicca(b.passo5(), "BitBtnPrevious"));
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                if (!finestra->isVisible()) continue;
+                for (QAbstractButton* pulsante : finestra->findChildren<QAbstractButton*>()) {
+                    if (!pulsante->isEnabled()) continue;
+                    premuti << finestra->objectName() + QLatin1Char('/') + pulsante->objectName();
+                    pulsante->click();
+                }
+            }
+        });
+    };
+    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+
+    QCOMPARE(premuti, QStringList{});
+    // The walk stopped after B as with "Precedente" alone; the settings are as they were.
+    QCOMPARE(b.fs.elencate.back(), cartellaB);
+    QCOMPARE(NomiRegistrati(b.archivio()),
+             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
+    QVERIFY(b.passo5().Interrotto());
+    QVERIFY(!impostazioni.empty());
+    QVERIFY(b.imp().Righe() == impostazioni);
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmTipoLista")});
+    // Once the walk has returned, step 4 answers again.
+    QVERIFY(Trova<QPushButton>(b.procedura->FrmTipoLista(), "BitBtnNext")->isEnabled());
 }
 
 void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {

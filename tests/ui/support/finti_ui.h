@@ -4,8 +4,8 @@
 // that records what it was asked to open, a fixed list of volumes, and a
 // context that puts them together with the platform's real services.
 
-#include "platform/posix_file_system.h"
-#include "platform/sistema.h"
+#include "platform/lettura_albero.h"
+#include "platform/collazione_icu.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"

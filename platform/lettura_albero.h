@@ -3,6 +3,7 @@
 // Directory listing and file facts from the POSIX system calls.
 
 #include "core/ambiente.h"
+#include "platform/descrittore.h"
 
 #include <string>
 #include <sys/stat.h>
@@ -55,7 +56,7 @@ private:
 
     // The last directory listed stays open, so the facts of its files are
     // read relative to it.
-    int m_ultimaFd = -1;
+    Descrittore m_ultimaFd;
     std::string m_ultima;
     std::vector<char> m_buffer;
 };

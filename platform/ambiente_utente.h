@@ -1,6 +1,6 @@
 #pragma once
 
-// The user's locale, clock and collation, read from the system.
+// The user's locale, clock and folders, read from the system.
 
 #include "core/ambiente.h"
 
@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct UCollator;
 
 namespace rubricanto {
 
@@ -49,32 +47,6 @@ private:
         bool uniforme = false;
     };
     mutable std::array<Voce, 256> m_cache{};
-};
-
-// ICU collation of the user's LC_COLLATE locale, ignoring letter case
-// (secondary strength: accents still count).
-class CollazioneIcu : public Collazione {
-public:
-    // `locale` as an ICU or POSIX name ("it_IT.UTF-8"); empty: the user's.
-    explicit CollazioneIcu(const std::string& locale = {});
-    ~CollazioneIcu() override;
-    CollazioneIcu(const CollazioneIcu&) = delete;
-    CollazioneIcu& operator=(const CollazioneIcu&) = delete;
-
-    bool Chiave(std::string_view testo, std::size_t massimo, std::string& chiave) const override;
-    int Confronta(std::string_view a, std::string_view b) const override;
-    char32_t Ripiega(char32_t c) const override;
-    // An ICU collator serves one thread at a time: another thread gets a clone.
-    std::unique_ptr<Collazione> PerAltroThread() const override;
-
-    // The POSIX locale name as ICU wants it ("it_IT.UTF-8@euro" -> "it_IT").
-    static std::string NomeIcu(const std::string& posix);
-    // The collation locale named by the environment.
-    static std::string LocaleAmbiente();
-
-private:
-    explicit CollazioneIcu(UCollator* collatore) : m_collatore(collatore) {}
-    UCollator* m_collatore = nullptr;
 };
 
 // The user's home folder and the process's working directory.

@@ -1,6 +1,7 @@
-#include "platform/file_posix.h"
+#include "platform/scrittura_file.h"
 
-#include "platform/posix_file_system.h"
+#include "platform/descrittore.h"
+#include "platform/lettura_albero.h"
 
 #include <atomic>
 #include <cerrno>
@@ -117,15 +118,9 @@ std::uint64_t FileAggiunta::Dimensione() {
 
 std::string FileAggiunta::Leggi(std::uint64_t posizione, std::size_t quanti) {
     std::string r(quanti, '\0');
-    std::size_t letti = 0;
-    while (letti < quanti) {
-        const ssize_t n = pread(m_fd, r.data() + letti, quanti - letti, static_cast<off_t>(posizione + letti));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw ErroreFile(DescriviErrore("Impossibile leggere il file", m_percorso, errno), errno);
-        if (n == 0) break;
-        letti += static_cast<std::size_t>(n);
-    }
-    r.resize(letti);
+    const std::ptrdiff_t letti = LeggiInPosizione(m_fd, r.data(), quanti, posizione);
+    if (letti < 0) throw ErroreFile(DescriviErrore("Impossibile leggere il file", m_percorso, errno), errno);
+    r.resize(static_cast<std::size_t>(letti));
     return r;
 }
 
@@ -303,14 +298,11 @@ void FileSostituto::ApriInPosto() {
     m_regolare = fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!m_regolare) return;
     if (static_cast<std::uint64_t>(st.st_size) <= kMassimoRipristino) {
-        const int lettura = open(m_percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (lettura >= 0) {
+        const Descrittore lettura(open(m_percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        if (lettura.Aperto()) {
             std::string vecchio(static_cast<std::size_t>(st.st_size), '\0');
-            std::size_t letti = 0;
-            for (ssize_t n = 1; n > 0 && letti < vecchio.size(); letti += n > 0 ? static_cast<std::size_t>(n) : 0)
-                n = pread(lettura, vecchio.data() + letti, vecchio.size() - letti, static_cast<off_t>(letti));
-            close(lettura);
-            if (letti == vecchio.size()) m_vecchio = std::move(vecchio);
+            const std::ptrdiff_t letti = LeggiInPosizione(lettura.fd(), vecchio.data(), vecchio.size(), 0);
+            if (letti >= 0 && static_cast<std::size_t>(letti) == vecchio.size()) m_vecchio = std::move(vecchio);
         }
     }
     if (ftruncate(m_fd, 0) != 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);

@@ -1,5 +1,6 @@
-#include "platform/posix_file_system.h"
+#include "platform/lettura_albero.h"
 
+#include "platform/descrittore.h"
 #include "platform/id3v2.h"
 #include "platform/lettura_parallela.h"
 #include "platform/tag_audio.h"
@@ -49,8 +50,7 @@ std::string DescriviErrore(const std::string& azione, const std::string& percors
 PosixFileSystem::~PosixFileSystem() { ChiudiUltima(); }
 
 void PosixFileSystem::ChiudiUltima() {
-    if (m_ultimaFd >= 0) close(m_ultimaFd);
-    m_ultimaFd = -1;
+    m_ultimaFd = Descrittore();
     m_ultima.clear();
 }
 
@@ -69,7 +69,8 @@ struct VoceKernel {
 
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
                    std::vector<std::string>& sottodirectory, std::vector<char>& buffer) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    Descrittore cartella(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = cartella.fd();
     if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(directory), errno));
     if (buffer.size() < (1u << 16)) buffer.resize(1u << 16);
 
@@ -77,9 +78,7 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
         const ssize_t letti = getdents64(fd, buffer.data(), buffer.size());
         if (letti < 0) {
             if (errno == EINTR) continue;
-            const int e = errno;
-            close(fd);
-            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(directory), e));
+            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(directory), errno));
         }
         if (letti == 0) break;
         for (ssize_t pos = 0; pos < letti;) {
@@ -109,14 +108,14 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
             // Devices, sockets and fifos are system entries.
         }
     }
-    return fd;
+    return cartella.Rilascia();
 }
 
 void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
                              std::vector<std::string>& sottodirectory) {
     ChiudiUltima();
     const std::string percorso = directory.empty() ? std::string(".") : directory;
-    m_ultimaFd = ElencaCartella(percorso, file, sottodirectory, m_buffer);
+    m_ultimaFd = Descrittore(ElencaCartella(percorso, file, sottodirectory, m_buffer));
     m_ultima = percorso;
 }
 
@@ -137,36 +136,16 @@ void LeggiCodaAperta(int fd, const struct stat& st, const std::string& percorso,
         return;
     }
     coda.byte.resize(quanti);
-    std::size_t letti = 0;
-    const off_t inizio = st.st_size - static_cast<off_t>(quanti);
-    while (letti < quanti) {
-        const ssize_t n = pread(fd, coda.byte.data() + letti, quanti - letti, inizio + static_cast<off_t>(letti));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            coda.errore = n < 0 ? DescriviErrore("Impossibile leggere il file", percorso, errno)
+    const auto inizio = static_cast<std::uint64_t>(st.st_size) - quanti;
+    const std::ptrdiff_t letti = LeggiInPosizione(fd, coda.byte.data(), quanti, inizio);
+    if (letti < 0 || static_cast<std::size_t>(letti) < quanti) {
+        coda.errore = letti < 0 ? DescriviErrore("Impossibile leggere il file", percorso, errno)
                                 : "Impossibile leggere il file \"" + percorso + "\": il file si è accorciato";
-            coda.byte.clear();
-            return;
-        }
-        letti += static_cast<std::size_t>(n);
+        coda.byte.clear();
+        return;
     }
     coda.esito = CodaFile::Esito::Letta;
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descrittore {
-public:
-    explicit Descrittore(int fd) : m_fd(fd) {}
-    ~Descrittore() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    Descrittore(const Descrittore&) = delete;
-    Descrittore& operator=(const Descrittore&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // A file that could not be opened or looked at: the failure goes where the
 // caller will look for it (the tail's, else the tag's), and the facts may
@@ -235,8 +214,8 @@ CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::str
 void PosixFileSystem::Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                             FattiFile& fatti) {
     // Relative to the folder being listed when it is that one.
-    if (m_ultimaFd >= 0 && directory == m_ultima)
-        LeggiFatti(m_ultimaFd, directory, nome, richiesta, fatti);
+    if (m_ultimaFd.Aperto() && directory == m_ultima)
+        LeggiFatti(m_ultimaFd.fd(), directory, nome, richiesta, fatti);
     else
         LeggiFatti(AT_FDCWD, std::string(), directory + nome, richiesta, fatti);
 }

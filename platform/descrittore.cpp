@@ -1,0 +1,32 @@
+#include "platform/descrittore.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace rubricanto {
+
+Descrittore::~Descrittore() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+Descrittore& Descrittore::operator=(Descrittore&& altro) noexcept {
+    if (this != &altro) {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = altro.Rilascia();
+    }
+    return *this;
+}
+
+std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uint64_t posizione) {
+    std::size_t letti = 0;
+    while (letti < quanti) {
+        const ssize_t n = pread(fd, dove + letti, quanti - letti, static_cast<off_t>(posizione + letti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        letti += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::ptrdiff_t>(letti);
+}
+
+}  // namespace rubricanto

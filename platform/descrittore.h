@@ -1,0 +1,41 @@
+#pragma once
+
+// An open file descriptor held for its scope, and the reading of a stretch
+// of a file at a given offset.
+
+#include <cstddef>
+#include <cstdint>
+#include <sys/types.h>
+
+namespace rubricanto {
+
+// Closes the descriptor it holds when it goes out of scope; -1 holds none.
+class Descrittore {
+public:
+    explicit Descrittore(int fd = -1) : m_fd(fd) {}
+    ~Descrittore();
+    Descrittore(Descrittore&& altro) noexcept : m_fd(altro.Rilascia()) {}
+    Descrittore& operator=(Descrittore&& altro) noexcept;
+    Descrittore(const Descrittore&) = delete;
+    Descrittore& operator=(const Descrittore&) = delete;
+
+    int fd() const { return m_fd; }
+    bool Aperto() const { return m_fd >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int Rilascia() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads `quanti` bytes at `posizione` of the open file `fd` into `dove`,
+// with pread, again after an interruption and until they are all read or
+// the file ends. Returns how many were read (fewer at the end of the file),
+// or -1 with errno set.
+std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uint64_t posizione);
+
+}  // namespace rubricanto
