@@ -98,6 +98,19 @@ public:
         return true;
     }
 
+    // Once it has written `byte` bytes, holds it still (SIGSTOP) and says
+    // whether it is still writing: fewer than `totale` bytes written, so its
+    // save has not reached the rename. A signal sent now is handled by the
+    // save once the process goes on (Riprendi), however busy the machine is.
+    bool FermaDuranteLaScrittura(std::uint64_t byte, std::uint64_t totale) const {
+        if (!AttendiScritti(byte)) return false;
+        kill(m_pid, SIGSTOP);
+        while (Stato() != 'T')
+            if (FinitoEntro(1)) return false;
+        return Scritti() < totale;
+    }
+    void Riprendi() const { kill(m_pid, SIGCONT); }
+
     // Waits until the process catches SIGINT, SIGTERM and SIGHUP (its
     // handlers are installed); false when it ended first.
     bool AttendiGestori() const {
@@ -131,6 +144,15 @@ public:
     }
 
 private:
+    // The state letter of /proc/PID/stat ('T' when stopped).
+    char Stato() const {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string riga;
+        std::getline(stat, riga);
+        const auto chiusa = riga.rfind(')');
+        return chiusa == std::string::npos || chiusa + 2 >= riga.size() ? '?' : riga[chiusa + 2];
+    }
+
     pid_t m_pid = -1;
     int m_pidfd = -1;
     int m_errori = -1;
@@ -250,17 +272,23 @@ TEST_F(Salvataggio, SigintSigtermAndSighupStopTheRunWithoutTouchingTheTarget) {
     for (const Caso c : {Caso{SIGINT, "SIGINT"}, Caso{SIGTERM, "SIGTERM"}, Caso{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(c.nome);
         // During the write: the save is given up and the target stays as it was.
-        test::ScriviFile(bersaglio, vecchia);
-        {
+        // (Tried again in the rare run that got past its writing before it
+        // could be held still.)
+        bool fermato = false;
+        for (int prova = 0; prova < 3 && !fermato; ++prova) {
+            test::ScriviFile(bersaglio, vecchia);
             Processo p(Argomenti());
-            ASSERT_TRUE(p.AttendiScritti(s_nuova->size() / 3));
+            fermato = p.FermaDuranteLaScrittura(s_nuova->size() / 3, s_nuova->size());
+            if (!fermato) continue;
             kill(p.Pid(), c.segnale);
+            p.Riprendi();
             const Processo::Fine f = p.Attendi();
             EXPECT_EQ(f.stato, 128 + c.segnale);
             EXPECT_EQ(f.errori, std::string("Interrotto da ") + c.nome + ": nessun file è stato scritto.\n");
             EXPECT_EQ(test::LeggiTutto(bersaglio), vecchia);
             EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
         }
+        ASSERT_TRUE(fermato) << "the save was never caught in the middle of its writing";
         // Early in the run, in the walk as a rule: stopped the same way,
         // unless the run got past its save first.
         Processo p(Argomenti("html"));
