@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -112,26 +113,166 @@ int ThreadAttivi() {
     return n;
 }
 
+struct Opzioni {
+    QString impostazioni;
+    QString uscita;
+    bool anteprima = false;
+    int annulla = -1;  // ms into the walk, or -1
+};
+
+std::optional<Opzioni> LeggiOpzioni(QStringList argomenti) {
+    Opzioni o;
+    o.anteprima = argomenti.removeAll(QStringLiteral("--anteprima")) > 0;
+    if (const qsizetype i = argomenti.indexOf(QStringLiteral("--annulla")); i >= 0 && i + 1 < argomenti.size()) {
+        o.annulla = argomenti.at(i + 1).toInt();
+        argomenti.remove(i, 2);
+    }
+    if (argomenti.size() != 2) return std::nullopt;
+    o.impostazioni = argomenti.at(0);
+    o.uscita = argomenti.at(1);
+    return o;
+}
+
+// Loads the settings file into the store, tidied as steps 1 and 2 store
+// them; the reason when it cannot, empty otherwise.
+std::string CaricaFile(const QString& percorso, Impostazioni& imp, FileSystem& fs, const std::string& home,
+                       const std::string& corrente) {
+    std::ifstream file(QFile::encodeName(percorso).toStdString(), std::ios::binary);
+    if (!file) return "impossibile leggere " + percorso.toStdString();
+    std::ostringstream testo;
+    testo << file.rdbuf();
+    if (const EsitoLettura e = CaricaImpostazioni(testo.str(), imp); !e.ok)
+        return "riga " + std::to_string(e.riga) + ": " + e.errore;
+    const std::string directory = RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), home, corrente);
+    if (directory.empty() || !fs.EsisteDirectory(ConBarraFinale(directory)))
+        return std::string(testi::DIRECTORY_NON_ESISTE);
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
+    const auto maschere = NormalizzaEstensioni(imp.Leggi(chiavi::FASE2_TIPOFILE));
+    if (!maschere) return std::string(testi::ESTENSIONE_NON_CORRETTA);
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, *maschere);
+    return {};
+}
+
+// What the walk's timing saw. A timer that would fire every millisecond
+// runs meanwhile: the gaps between its ticks are the stretches without
+// events. With "Annulla" pressed during the walk: when the press could
+// run, when the start window was shown, and when the events ran again
+// after it (its first chance to be drawn). Nanoseconds from the start.
+struct Misure {
+    bool avviato = false;
+    qint64 giro = 0;
+    qint64 premuto = -1;
+    qint64 iniziale = -1;
+    qint64 ridisegno = -1;
+    qint64 ultimoBattito = 0;
+    qint64 pausaMassima = 0;
+    int battiti = 0;
+    int threadPrima = 0;
+};
+
+// Presses "Fine" (and, when asked, "Annulla" `annulla` ms later) and times the walk.
+Misure CronometraGiro(ui::Procedura& procedura, int annulla) {
+    ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
+    Misure m;
+    QElapsedTimer orologio;
+    QTimer battito;
+    battito.setInterval(1);
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        const qint64 ora = orologio.nsecsElapsed();
+        m.pausaMassima = std::max(m.pausaMassima, ora - m.ultimoBattito);
+        if (m.premuto >= 0 && m.ridisegno < 0 && ora > m.premuto) m.ridisegno = ora;
+        m.ultimoBattito = ora;
+        ++m.battiti;
+    });
+    QTimer premi;
+    premi.setSingleShot(true);
+    premi.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&premi, &QTimer::timeout, [&] {
+        m.premuto = orologio.nsecsElapsed();
+        Clicca(passo5, "BitBtnCancel");
+        if (procedura.FrmMain().isVisible()) m.iniziale = orologio.nsecsElapsed();
+    });
+    m.threadPrima = ThreadAttivi();
+    battito.start();
+    orologio.start();
+    if (annulla >= 0) premi.start(annulla);
+    m.avviato = Clicca(passo5, "BitBtnFine");
+    m.giro = orologio.nsecsElapsed();
+    battito.stop();
+    return m;
+}
+
+int RiferisciAnnulla(const ui::Procedura& procedura, const Misure& m, int annulla) {
+    if (m.premuto < 0) return Errore("il giro è finito prima di \"Annulla\"");
+    if (m.iniziale < 0) return Errore("la finestra iniziale non è tornata");
+    const qint64 dovuto = static_cast<qint64>(annulla) * 1000000;
+    std::fprintf(stderr,
+                 "Annulla dovuto a %d ms, premuto dopo %.1f ms di attesa degli eventi; finestra iniziale "
+                 "mostrata dopo %.1f ms, eventi di nuovo dopo %.1f ms; giro finito (thread chiusi) %.1f ms "
+                 "dopo la pressione; %zu voci trovate; thread: %d prima del giro, %d dopo\n",
+                 annulla, (m.premuto - dovuto) / 1e6, (m.iniziale - m.premuto) / 1e6,
+                 m.ridisegno < 0 ? -1.0 : (m.ridisegno - m.premuto) / 1e6, (m.giro - m.premuto) / 1e6,
+                 procedura.archivio().elencoFile.Conta(), m.threadPrima, ThreadAttivi());
+    return 0;
+}
+
+void MostraTesti(const DialoghiBanco& dialoghi) {
+    for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
+}
+
+// Saves the text through the save window and tells the walk's and the save's times.
+int SalvaERiferisci(ui::Procedura& procedura, DialoghiBanco& dialoghi, const Misure& m) {
+    // The stretch after the last events: the end of the walk and the formatting.
+    const qint64 coda = m.giro - m.ultimoBattito;
+    ui::TFrmSalvaLista& salva = procedura.FrmSalvaLista();
+    if (!salva.isVisible()) {
+        MostraTesti(dialoghi);
+        return Errore("la finestra di salvataggio non si è aperta");
+    }
+    salva.findChild<QComboBox*>(QStringLiteral("CmbBoxOutput"))->setCurrentIndex(ui::TFrmSalvaLista::FileTesto);
+    QElapsedTimer orologio;
+    orologio.start();
+    Clicca(salva, "BitBtnSalva");
+    const qint64 salvataggio = orologio.nsecsElapsed();
+    if (dialoghi.messaggi != QStringList{ui::Q(testi::SALVATAGGIO_EFFETTUATO)}) {
+        MostraTesti(dialoghi);
+        return Errore("salvataggio non riuscito");
+    }
+    std::fprintf(stderr,
+                 "%zu righe; giro e formattazione %.3f s, salvataggio %.3f s; eventi lasciati correre %d volte, "
+                 "pausa massima %.1f ms durante il giro, %.1f ms dopo gli ultimi eventi (fine del giro e "
+                 "formattazione)\n",
+                 procedura.archivio().listaCreata.Conta(), m.giro / 1e9, salvataggio / 1e9, m.battiti,
+                 m.pausaMassima / 1e6, coda / 1e6);
+    return 0;
+}
+
+// Opens the preview over the created list and tells how long that took.
+void CronometraAnteprima(ui::Procedura& procedura) {
+    ui::TFrmAnteprima& finestra = procedura.FrmAnteprima();
+    QElapsedTimer orologio;
+    orologio.start();
+    finestra.show();  // the opening: columns, widths, first page
+    const qint64 apertura = orologio.nsecsElapsed();
+    QCoreApplication::processEvents();
+    const qint64 disegnata = orologio.nsecsElapsed();
+    std::fprintf(stderr, "anteprima di %zu righe: aperta in %.1f ms, disegnata in %.1f ms (%s)\n",
+                 procedura.archivio().listaCreata.Conta(), apertura / 1e6, disegnata / 1e6,
+                 qPrintable(finestra.windowTitle()));
+    finestra.hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     rubricanto::ChiediPagineGrandi();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList argomenti = QCoreApplication::arguments().mid(1);
-    const bool anteprima = argomenti.contains(QStringLiteral("--anteprima"));
-    QStringList posizionali = argomenti;
-    posizionali.removeAll(QStringLiteral("--anteprima"));
-    int annulla = -1;
-    if (const qsizetype i = posizionali.indexOf(QStringLiteral("--annulla")); i >= 0 && i + 1 < posizionali.size()) {
-        annulla = posizionali.at(i + 1).toInt();
-        posizionali.remove(i, 2);
-    }
-    if (posizionali.size() != 2)
-        return Errore("uso: rubricanto-finestra-bench SETTINGS OUT [--anteprima | --annulla MS]");
+    const auto opzioni = LeggiOpzioni(QCoreApplication::arguments().mid(1));
+    if (!opzioni) return Errore("uso: rubricanto-finestra-bench SETTINGS OUT [--anteprima | --annulla MS]");
     ui::PreparaApplicazione(app);
 
-    DialoghiBanco dialoghi(posizionali.at(1));
+    DialoghiBanco dialoghi(opzioni->uscita);
     DesktopMuto desktop;
     ui::VolumiSistema volumi;
     PosixFileSystem fs;
@@ -153,113 +294,17 @@ int main(int argc, char** argv) {
                           QString::fromStdString(corrente),
                           preferenze};
     ui::Procedura procedura(contesto);
-
-    // The settings, tidied as steps 1 and 2 store them.
-    std::ifstream file(QFile::encodeName(posizionali.at(0)).toStdString(), std::ios::binary);
-    if (!file) return Errore("impossibile leggere " + posizionali.at(0).toStdString());
-    std::ostringstream testo;
-    testo << file.rdbuf();
-    Impostazioni& imp = procedura.impostazioni();
-    if (const EsitoLettura e = CaricaImpostazioni(testo.str(), imp); !e.ok)
-        return Errore("riga " + std::to_string(e.riga) + ": " + e.errore);
-    const std::string directory = RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), home, corrente);
-    if (directory.empty() || !fs.EsisteDirectory(ConBarraFinale(directory)))
-        return Errore(std::string(testi::DIRECTORY_NON_ESISTE));
-    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
-    const auto maschere = NormalizzaEstensioni(imp.Leggi(chiavi::FASE2_TIPOFILE));
-    if (!maschere) return Errore(std::string(testi::ESTENSIONE_NON_CORRETTA));
-    imp.Scrivi(chiavi::FASE2_TIPOFILE, *maschere);
+    if (const std::string e = CaricaFile(opzioni->impostazioni, procedura.impostazioni(), fs, home, corrente);
+        !e.empty())
+        return Errore(e);
 
     procedura.Avvia();
-    ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
-    ui::Consegna(&procedura.FrmMain(), &passo5);
+    ui::Consegna(&procedura.FrmMain(), &procedura.FrmCreaLista());
     QCoreApplication::processEvents();
-
-    // A timer that would fire every millisecond: the gaps between its
-    // ticks are the stretches without events.
-    QElapsedTimer orologioGiro;
-    // "Annulla" during the walk: when the press could run, when the start
-    // window was shown, and when the events ran again after it (its first
-    // chance to be drawn).
-    qint64 premuto = -1;
-    qint64 iniziale = -1;
-    qint64 ridisegno = -1;
-    qint64 ultimoBattito = 0;
-    qint64 pausaMassima = 0;
-    int battiti = 0;
-    QTimer battito;
-    battito.setInterval(1);
-    QObject::connect(&battito, &QTimer::timeout, [&] {
-        const qint64 ora = orologioGiro.nsecsElapsed();
-        pausaMassima = std::max(pausaMassima, ora - ultimoBattito);
-        if (premuto >= 0 && ridisegno < 0 && ora > premuto) ridisegno = ora;
-        ultimoBattito = ora;
-        ++battiti;
-    });
-    QTimer premi;
-    premi.setSingleShot(true);
-    premi.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&premi, &QTimer::timeout, [&] {
-        premuto = orologioGiro.nsecsElapsed();
-        Clicca(passo5, "BitBtnCancel");
-        if (procedura.FrmMain().isVisible()) iniziale = orologioGiro.nsecsElapsed();
-    });
-    const int threadPrima = ThreadAttivi();
-    battito.start();
-    orologioGiro.start();
-    if (annulla >= 0) premi.start(annulla);
-    if (!Clicca(passo5, "BitBtnFine")) return Errore("\"Fine\" non disponibile");
-    const qint64 giro = orologioGiro.nsecsElapsed();
-    battito.stop();
-    if (annulla >= 0) {
-        if (premuto < 0) return Errore("il giro è finito prima di \"Annulla\"");
-        if (iniziale < 0) return Errore("la finestra iniziale non è tornata");
-        const qint64 dovuto = static_cast<qint64>(annulla) * 1000000;
-        std::fprintf(stderr,
-                     "Annulla dovuto a %d ms, premuto dopo %.1f ms di attesa degli eventi; finestra iniziale "
-                     "mostrata dopo %.1f ms, eventi di nuovo dopo %.1f ms; giro finito (thread chiusi) %.1f ms "
-                     "dopo la pressione; %zu voci trovate; thread: %d prima del giro, %d dopo\n",
-                     annulla, (premuto - dovuto) / 1e6, (iniziale - premuto) / 1e6,
-                     ridisegno < 0 ? -1.0 : (ridisegno - premuto) / 1e6, (giro - premuto) / 1e6,
-                     procedura.archivio().elencoFile.Conta(), threadPrima, ThreadAttivi());
-        return 0;
-    }
-    // The stretch after the last events: the end of the walk and the formatting.
-    const qint64 coda = giro - ultimoBattito;
-
-    ui::TFrmSalvaLista& salva = procedura.FrmSalvaLista();
-    if (!salva.isVisible()) {
-        for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
-        return Errore("la finestra di salvataggio non si è aperta");
-    }
-    salva.findChild<QComboBox*>(QStringLiteral("CmbBoxOutput"))->setCurrentIndex(ui::TFrmSalvaLista::FileTesto);
-    QElapsedTimer orologioSalva;
-    orologioSalva.start();
-    Clicca(salva, "BitBtnSalva");
-    const qint64 salvataggio = orologioSalva.nsecsElapsed();
-    if (dialoghi.messaggi != QStringList{ui::Q(testi::SALVATAGGIO_EFFETTUATO)}) {
-        for (const QString& t : dialoghi.messaggi + dialoghi.errori) std::fprintf(stderr, "%s\n", qPrintable(t));
-        return Errore("salvataggio non riuscito");
-    }
-
-    const auto righe = procedura.archivio().listaCreata.Conta();
-    std::fprintf(stderr,
-                 "%zu righe; giro e formattazione %.3f s, salvataggio %.3f s; eventi lasciati correre %d volte, "
-                 "pausa massima %.1f ms durante il giro, %.1f ms dopo gli ultimi eventi (fine del giro e "
-                 "formattazione)\n",
-                 righe, giro / 1e9, salvataggio / 1e9, battiti, pausaMassima / 1e6, coda / 1e6);
-
-    if (anteprima) {
-        ui::TFrmAnteprima& finestra = procedura.FrmAnteprima();
-        QElapsedTimer orologioAnteprima;
-        orologioAnteprima.start();
-        finestra.show();  // the opening: columns, widths, first page
-        const qint64 apertura = orologioAnteprima.nsecsElapsed();
-        QCoreApplication::processEvents();
-        const qint64 disegnata = orologioAnteprima.nsecsElapsed();
-        std::fprintf(stderr, "anteprima di %zu righe: aperta in %.1f ms, disegnata in %.1f ms (%s)\n", righe,
-                     apertura / 1e6, disegnata / 1e6, qPrintable(finestra.windowTitle()));
-        finestra.hide();
-    }
+    const Misure misure = CronometraGiro(procedura, opzioni->annulla);
+    if (!misure.avviato) return Errore("\"Fine\" non disponibile");
+    if (opzioni->annulla >= 0) return RiferisciAnnulla(procedura, misure, opzioni->annulla);
+    if (const int esito = SalvaERiferisci(procedura, dialoghi, misure); esito != 0) return esito;
+    if (opzioni->anteprima) CronometraAnteprima(procedura);
     return 0;
 }
