@@ -73,6 +73,11 @@ struct Pezzo {
     std::vector<FattiFile> fatti;
 };
 
+// A folder in the window. Only the window's methods change it; the threads
+// and the walk read it under the lock, except what stays fixed while a
+// thread reads one of its chunks (percorso, file, cartella), read with the
+// lock released, and a chunk's facts once Letto, which the walk reads
+// without it until it releases them.
 struct Nodo {
     Chiave chiave;
     std::string percorso;
@@ -108,88 +113,100 @@ struct Elenco {
     bool letti = false;
 };
 
-// What each thread keeps from one folder to the next.
-struct Spazio {
-    std::vector<char> buffer;
-    std::vector<std::string> grezzi;
-};
+using Blocco = std::unique_lock<std::mutex>;
 
-using Orologio = std::chrono::steady_clock;
-
-class LetturaParallela : public LetturaAnticipata {
+// ---- The ordered window ----------------------------------------------------------
+// What the threads and the walk share, and the only way to touch it: the
+// folders listed ahead of the walk and the work offered, both by their
+// place in the walk's order, their bounds, and the lock and the two
+// conditions they wait on. Every method but the constructor, Blocca() and
+// Ferma() is called with the lock that Blocca() gives held; those that
+// wait take it as `lock`. No method reads a disk: the threads and the walk list and
+// read with the lock released, then hand the result in here.
+class Finestra {
 public:
-    LetturaParallela(const PianoLettura& piano, const AccessoCartelle& accesso, const LimitiLettura& limiti)
-        : m_piano(piano), m_accesso(accesso), m_limiti(limiti), m_processori(ProcessoriDisponibili()) {
-        m_limiti.pezzo = std::max<std::size_t>(m_limiti.pezzo, 1);
+    Finestra(const std::string& radice, bool sottodirectory, const LimitiLettura& limiti)
+        : m_radice(radice), m_sottodirectory(sottodirectory), m_limiti(limiti) {
         m_compiti.emplace(Chiave{}, Compito{Compito::Tipo::Cartella, nullptr, 0});
     }
 
-    ~LetturaParallela() override {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_fermo = true;
-        }
-        m_cvLavoro.notify_all();
-        for (auto& t : m_thread) t.join();
-    }
+    Blocco Blocca() { return Blocco(m_mutex); }
 
-    LetturaParallela(const LetturaParallela&) = delete;
-    LetturaParallela& operator=(const LetturaParallela&) = delete;
-
-    // Starts up to `quanti` threads; false when none could start.
-    bool Avvia(unsigned quanti) {
-        for (unsigned i = 0; i < quanti; ++i)
-            if (!NuovoThread()) break;  // the walk does the rest itself
-        AggiornaAiuto();
-        return !m_thread.empty();
-    }
-
-    bool Prendi(const std::string& directory, std::vector<std::string>& file,
-                std::vector<std::string>& sottodirectory) override;
-    const FattiFile& Fatti(std::size_t i) override;
-    void Ferma() override {
+    // The walk is over or stopped: the threads leave, and their reads stop
+    // early. Ferma() takes the lock itself; Ferma(lock) is for who holds it.
+    void Ferma() {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_fermo = true;
         }
         m_cvLavoro.notify_all();
     }
+    void Ferma(const Blocco&) {
+        m_fermo = true;
+        m_cvLavoro.notify_all();
+    }
+    bool Fermata() const { return m_fermo; }
+    // For a thread reading with the lock released.
+    bool FermataOra() const { return m_fermo.load(std::memory_order_relaxed); }
+
+    // ---- For the threads (and for the walk when it does their work).
+    // Takes the first task offered, if the window has room for it.
+    bool Prossimo(Compito& c);
+    // A thread with nothing to do sleeps until work or room.
+    void AttendiLavoro(Blocco& lock) {
+        ++m_inAttesa;
+        m_cvLavoro.wait(lock);
+        --m_inAttesa;
+    }
+    // The folder that task `c` lists, new in the window; `anticipato`: made
+    // by a thread ahead of the walk.
+    Nodo& NuovoNodo(const Compito& c, bool anticipato);
+    // Chunk `pezzo` of `n` is being taken: it is no longer offered, and the
+    // next one is, so another thread can read it meanwhile.
+    void TogliOfferta(Nodo& n, std::size_t pezzo);
+    // The listing of `n` is there (or its failure); `passo`: the walk
+    // listed it for itself, so it does not count ahead.
+    void Pubblica(Nodo& n, Elenco e, bool passo);
+    // Chunk `p` of `n` was read whole (`finito`), or not: then it is left
+    // for the walk. `avanti`: read ahead of the walk. False when not.
+    bool PubblicaPezzo(Nodo& n, std::size_t p, std::vector<FattiFile> fatti, bool finito, bool avanti);
+    // The walk failed reading chunk `p` of `n` itself: it is to be read again.
+    void Abbandona(Nodo& n, std::size_t p) {
+        n.pezzi[p].stato = StatoPezzo::DaLeggere;
+        --n.inLettura;
+    }
+
+    // ---- For the walk.
+    // The walk sleeps until news of `n`.
+    void AttendiNotizie(const Nodo& n, Blocco& lock) {
+        m_atteso = &n;
+        m_cvPronto.wait(lock);
+        m_atteso = nullptr;
+    }
+    Nodo* Trova(const Chiave& chiave) {
+        const auto trovato = m_nodi.find(chiave);
+        return trovato == m_nodi.end() ? nullptr : trovato->second.get();
+    }
+    // The folder of key `chiave`, which no thread has taken yet: the walk
+    // lists it itself.
+    Nodo& NuovoNodoDellaVisita(const Chiave& chiave, const Compito& c) {
+        m_compiti.erase(chiave);
+        return NuovoNodo(c, false);
+    }
+    // The walk reached `n`: it no longer counts ahead.
+    void Raggiunto(Nodo& n);
+    // The names of `n` for the walk: moved once no thread needs them.
+    void DaiElenco(Nodo& n, std::vector<std::string>& file, std::vector<std::string>& sottodirectory);
+    // The walk is done with the chunks of `n` from `da` to before `a`.
+    void Rilascia(Nodo& n, std::size_t da, std::size_t a);
+    // The walk left `n` and all below it: out of the window.
+    void Libera(Nodo* n, Blocco& lock);
 
 private:
-    using Blocco = std::unique_lock<std::mutex>;
-
-    // Each thread gets its own copy of the collation, made here on the
-    // walk's thread.
-    bool NuovoThread() {
-        try {
-            std::shared_ptr<Collazione> propria = m_piano.collazione->PerAltroThread();
-            m_thread.emplace_back([this, propria] { Lavora(propria ? *propria : *m_piano.collazione); });
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    // The walk does work itself while it waits only when that takes no
-    // processor from a thread.
-    void AggiornaAiuto() { m_aiuta = m_limiti.aiuto.value_or(m_thread.size() + 1 <= m_processori); }
-
-    void Lavora(const Collazione& collazione);
-    bool Prossimo(Compito& c);
-    void Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock);
     bool Consentito(const Compito& c) const;
-    Nodo& NuovoNodo(const Compito& c, bool anticipato);
+    void Metti(Nodo& n, Elenco& e, bool passo);
     void OffriPezzo(Nodo& n);
-    void TogliOfferta(Nodo& n, std::size_t pezzo);
-
-    // Lists `n` with the lock released, and reads its files too when they
-    // fit in one chunk, then publishes it. `passo`: the walk lists it for
-    // itself (it is not ahead, and the stop does not cut it short).
-    void Elenca(Nodo& n, const Collazione& collazione, Spazio& spazio, Blocco& lock, bool passo);
-    bool LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti, bool interrompibile) const;
-    // Reads chunk `p` of `n` with the lock released, then publishes it.
-    // False when the stop came first: the chunk is left for the walk.
-    bool LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile);
-    void Pubblica(Nodo& n, Elenco e, bool passo);
+    void RilasciaPezzo(Nodo& n, std::size_t pezzo);
     void Pubblicato(const Nodo& n) {
         if (m_atteso == &n) m_cvPronto.notify_one();
     }
@@ -209,29 +226,16 @@ private:
             m_cvLavoro.notify_all();
     }
 
-    // The walk's side.
-    bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
-    void FinisciCorrente();
-    void Rilascia(Nodo& n, std::size_t pezzo);
-    void Libera(Nodo* n, Blocco& lock);
-    // Waits until `pronto()`, doing the threads' next task meanwhile when
-    // it may; `n` is the folder whose news it waits for.
-    template <class Condizione>
-    void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
-    void ForseRinforza();
+    const std::string m_radice;        // the start folder's path, the root of every other
+    const bool m_sottodirectory;       // the walk goes into subfolders: they are offered as work
+    const LimitiLettura m_limiti;      // how far ahead, in chunks of what size
 
-    const PianoLettura m_piano;         // the walk's start, masks and what to read of each file
-    const AccessoCartelle& m_accesso;   // how folders are listed and files read (a test's fake, or POSIX)
-    LimitiLettura m_limiti;             // how far ahead, in pieces of what size, with how many threads
-    const unsigned m_processori;        // whether the walk helps, and how many threads a look may add
-
-    // Shared by the threads and the walk, under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_cvLavoro;  // the threads wait for work or room
     std::condition_variable m_cvPronto;  // the walk waits for a folder or a chunk
-    // The ordered window: every folder listed and not yet left by the walk,
-    // by its place in the walk's order, so the walk takes them in that order
-    // whatever order the threads finished them in.
+    // Every folder listed and not yet left by the walk, by its place in the
+    // walk's order, so the walk takes them in that order whatever order the
+    // threads finished them in.
     std::map<Chiave, std::unique_ptr<Nodo>> m_nodi;
     // The work offered, by the same key: a thread takes the first allowed,
     // the one the walk will need soonest.
@@ -241,29 +245,14 @@ private:
     int m_inAttesa = 0;                // threads asleep on m_cvLavoro, so a new task wakes one only if any
     const Nodo* m_atteso = nullptr;    // the walk sleeps until news of this folder
     std::atomic<bool> m_fermo{false};  // the walk is over or stopped: threads leave, reads stop early
-    std::vector<std::thread> m_thread;
-
-    // Only the walk's thread touches these.
-    bool m_iniziata = false;  // the start folder was asked for: the next ones come from m_pila
-    bool m_aiuta = false;     // while it waits, the walk does the threads' next task (no more threads than processors)
-    std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
-    Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out
-    std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
-    bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
-    Spazio m_spazio;                      // the walk's own room when it does a thread's task
-    // The last look at how busy the processors were, for adding threads.
-    Orologio::time_point m_ultimaMisura{};
-    std::chrono::nanoseconds m_cpuMisura{0};
 };
 
-// ---- The threads ---------------------------------------------------------------
-
-bool LetturaParallela::Consentito(const Compito& c) const {
+bool Finestra::Consentito(const Compito& c) const {
     if (m_fileAvanti >= m_limiti.file) return false;
     return c.tipo == Compito::Tipo::Pezzo || m_cartelleAvanti < m_limiti.cartelle;
 }
 
-bool LetturaParallela::Prossimo(Compito& c) {
+bool Finestra::Prossimo(Compito& c) {
     const auto primo = m_compiti.begin();
     if (m_fermo || primo == m_compiti.end() || !Consentito(primo->second)) return false;
     c = primo->second;
@@ -271,41 +260,10 @@ bool LetturaParallela::Prossimo(Compito& c) {
     return true;
 }
 
-void LetturaParallela::Lavora(const Collazione& collazione) {
-    Spazio spazio;
-    Blocco lock(m_mutex);
-    // A failure here (no memory) ends this thread only: whatever it had not
-    // taken, the walk takes itself.
-    try {
-        while (!m_fermo) {
-            Compito c;
-            if (!Prossimo(c)) {
-                ++m_inAttesa;
-                m_cvLavoro.wait(lock);
-                --m_inAttesa;
-                continue;
-            }
-            Svolgi(c, collazione, spazio, lock);
-        }
-    } catch (...) {
-    }
-}
-
-void LetturaParallela::Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock) {
-    if (c.tipo == Compito::Tipo::Cartella) {
-        Nodo& n = NuovoNodo(c, true);
-        Elenca(n, collazione, spazio, lock, false);
-        if (!n.pezzi.empty() && n.pezzi[0].stato == StatoPezzo::InLettura) LeggiPezzo(n, 0, lock, true);
-    } else {
-        TogliOfferta(*c.nodo, c.indice);
-        LeggiPezzo(*c.nodo, c.indice, lock, true);
-    }
-}
-
-Nodo& LetturaParallela::NuovoNodo(const Compito& c, bool anticipato) {
+Nodo& Finestra::NuovoNodo(const Compito& c, bool anticipato) {
     auto n = std::make_unique<Nodo>();
     if (c.nodo == nullptr) {
-        n->percorso = m_piano.radice;
+        n->percorso = m_radice;
     } else {
         Nodo& madre = *c.nodo;
         n->chiave = Figlia(madre.chiave, c.indice);
@@ -325,7 +283,7 @@ Nodo& LetturaParallela::NuovoNodo(const Compito& c, bool anticipato) {
     return r;
 }
 
-void LetturaParallela::OffriPezzo(Nodo& n) {
+void Finestra::OffriPezzo(Nodo& n) {
     if (n.pezzoOfferto || n.prossimoPezzo >= n.pezzi.size()) return;
     try {
         m_compiti.emplace(DelPezzo(n.chiave, n.prossimoPezzo), Compito{Compito::Tipo::Pezzo, &n, n.prossimoPezzo});
@@ -337,9 +295,7 @@ void LetturaParallela::OffriPezzo(Nodo& n) {
     if (m_inAttesa > 0 && m_fileAvanti < m_limiti.file) m_cvLavoro.notify_one();
 }
 
-// Chunk `pezzo` of `n` is being taken: it is no longer offered, and the
-// next one is, so another thread can read it meanwhile.
-void LetturaParallela::TogliOfferta(Nodo& n, std::size_t pezzo) {
+void Finestra::TogliOfferta(Nodo& n, std::size_t pezzo) {
     if (n.pezzoOfferto && n.prossimoPezzo == pezzo + 1) {
         m_compiti.erase(DelPezzo(n.chiave, pezzo));
         n.pezzoOfferto = false;
@@ -350,12 +306,247 @@ void LetturaParallela::TogliOfferta(Nodo& n, std::size_t pezzo) {
     OffriPezzo(n);
 }
 
+void Finestra::Pubblica(Nodo& n, Elenco e, bool passo) {
+    try {
+        Metti(n, e, passo);
+    } catch (...) {
+        // No memory left to keep the listing: the walk meets the failure here.
+        n.cartella = Descrittore();
+        n.errore = std::current_exception();
+        n.file.clear();
+        n.sottodirectory.clear();
+        n.pezzi.clear();
+        n.elencato = true;
+    }
+    Pubblicato(n);
+}
+
+void Finestra::Metti(Nodo& n, Elenco& e, bool passo) {
+    const std::size_t pezzi = (e.file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
+    n.pezzi.resize(pezzi);
+    n.errore = e.errore;
+    n.cartella = std::move(e.cartella);
+    n.file = std::move(e.file);
+    n.sottodirectory = std::move(e.sottodirectory);
+    n.elencato = true;
+    if (e.letti) {
+        Pezzo& primo = n.pezzi[0];
+        primo.fatti = std::move(e.fatti);
+        primo.stato = StatoPezzo::Letto;
+        n.letti = 1;
+        n.prossimoPezzo = 1;
+        if (!passo) {
+            primo.contato = true;
+            m_fileAvanti += primo.fatti.size();
+        }
+    } else if (!passo && pezzi > 1 && !m_fermo) {
+        TogliOfferta(n, 0);  // this thread reads it next
+    } else {
+        OffriPezzo(n);
+    }
+    if (!n.errore && m_sottodirectory && !n.sottodirectory.empty())
+        Offri(Figlia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
+}
+
+bool Finestra::PubblicaPezzo(Nodo& n, std::size_t p, std::vector<FattiFile> fatti, bool finito, bool avanti) {
+    --n.inLettura;
+    Pezzo& pezzo = n.pezzi[p];
+    if (!finito) {
+        pezzo.stato = StatoPezzo::DaLeggere;
+        Pubblicato(n);
+        return false;
+    }
+    pezzo.fatti = std::move(fatti);
+    pezzo.stato = StatoPezzo::Letto;
+    if (avanti) {
+        pezzo.contato = true;
+        m_fileAvanti += pezzo.fatti.size();
+    }
+    if (++n.letti == n.pezzi.size()) n.cartella = Descrittore();
+    Pubblicato(n);
+    return true;
+}
+
+void Finestra::Raggiunto(Nodo& n) {
+    if (n.anticipato) {
+        n.anticipato = false;
+        --m_cartelleAvanti;
+        ForseSveglia();
+    }
+}
+
+void Finestra::DaiElenco(Nodo& n, std::vector<std::string>& file, std::vector<std::string>& sottodirectory) {
+    // Once every file is read no thread needs the names any more.
+    if (n.letti == n.pezzi.size())
+        file = std::move(n.file);
+    else
+        file = n.file;
+    sottodirectory = n.sottodirectory;
+}
+
+void Finestra::RilasciaPezzo(Nodo& n, std::size_t pezzo) {
+    Pezzo& p = n.pezzi[pezzo];
+    if (p.contato) {
+        p.contato = false;
+        m_fileAvanti -= p.fatti.size();
+        ForseSveglia();
+    }
+    std::vector<FattiFile>().swap(p.fatti);
+}
+
+void Finestra::Rilascia(Nodo& n, std::size_t da, std::size_t a) {
+    for (std::size_t p = da; p < a; ++p)
+        if (n.pezzi[p].stato == StatoPezzo::Letto) RilasciaPezzo(n, p);
+}
+
+void Finestra::Libera(Nodo* n, Blocco& lock) {
+    // A chunk still being read keeps its folder alive until it is done.
+    while (n->inLettura > 0) AttendiNotizie(*n, lock);
+    if (n->pezzoOfferto) m_compiti.erase(DelPezzo(n->chiave, n->prossimoPezzo - 1));
+    Rilascia(*n, 0, n->pezzi.size());
+    m_nodi.erase(n->chiave);  // closes its folder
+}
+
+// ---- The threads and the walk ------------------------------------------------------
+
+// What each thread keeps from one folder to the next.
+struct Spazio {
+    std::vector<char> buffer;
+    std::vector<std::string> grezzi;
+};
+
+using Orologio = std::chrono::steady_clock;
+
+LimitiLettura Corretti(LimitiLettura limiti) {
+    limiti.pezzo = std::max<std::size_t>(limiti.pezzo, 1);
+    return limiti;
+}
+
+// The threads that fill the window and the walk that empties it, in the
+// walk's order. Both list and read with the lock released and hand what
+// they made to the window.
+class LetturaParallela : public LetturaAnticipata {
+public:
+    LetturaParallela(const PianoLettura& piano, const AccessoCartelle& accesso, const LimitiLettura& limiti)
+        : m_piano(piano), m_accesso(accesso), m_limiti(Corretti(limiti)), m_processori(ProcessoriDisponibili()),
+          m_finestra(m_piano.radice, m_piano.sottodirectory, m_limiti) {}
+
+    ~LetturaParallela() override {
+        m_finestra.Ferma();
+        for (auto& t : m_thread) t.join();
+    }
+
+    LetturaParallela(const LetturaParallela&) = delete;
+    LetturaParallela& operator=(const LetturaParallela&) = delete;
+
+    // Starts up to `quanti` threads; false when none could start.
+    bool Avvia(unsigned quanti) {
+        for (unsigned i = 0; i < quanti; ++i)
+            if (!NuovoThread()) break;  // the walk does the rest itself
+        AggiornaAiuto();
+        return !m_thread.empty();
+    }
+
+    bool Prendi(const std::string& directory, std::vector<std::string>& file,
+                std::vector<std::string>& sottodirectory) override;
+    const FattiFile& Fatti(std::size_t i) override;
+    void Ferma() override { m_finestra.Ferma(); }
+
+private:
+    // Each thread gets its own copy of the collation, made here on the
+    // walk's thread.
+    bool NuovoThread() {
+        try {
+            std::shared_ptr<Collazione> propria = m_piano.collazione->PerAltroThread();
+            m_thread.emplace_back([this, propria] { Lavora(propria ? *propria : *m_piano.collazione); });
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // The walk does work itself while it waits only when that takes no
+    // processor from a thread.
+    void AggiornaAiuto() { m_aiuta = m_limiti.aiuto.value_or(m_thread.size() + 1 <= m_processori); }
+
+    // The threads' side (and the walk's, when it does their work).
+    void Lavora(const Collazione& collazione);
+    void Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock);
+    // Lists `n` with the lock released, and reads its files too when they
+    // fit in one chunk, then publishes it. `passo`: the walk lists it for
+    // itself (it is not ahead, and the stop does not cut it short).
+    void Elenca(Nodo& n, const Collazione& collazione, Spazio& spazio, Blocco& lock, bool passo);
+    bool LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti, bool interrompibile) const;
+    // Reads chunk `p` of `n` with the lock released, then publishes it.
+    // False when the stop came first: the chunk is left for the walk.
+    bool LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile);
+
+    // The walk's side.
+    bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
+    void FinisciCorrente();
+    // Waits until `pronto()`, doing the threads' next task meanwhile when
+    // it may; `n` is the folder whose news it waits for.
+    template <class Condizione>
+    void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
+    void ForseRinforza();
+
+    const PianoLettura m_piano;         // the walk's start, masks and what to read of each file
+    const AccessoCartelle& m_accesso;   // how folders are listed and files read (a test's fake, or POSIX)
+    LimitiLettura m_limiti;             // how far ahead, in pieces of what size, with how many threads
+    const unsigned m_processori;        // whether the walk helps, and how many threads a look may add
+
+    Finestra m_finestra;                // shared by the threads and the walk
+    std::vector<std::thread> m_thread;  // started and joined by the walk's thread
+
+    // Only the walk's thread touches these.
+    bool m_iniziata = false;  // the start folder was asked for: the next ones come from m_pila
+    bool m_aiuta = false;     // while it waits, the walk does the threads' next task (no more threads than processors)
+    std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
+    Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out
+    std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
+    bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
+    Spazio m_spazio;                      // the walk's own room when it does a thread's task
+    // The last look at how busy the processors were, for adding threads.
+    Orologio::time_point m_ultimaMisura{};
+    std::chrono::nanoseconds m_cpuMisura{0};
+};
+
+// ---- The threads ---------------------------------------------------------------
+
+void LetturaParallela::Lavora(const Collazione& collazione) {
+    Spazio spazio;
+    Blocco lock = m_finestra.Blocca();
+    // A failure here (no memory) ends this thread only: whatever it had not
+    // taken, the walk takes itself.
+    try {
+        while (!m_finestra.Fermata()) {
+            Compito c;
+            if (!m_finestra.Prossimo(c)) {
+                m_finestra.AttendiLavoro(lock);
+                continue;
+            }
+            Svolgi(c, collazione, spazio, lock);
+        }
+    } catch (...) {
+    }
+}
+
+void LetturaParallela::Svolgi(const Compito& c, const Collazione& collazione, Spazio& spazio, Blocco& lock) {
+    if (c.tipo == Compito::Tipo::Cartella) {
+        Nodo& n = m_finestra.NuovoNodo(c, true);
+        Elenca(n, collazione, spazio, lock, false);
+        if (!n.pezzi.empty() && n.pezzi[0].stato == StatoPezzo::InLettura) LeggiPezzo(n, 0, lock, true);
+    } else {
+        m_finestra.TogliOfferta(*c.nodo, c.indice);
+        LeggiPezzo(*c.nodo, c.indice, lock, true);
+    }
+}
+
 bool LetturaParallela::LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti,
                                   bool interrompibile) const {
     try {
         fatti.resize(e.file.size());
         for (std::size_t i = 0; i < e.file.size(); ++i) {
-            if (interrompibile && m_fermo.load(std::memory_order_relaxed)) return false;
+            if (interrompibile && m_finestra.FermataOra()) return false;
             m_accesso.Leggi(e.cartella.fd(), n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
         }
         return true;
@@ -382,45 +573,7 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
         e.letti = LeggiTutti(n, e, e.fatti, !passo);
     if (e.errore || e.file.empty() || e.letti) e.cartella = Descrittore();
     lock.lock();
-    try {
-        Pubblica(n, std::move(e), passo);
-    } catch (...) {
-        // No memory left to keep the listing: the walk meets the failure here.
-        n.cartella = Descrittore();
-        n.errore = std::current_exception();
-        n.file.clear();
-        n.sottodirectory.clear();
-        n.pezzi.clear();
-        n.elencato = true;
-    }
-    Pubblicato(n);
-}
-
-void LetturaParallela::Pubblica(Nodo& n, Elenco e, bool passo) {
-    const std::size_t pezzi = (e.file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
-    n.pezzi.resize(pezzi);
-    n.errore = e.errore;
-    n.cartella = std::move(e.cartella);
-    n.file = std::move(e.file);
-    n.sottodirectory = std::move(e.sottodirectory);
-    n.elencato = true;
-    if (e.letti) {
-        Pezzo& primo = n.pezzi[0];
-        primo.fatti = std::move(e.fatti);
-        primo.stato = StatoPezzo::Letto;
-        n.letti = 1;
-        n.prossimoPezzo = 1;
-        if (!passo) {
-            primo.contato = true;
-            m_fileAvanti += primo.fatti.size();
-        }
-    } else if (!passo && pezzi > 1 && !m_fermo) {
-        TogliOfferta(n, 0);  // this thread reads it next
-    } else {
-        OffriPezzo(n);
-    }
-    if (!n.errore && m_piano.sottodirectory && !n.sottodirectory.empty())
-        Offri(Figlia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
+    m_finestra.Pubblica(n, std::move(e), passo);
 }
 
 bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile) {
@@ -433,7 +586,7 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         fatti.resize(fine - inizio);
         std::size_t i = inizio;
         for (; i < fine; ++i) {
-            if (interrompibile && m_fermo.load(std::memory_order_relaxed)) break;
+            if (interrompibile && m_finestra.FermataOra()) break;
             m_accesso.Leggi(n.cartella.fd(), n.percorso, n.file[i], m_piano.richiesta, fatti[i - inizio]);
         }
         finito = i == fine;
@@ -441,28 +594,12 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         // Left for the walk, which meets the same failure at the same file.
         if (!interrompibile) {
             lock.lock();
-            n.pezzi[p].stato = StatoPezzo::DaLeggere;
-            --n.inLettura;
+            m_finestra.Abbandona(n, p);
             throw;
         }
     }
     lock.lock();
-    --n.inLettura;
-    Pezzo& pezzo = n.pezzi[p];
-    if (!finito) {
-        pezzo.stato = StatoPezzo::DaLeggere;
-        Pubblicato(n);
-        return false;
-    }
-    pezzo.fatti = std::move(fatti);
-    pezzo.stato = StatoPezzo::Letto;
-    if (interrompibile) {
-        pezzo.contato = true;
-        m_fileAvanti += fine - inizio;
-    }
-    if (++n.letti == n.pezzi.size()) n.cartella = Descrittore();
-    Pubblicato(n);
-    return true;
+    return m_finestra.PubblicaPezzo(n, p, std::move(fatti), finito, interrompibile);
 }
 
 // ---- The walk's side -----------------------------------------------------------
@@ -472,13 +609,11 @@ void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
     while (!pronto()) {
         ForseRinforza();
         Compito c;
-        if (m_aiuta && Prossimo(c)) {
+        if (m_aiuta && m_finestra.Prossimo(c)) {
             Svolgi(c, *m_piano.collazione, m_spazio, lock);
             continue;
         }
-        m_atteso = &n;
-        m_cvPronto.wait(lock);
-        m_atteso = nullptr;
+        m_finestra.AttendiNotizie(n, lock);
     }
 }
 
@@ -532,79 +667,43 @@ bool LetturaParallela::ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave&
         }
         Nodo* finita = n;
         m_pila.pop_back();
-        Libera(finita, lock);
+        m_finestra.Libera(finita, lock);
     }
     return false;
 }
 
-void LetturaParallela::Rilascia(Nodo& n, std::size_t pezzo) {
-    Pezzo& p = n.pezzi[pezzo];
-    if (p.contato) {
-        p.contato = false;
-        m_fileAvanti -= p.fatti.size();
-        ForseSveglia();
-    }
-    std::vector<FattiFile>().swap(p.fatti);
-}
-
 void LetturaParallela::FinisciCorrente() {
     if (m_corrente == nullptr) return;
-    for (std::size_t p = 0; p < m_corrente->pezzi.size(); ++p)
-        if (m_corrente->pezzi[p].stato == StatoPezzo::Letto) Rilascia(*m_corrente, p);
+    m_finestra.Rilascia(*m_corrente, 0, m_corrente->pezzi.size());
     m_corrente = nullptr;
-}
-
-void LetturaParallela::Libera(Nodo* n, Blocco& lock) {
-    // A chunk still being read keeps its folder alive until it is done.
-    while (n->inLettura > 0) {
-        m_atteso = n;
-        m_cvPronto.wait(lock);
-        m_atteso = nullptr;
-    }
-    if (n->pezzoOfferto) m_compiti.erase(DelPezzo(n->chiave, n->prossimoPezzo - 1));
-    for (std::size_t p = 0; p < n->pezzi.size(); ++p)
-        if (n->pezzi[p].stato == StatoPezzo::Letto) Rilascia(*n, p);
-    m_nodi.erase(n->chiave);  // closes its folder
 }
 
 bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::string>& file,
                               std::vector<std::string>& sottodirectory) {
-    Blocco lock(m_mutex);
+    Blocco lock = m_finestra.Blocca();
     FinisciCorrente();
-    if (m_fermo) return false;
+    if (m_finestra.Fermata()) return false;
     Nodo* madre = nullptr;
     std::size_t indice = 0;
     Chiave attesa;
     if (!ProssimaAttesa(madre, indice, attesa, lock)) return false;
 
-    auto trovato = m_nodi.find(attesa);
-    Nodo* n = trovato == m_nodi.end() ? nullptr : trovato->second.get();
+    Nodo* n = m_finestra.Trova(attesa);
     if (n == nullptr) {
         // No thread has taken it yet: the walk lists it itself.
-        m_compiti.erase(attesa);
-        n = &NuovoNodo(Compito{Compito::Tipo::Cartella, madre, indice}, false);
+        n = &m_finestra.NuovoNodoDellaVisita(attesa, Compito{Compito::Tipo::Cartella, madre, indice});
         Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     }
     Attendi(*n, [n] { return n->elencato; }, lock);
-    if (n->anticipato) {
-        n->anticipato = false;
-        --m_cartelleAvanti;
-        ForseSveglia();
-    }
+    m_finestra.Raggiunto(*n);
     m_pila.emplace_back(n, 0);
     if (n->percorso != directory) {
         // Not the walk this plan foresaw: it goes on alone.
-        m_fermo = true;
-        m_cvLavoro.notify_all();
+        m_finestra.Ferma(lock);
         return false;
     }
     if (n->errore) std::rethrow_exception(n->errore);
-    // Once every file is read no thread needs the names any more.
-    if (n->letti == n->pezzi.size())
-        file = std::move(n->file);
-    else
-        file = n->file;
-    sottodirectory = n->sottodirectory;
+    m_finestra.DaiElenco(*n, file, sottodirectory);
     m_corrente = n;
     m_pezzoCorrente = 0;
     m_pezzoPronto = n->pezzi.empty() || n->pezzi[0].stato == StatoPezzo::Letto;
@@ -615,16 +714,15 @@ const FattiFile& LetturaParallela::Fatti(std::size_t i) {
     Nodo& n = *m_corrente;
     const std::size_t p = i / m_limiti.pezzo;
     if (p != m_pezzoCorrente || !m_pezzoPronto) {
-        Blocco lock(m_mutex);
+        Blocco lock = m_finestra.Blocca();
         if (p != m_pezzoCorrente) {
             // The chunks before this one are done with.
-            for (std::size_t q = m_pezzoCorrente; q < p; ++q)
-                if (n.pezzi[q].stato == StatoPezzo::Letto) Rilascia(n, q);
+            m_finestra.Rilascia(n, m_pezzoCorrente, p);
             m_pezzoCorrente = p;
         }
         while (n.pezzi[p].stato != StatoPezzo::Letto) {
             if (n.pezzi[p].stato == StatoPezzo::DaLeggere) {
-                TogliOfferta(n, p);
+                m_finestra.TogliOfferta(n, p);
                 LeggiPezzo(n, p, lock, false);
                 continue;
             }
