@@ -37,6 +37,29 @@ void ScriviTutto(int fd, std::string_view byte, const std::string& percorso) {
     }
 }
 
+// Writes out what the buffer holds and empties it.
+void SvuotaBuffer(int fd, std::string& buffer, const std::string& percorso) {
+    if (buffer.empty()) return;
+    std::string dati;
+    dati.swap(buffer);
+    ScriviTutto(fd, dati, percorso);
+}
+
+// Adds `byte` to `buffer`, writing the buffer out first when they would
+// fill it; a piece as large as the buffer is written straight through.
+void ScriviConBuffer(int fd, std::string& buffer, std::string_view byte, const std::string& percorso) {
+    if (fd < 0) ErroreScrittura(percorso, EBADF);
+    if (buffer.size() + byte.size() < kBuffer) {
+        buffer.append(byte);
+        return;
+    }
+    SvuotaBuffer(fd, buffer, percorso);
+    if (byte.size() >= kBuffer)
+        ScriviTutto(fd, byte, percorso);
+    else
+        buffer.append(byte);
+}
+
 }  // namespace
 
 bool EsisteFile(const std::string& percorso) {
@@ -59,25 +82,9 @@ FileNuovo::~FileNuovo() {
     if (m_fd >= 0) close(m_fd);
 }
 
-void FileNuovo::Svuota() {
-    if (m_buffer.empty()) return;
-    std::string dati;
-    dati.swap(m_buffer);
-    ScriviTutto(m_fd, dati, m_percorso);
-}
+void FileNuovo::Svuota() { SvuotaBuffer(m_fd, m_buffer, m_percorso); }
 
-void FileNuovo::Scrivi(std::string_view byte) {
-    if (m_fd < 0) ErroreScrittura(m_percorso, EBADF);
-    if (m_buffer.size() + byte.size() < kBuffer) {
-        m_buffer.append(byte);
-        return;
-    }
-    Svuota();
-    if (byte.size() >= kBuffer)
-        ScriviTutto(m_fd, byte, m_percorso);
-    else
-        m_buffer.append(byte);
-}
+void FileNuovo::Scrivi(std::string_view byte) { ScriviConBuffer(m_fd, m_buffer, byte, m_percorso); }
 
 void FileNuovo::Chiudi() {
     if (m_fd < 0) return;
@@ -308,25 +315,9 @@ void FileSostituto::ApriInPosto() {
     if (ftruncate(m_fd, 0) != 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);
 }
 
-void FileSostituto::Svuota() {
-    if (m_buffer.empty()) return;
-    std::string dati;
-    dati.swap(m_buffer);
-    ScriviTutto(m_fd, dati, m_percorso);
-}
+void FileSostituto::Svuota() { SvuotaBuffer(m_fd, m_buffer, m_percorso); }
 
-void FileSostituto::Scrivi(std::string_view byte) {
-    if (m_fd < 0) ErroreScrittura(m_percorso, EBADF);
-    if (m_buffer.size() + byte.size() < kBuffer) {
-        m_buffer.append(byte);
-        return;
-    }
-    Svuota();
-    if (byte.size() >= kBuffer)
-        ScriviTutto(m_fd, byte, m_percorso);
-    else
-        m_buffer.append(byte);
-}
+void FileSostituto::Scrivi(std::string_view byte) { ScriviConBuffer(m_fd, m_buffer, byte, m_percorso); }
 
 // Puts the complete new file in the target's place.
 void FileSostituto::Sostituisci() {
