@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace rubricanto::test {
@@ -96,6 +97,16 @@ std::string ComeHtml(const std::string& nome) {
             r += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    return r;
+}
+
+std::set<std::string> Voci(const std::string& cartella) {
+    std::set<std::string> r;
+    DIR* d = opendir(cartella.c_str());
+    if (d == nullptr) return r;
+    while (const dirent* v = readdir(d))
+        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0) r.insert(v->d_name);
+    closedir(d);
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/utf8_corretto.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ std::vector<std::string> RigheCrLf(std::string_view testo, bool& completo);
 // Latin-1 (the hostile tree's names use only bytes where it agrees with
 // Windows-1252).
 std::string ComeHtml(const std::string& nome);
+
+// Every name in a folder, hidden ones too.
+std::set<std::string> Voci(const std::string& cartella);
 
 // True when `percorso` names a regular file (links followed).
 bool FileRegolare(const std::string& percorso);

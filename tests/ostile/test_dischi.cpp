@@ -24,16 +24,7 @@
 namespace rubricanto {
 namespace {
 
-// Every name in a folder, hidden ones too.
-std::set<std::string> Voci(const std::string& cartella) {
-    std::set<std::string> r;
-    DIR* d = opendir(cartella.c_str());
-    if (d == nullptr) return r;
-    while (const dirent* v = readdir(d))
-        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0) r.insert(v->d_name);
-    closedir(d);
-    return r;
-}
+using test::Voci;
 
 class Dischi : public ::testing::Test {
 protected:

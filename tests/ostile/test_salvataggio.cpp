@@ -27,18 +27,9 @@
 namespace rubricanto {
 namespace {
 
-using Orologio = std::chrono::steady_clock;
+using test::Voci;
 
-// Every name in a folder, hidden ones too.
-std::set<std::string> Voci(const std::string& cartella) {
-    std::set<std::string> r;
-    DIR* d = opendir(cartella.c_str());
-    if (d == nullptr) return r;
-    while (const dirent* v = readdir(d))
-        if (std::strcmp(v->d_name, ".") != 0 && std::strcmp(v->d_name, "..") != 0) r.insert(v->d_name);
-    closedir(d);
-    return r;
-}
+using Orologio = std::chrono::steady_clock;
 
 // rubricanto-batch as a child process, its standard error caught.
 class Processo {
