@@ -10,6 +10,7 @@
 // --jobs as for the batch (0, the default: the automatic number); --tag
 // reads the ID3v1 tags (the mask list "*.mp3;"), otherwise "*.mp3;*.mp2;".
 
+#include "bench/thread_attivi.h"
 #include "core/archivio.h"
 #include "core/scansione.h"
 #include "platform/lettura_albero.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <thread>
 
@@ -30,15 +30,7 @@ namespace {
 using namespace rubricanto;
 using Cronometro = std::chrono::steady_clock;
 
-int ThreadAttivi() {
-    DIR* d = opendir("/proc/self/task");
-    if (d == nullptr) return -1;
-    int n = 0;
-    while (const dirent* e = readdir(d))
-        if (e->d_name[0] != '.') ++n;
-    closedir(d);
-    return n;
-}
+using banco::ThreadAttivi;
 
 class Silenzio : public Messaggi {
 public:

@@ -19,6 +19,7 @@
 // and how many threads the process had before and after: the stop as a
 // user meets it, on a slow share as anywhere.
 
+#include "bench/thread_attivi.h"
 #include "core/archivio.h"
 #include "core/percorsi.h"
 #include "core/testi.h"
@@ -47,7 +48,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -102,16 +102,7 @@ bool Clicca(QWidget& finestra, const char* nome) {
     return true;
 }
 
-// The threads of this process, from /proc.
-int ThreadAttivi() {
-    DIR* d = opendir("/proc/self/task");
-    if (d == nullptr) return -1;
-    int n = 0;
-    while (const dirent* e = readdir(d))
-        if (e->d_name[0] != '.') ++n;
-    closedir(d);
-    return n;
-}
+using banco::ThreadAttivi;
 
 struct Opzioni {
     QString impostazioni;
