@@ -63,6 +63,8 @@ public:
     }
     void RipristinaDidascalia() override { PulisciRiga(); }
     bool Interrotto() const override { return Segnale() != 0; }
+    // After a signal nothing is saved: the walk need not finish its folder.
+    bool Abbandonato() const override { return Interrotto(); }
     // The signal that asks the program to stop; 0: none.
     int Segnale() const { return m_segnale != nullptr ? m_segnale->load(std::memory_order_relaxed) : 0; }
     void FileRegistrato() override { ++m_trovati; }

@@ -38,12 +38,14 @@ public:
 };
 
 // The stop flag as a signal handler leaves it: an atomic the walk reads.
+// As in rubricanto-batch, nothing is saved after it: the walk is given up.
 class Fermabile : public Avanzamento {
 public:
     void Eventi() override {}
     void Didascalia(const std::string&) override {}
     void RipristinaDidascalia() override {}
     bool Interrotto() const override { return fermo.load(std::memory_order_relaxed); }
+    bool Abbandonato() const override { return Interrotto(); }
 
     std::atomic<bool> fermo{false};
 };

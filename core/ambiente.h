@@ -3,6 +3,7 @@
 // The small interfaces through which the core reaches the outside world.
 // The windows, the command line and the tests each give their own.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -175,7 +176,21 @@ struct PianoLettura {
     RichiestaFile richiesta;      // what is read of each file
     const Collazione* collazione = nullptr;  // filters and sorts the listings
     unsigned lavori = 0;          // threads in all, the walk's own included; 0: automatic
+    // Called on the walk's thread, with nothing locked, every
+    // `kRitmoAttesa` or so while the walk waits for the threads or reads
+    // files itself (Avanzamento::Attesa): true once the walk is given up,
+    // and then Prendi and Fatti throw CamminoAbbandonato. Unset: the walk
+    // waits as long as it takes.
+    std::function<bool()> attesa;
 };
+
+// How often a walk waiting for a slow disk or share lets events run and
+// looks whether it was given up.
+inline constexpr std::chrono::milliseconds kRitmoAttesa{20};
+
+// Thrown through the walk once it is given up (Avanzamento::Abbandonato):
+// what it found so far will not be used.
+struct CamminoAbbandonato {};
 
 // The folders of one walk, read ahead of it. They are taken in the walk's
 // order: the start folder, then depth first each subfolder in the order of
@@ -197,6 +212,7 @@ public:
     // What was read of file `i` of the folder taken last, as
     // FileSystem::Leggi gives it. Asked in order of `i`; what is returned
     // stays valid until the next call.
+    // Both throw CamminoAbbandonato once the plan's `attesa` said so.
     virtual const FattiFile& Fatti(std::size_t i) = 0;
 
     // No further folder will be taken: reading ahead stops at once. The
@@ -316,6 +332,14 @@ public:
     virtual bool Interrotto() const = 0;
     // One more file was recorded (for progress counters; optional).
     virtual void FileRegistrato() {}
+    // Nothing the walk finds will be used any more (the program is
+    // ending): it stops at once, even in the middle of a folder or of a
+    // wait for the disk, rather than as the stop flag stops it.
+    virtual bool Abbandonato() const { return false; }
+    // The walk is waiting for a slow disk or share (called about every
+    // kRitmoAttesa meanwhile): the place to let due events run. True when
+    // the walk is given up.
+    virtual bool Attesa() { return Abbandonato(); }
 };
 
 // Pieces of one job run on several threads at once.

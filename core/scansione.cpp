@@ -123,11 +123,7 @@ void Scansione::ElencaDirectory(const std::string& percorso, std::vector<std::st
 }
 
 void Scansione::AvviaAnticipo(const std::string& radice, bool sottodirectory) {
-    // A walk stopped before it starts enters no folder: nothing to read
-    // ahead. (The flag is asked whatever the threads, so the window sees
-    // the same calls either way.)
-    const bool interrotta = m_ambiente.avanzamento.Interrotto();
-    if (interrotta || m_lavori == 1) return;
+    if (m_lavori == 1) return;
     PianoLettura piano;
     piano.radice = radice;
     piano.sottodirectory = sottodirectory;
@@ -135,6 +131,8 @@ void Scansione::AvviaAnticipo(const std::string& radice, bool sottodirectory) {
     piano.richiesta = m_richiesta;
     piano.collazione = &m_ambiente.collazione;
     piano.lavori = m_lavori;
+    Avanzamento& avanzamento = m_ambiente.avanzamento;
+    piano.attesa = [&avanzamento] { return avanzamento.Attesa(); };
     m_anticipo = m_ambiente.fs.Anticipa(piano);
     m_maschereAnticipo = m_maschere;
 }
@@ -172,13 +170,31 @@ void Scansione::EstraiDati() {
 
     const std::string partenza = imp.Leggi(chiavi::FASE1_DIRECTORY);
     const bool ricorsiva = imp.Leggi(chiavi::FASE1_SOTTODIRECTORY) == VERO;
-    AvviaAnticipo(ConBarraFinale(partenza), ricorsiva);
+    // A walk stopped before it starts enters no folder: nothing to read
+    // ahead. Stopped later, it records the rest of the folder it is in,
+    // also when the stop came while it waited for that folder's listing.
+    const bool fermata = avanzamento.Interrotto();
+    if (!fermata) AvviaAnticipo(ConBarraFinale(partenza), ricorsiva);
     // However the walk ends, no thread of it outlives it.
     struct Fine {
         Scansione& s;
         ~Fine() { s.FineAnticipo(); }
     } fine{*this};
 
+    try {
+        Percorri(partenza, ricorsiva, fermata);
+    } catch (const CamminoAbbandonato&) {
+        // Nothing found will be used: no order to settle either.
+        return;
+    }
+    FineAnticipo();
+    // The alphabetical order is settled here, letting events run, rather
+    // than on the list's first reading.
+    m_archivio.elencoFile.Consolida(&avanzamento, m_squadra);
+}
+
+void Scansione::Percorri(const std::string& partenza, bool ricorsiva, bool fermata) {
+    const Impostazioni& imp = m_archivio.impostazioni;
     std::vector<std::string> file;
     std::vector<std::string> sottodirectory;
     ElencaDirectory(ConBarraFinale(partenza), file, sottodirectory);
@@ -190,28 +206,21 @@ void Scansione::EstraiDati() {
     m_archivio.elencoFile.ImpostaOrdinato(imp.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO,
                                           &m_ambiente.collazione);
 
+    if (fermata) return;
     if (ricorsiva)
         ScandisciDirectory(file, &sottodirectory, partenza);
     else
         ScandisciDirectory(file, nullptr, partenza);
-    FineAnticipo();
-    // The alphabetical order is settled here, letting events run, rather
-    // than on the list's first reading.
-    m_archivio.elencoFile.Consolida(&avanzamento, m_squadra);
 }
 
 void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
                                    const std::vector<std::string>* sottodirectory, const std::string& percorso) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
-    if (avanzamento.Interrotto()) {
-        if (m_anticipo) m_anticipo->Ferma();
-        return;
-    }
-
     // The folder as records hold it, ending with '/', made once for all its files.
     const std::string directory = ConBarraFinale(percorso);
     for (std::size_t i = 0; i < file.size(); ++i) {
         avanzamento.Eventi();
+        if (avanzamento.Abbandonato()) throw CamminoAbbandonato();
         // The rest of this folder is still recorded, but reading ahead of
         // the folders after it stops at once.
         if (avanzamento.Interrotto() && m_anticipo) m_anticipo->Ferma();
@@ -224,6 +233,7 @@ void Scansione::ScandisciDirectory(const std::vector<std::string>& file,
     std::vector<std::string> sottoFiglia;
     for (const auto& nome : *sottodirectory) {
         avanzamento.Eventi();
+        if (avanzamento.Abbandonato()) throw CamminoAbbandonato();
         // Once stopped, no further directory is entered (or even listed).
         if (avanzamento.Interrotto()) {
             if (m_anticipo) m_anticipo->Ferma();

@@ -48,11 +48,13 @@ public:
     // The driver: reads the settings, walks, fills ElencoFile (and empties
     // both lists first when FASE4_CANCELLALISTA says so). Throws
     // ErroreDirectory when a directory cannot be opened; the records added
-    // so far stay.
+    // so far stay. A walk given up (Avanzamento::Abbandonato) returns at
+    // once with what it had recorded.
     void EstraiDati();
 
     // Walks one directory: its files (already filtered and sorted), then
     // each subdirectory in order. `sottodirectory` null: files only.
+    // Throws CamminoAbbandonato once the walk is given up.
     void ScandisciDirectory(const std::vector<std::string>& file,
                             const std::vector<std::string>* sottodirectory, const std::string& percorso);
 
@@ -60,6 +62,9 @@ public:
     void AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume);
 
 private:
+    // The walk from the start folder, once the settings are read;
+    // `fermata`: stopped before it started, it lists the start folder only.
+    void Percorri(const std::string& partenza, bool ricorsiva, bool fermata);
     void ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
                          std::vector<std::string>& sottodirectory);
     void AvviaAnticipo(const std::string& radice, bool sottodirectory);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 #include <system_error>
@@ -177,10 +178,14 @@ public:
     }
 
     // ---- For the walk.
-    // The walk sleeps until news of `n`.
-    void AttendiNotizie(const Nodo& n, Blocco& lock) {
+    // The walk sleeps until news of `n`, or at most `massimo` when given.
+    void AttendiNotizie(const Nodo& n, Blocco& lock,
+                        std::optional<std::chrono::milliseconds> massimo = std::nullopt) {
         m_atteso = &n;
-        m_cvPronto.wait(lock);
+        if (massimo)
+            m_cvPronto.wait_for(lock, *massimo);
+        else
+            m_cvPronto.wait(lock);
         m_atteso = nullptr;
     }
     Nodo* Trova(const Chiave& chiave) {
@@ -475,18 +480,29 @@ private:
     // fit in one chunk, then publishes it. `passo`: the walk lists it for
     // itself (it is not ahead, and the stop does not cut it short).
     void Elenca(Nodo& n, const Collazione& collazione, Spazio& spazio, Blocco& lock, bool passo);
-    bool LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti, bool interrompibile) const;
+    bool LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti, bool interrompibile);
     // Reads chunk `p` of `n` with the lock released, then publishes it.
-    // False when the stop came first: the chunk is left for the walk.
+    // False when the stop came first: the chunk is left for the walk. Not
+    // `interrompibile` (the walk's own read): throws CamminoAbbandonato
+    // once the walk is given up.
     bool LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile);
+    // Whether a read stops before its next file: a thread's read at the
+    // stop, the walk's own once the walk is given up.
+    bool Smetti(bool interrompibile) { return interrompibile ? m_finestra.FermataOra() : Abbandonata(); }
 
     // The walk's side.
     bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
     void FinisciCorrente();
     // Waits until `pronto()`, doing the threads' next task meanwhile when
-    // it may; `n` is the folder whose news it waits for.
+    // it may; `n` is the folder whose news it waits for. With the plan's
+    // `attesa`, asks it every kRitmoAttesa, and throws CamminoAbbandonato
+    // once it says the walk is given up.
     template <class Condizione>
     void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
+    // On the walk's thread, with the lock released: asks the plan's
+    // `attesa` when it is due; true once the walk is given up (the threads
+    // are then stopped).
+    bool Abbandonata();
     void ForseRinforza();
 
     const PianoLettura m_piano;         // the walk's start, masks and what to read of each file
@@ -505,6 +521,8 @@ private:
     std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
     bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
     Spazio m_spazio;                      // the walk's own room when it does a thread's task
+    bool m_abbandonata = false;           // the plan's `attesa` said so: every wait and read of the walk ends
+    Orologio::time_point m_ultimaAttesa{};  // when `attesa` was last asked
     // The last look at how busy the processors were, for adding threads.
     Orologio::time_point m_ultimaMisura{};
     std::chrono::nanoseconds m_cpuMisura{0};
@@ -542,11 +560,11 @@ void LetturaParallela::Svolgi(const Compito& c, const Collazione& collazione, Sp
 }
 
 bool LetturaParallela::LeggiTutti(const Nodo& n, const Elenco& e, std::vector<FattiFile>& fatti,
-                                  bool interrompibile) const {
+                                  bool interrompibile) {
     try {
         fatti.resize(e.file.size());
         for (std::size_t i = 0; i < e.file.size(); ++i) {
-            if (interrompibile && m_finestra.FermataOra()) return false;
+            if (Smetti(interrompibile)) return false;
             m_accesso.Leggi(e.cartella.fd(), n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
         }
         return true;
@@ -586,7 +604,10 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         fatti.resize(fine - inizio);
         std::size_t i = inizio;
         for (; i < fine; ++i) {
-            if (interrompibile && m_finestra.FermataOra()) break;
+            if (Smetti(interrompibile)) {
+                if (interrompibile) break;
+                throw CamminoAbbandonato();
+            }
             m_accesso.Leggi(n.cartella.fd(), n.percorso, n.file[i], m_piano.richiesta, fatti[i - inizio]);
         }
         finito = i == fine;
@@ -613,8 +634,26 @@ void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
             Svolgi(c, *m_piano.collazione, m_spazio, lock);
             continue;
         }
-        m_finestra.AttendiNotizie(n, lock);
+        if (!m_piano.attesa) {
+            m_finestra.AttendiNotizie(n, lock);
+            continue;
+        }
+        m_finestra.AttendiNotizie(n, lock, kRitmoAttesa);
+        lock.unlock();
+        const bool abbandonata = Abbandonata();
+        lock.lock();
+        if (abbandonata) throw CamminoAbbandonato();
     }
+}
+
+bool LetturaParallela::Abbandonata() {
+    if (m_abbandonata || !m_piano.attesa) return m_abbandonata;
+    const auto ora = Orologio::now();
+    if (ora - m_ultimaAttesa < kRitmoAttesa) return false;
+    m_ultimaAttesa = ora;
+    m_abbandonata = m_piano.attesa();
+    if (m_abbandonata) m_finestra.Ferma();
+    return m_abbandonata;
 }
 
 // While the walk waits for the threads, a look now and then at the

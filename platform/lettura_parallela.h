@@ -68,9 +68,9 @@ TipoFileSystem TipoFileSystemDelPercorso(const std::string& percorso);
 // How many files of a folder one thread reads in one go. On a local disk a
 // large piece keeps the bookkeeping small; over a network each file is a
 // round trip or more, and a small piece lets several threads share a large
-// folder and keeps short every wait of the walk for a piece (the walk
-// lets no event run while it waits: a piece of 128 tagged files at 10 ms of
-// round trip would hold the window, and the stop, for seconds).
+// folder and keeps short every wait of the walk for a piece (a piece of 128
+// tagged files at 10 ms of round trip takes seconds, and the stop's rest of
+// a folder with it).
 std::size_t PezzoPer(TipoFileSystem tipo);
 
 // One look at how busy the processors were since the previous look.

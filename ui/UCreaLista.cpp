@@ -84,6 +84,14 @@ public:
 
     bool Interrotto() const override { return m_interrotto; }
 
+    // While the walk waits for a slow disk or share the window still
+    // repaints and "Annulla" still answers; the walk is never given up
+    // here: once stopped, it records the rest of its folder.
+    bool Attesa() override {
+        Eventi();
+        return false;
+    }
+
 private:
     bool Dovuti() const { return Cronometro::now() - m_ultimi >= m_ritmo; }
 

@@ -372,6 +372,26 @@ TEST_F(Walk, StopFlagEntersNoFurtherFolderButFinishesTheCurrentOne) {
     EXPECT_EQ(Righe().size(), 0u);
 }
 
+TEST_F(Walk, AWalkGivenUpStopsAtOnceEvenWithinAFolder) {
+    for (const char* p : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/s1/d.mp3"}) mondo.fs.AggiungiFile(p);
+    Imposta("/m/", "*.mp3;", true, false);
+    struct Caso {
+        int evento;  // given up during this event (the one before each file, then each subfolder)
+        std::vector<std::string> nomi;
+    };
+    const std::vector<Caso> casi = {
+        {1, {}}, {2, {"/m/a.mp3"}}, {3, {"/m/a.mp3", "/m/b.mp3"}}, {4, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("given up at event " + std::to_string(c.evento));
+        mondo.avanzamento = test::AvanzamentoFinto();
+        mondo.fs.elencate.clear();
+        mondo.avanzamento.azione = [&c](test::AvanzamentoFinto& a) { if (a.eventi == c.evento) a.abbandonato = true; };
+        EXPECT_NO_THROW(Esegui());
+        EXPECT_EQ(Nomi(), c.nomi);
+        EXPECT_EQ(mondo.fs.elencate, std::vector<std::string>{"/m/"});
+    }
+}
+
 TEST(Voci, AnOverlongVolumeIsCutAtACharacterAndTheOtherFieldsStay) {
     ElencoFile elenco;
     VoceFile v;

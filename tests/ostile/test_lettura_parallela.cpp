@@ -24,9 +24,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <regex>
@@ -517,6 +519,117 @@ TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
         Uguali(solo, Cammina(piccola, r));
         r.lavori = 2;
         Uguali(solo, Cammina(crescente, r));
+    }
+}
+
+// ---- A read that does not come back ------------------------------------------------
+
+// The POSIX access whose reads on the threads (not the walk's own) stop at
+// a gate, as over a share that stopped answering, until the test opens it.
+// The gate opens by itself once a read has waited a minute, so a walk that
+// never looks fails the test instead of hanging it.
+class AccessoAlCancello : public AccessoCartelle {
+public:
+    void Leggi(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
+               FattiFile& fatti) const override {
+        if (std::this_thread::get_id() != m_walk) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_fermi;
+            if (!m_cv.wait_for(lock, std::chrono::minutes(1), [this] { return m_aperto; })) m_aperto = true;
+            --m_fermi;
+        }
+        AccessoCartelle::Leggi(cartella, directory, nome, richiesta, fatti);
+    }
+    // Opens the gate; true when a thread was stuck at it.
+    bool Apri() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_aperto = true;
+        m_cv.notify_all();
+        return m_fermi > 0;
+    }
+    bool Aperto() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_aperto;
+    }
+    bool QualcunoFermo() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_fermi > 0;
+    }
+
+private:
+    const std::thread::id m_walk = std::this_thread::get_id();
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_cv;
+    mutable int m_fermi = 0;
+    mutable bool m_aperto = false;
+};
+
+class PosixAlCancello : public PosixFileSystem {
+public:
+    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
+        return AvviaLetturaParallela(piano, piano.lavori - 1, accesso, Limiti(8, 64, 4, false));
+    }
+    AccessoAlCancello accesso;
+};
+
+// Asked while the walk waits or reads: once a thread is stuck at the gate,
+// gives the walk up, or lets it wait on and opens the gate at the third
+// call.
+class AttesaContata : public Registro {
+public:
+    AttesaContata(AccessoAlCancello& cancello, bool abbandona) : m_cancello(cancello), m_abbandona(abbandona) {}
+    bool Attesa() override {
+        if (std::this_thread::get_id() != m_thread) altroThread = true;
+        if (m_cancello.Aperto() || !m_cancello.QualcunoFermo()) return false;
+        if (m_abbandona) {
+            apertoConThreadFermo = m_cancello.Apri();
+            m_abbandonato = true;
+            return true;
+        }
+        if (++attese == 3) apertoConThreadFermo = m_cancello.Apri();
+        return false;
+    }
+    bool Abbandonato() const override { return m_abbandonato; }
+
+    int attese = 0;
+    bool apertoConThreadFermo = false;
+
+private:
+    AccessoAlCancello& m_cancello;
+    const bool m_abbandona;
+    bool m_abbandonato = false;
+    const std::thread::id m_thread = std::this_thread::get_id();
+};
+
+TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndEndsAtOnceWhenGivenUp) {
+    for (const bool abbandona : {false, true}) {
+        SCOPED_TRACE(abbandona ? "given up" : "waiting on");
+        Archivio archivio;
+        Impostazioni& imp = archivio.impostazioni;
+        imp.Scrivi(chiavi::FASE1_DIRECTORY, Dove("affollata/"));
+        imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, VERO);
+        imp.Scrivi(chiavi::FASE2_TIPOFILE, "*.mp3;");
+        imp.Scrivi(chiavi::FASE2_ORDINAMENTO, PROVENIENZA);
+        imp.Scrivi(chiavi::FASE4_CANCELLALISTA, VERO);
+        test::OrologioFinto orologio;
+        test::LocaleFinto locale;
+        CollazioneIcu collazione("it_IT");
+        PosixAlCancello fs;
+        AttesaContata avanzamento(fs.accesso, abbandona);
+        Ambiente ambiente{fs, orologio, locale, collazione, avanzamento, avanzamento};
+
+        Scansione scansione(archivio, ambiente);
+        scansione.ImpostaLavori(3);
+        ASSERT_NO_THROW(scansione.EstraiDati());
+
+        EXPECT_TRUE(avanzamento.apertoConThreadFermo) << "the walk never asked while a thread was stuck";
+        EXPECT_FALSE(avanzamento.altroThread);
+        if (abbandona) {
+            EXPECT_LT(archivio.elencoFile.Conta(), 3000u);
+        } else {
+            EXPECT_GE(avanzamento.attese, 3);
+            EXPECT_EQ(archivio.elencoFile.Conta(), 3001u);  // and "dopo/dopo.mp3"
+        }
     }
 }
 

@@ -86,8 +86,10 @@ public:
     void Didascalia(const std::string& testo) override { didascalie.push_back(testo); }
     void RipristinaDidascalia() override { didascalie.push_back("<ripristino>"); }
     bool Interrotto() const override { return interrotto; }
+    bool Abbandonato() const override { return abbandonato; }
 
     bool interrotto = false;
+    bool abbandonato = false;
     int eventi = 0;
     std::vector<std::string> didascalie;
     std::function<void(AvanzamentoFinto&)> azione;  // runs on every Eventi()
