@@ -167,6 +167,13 @@ struct FattiFile {
 
 class Collazione;
 
+// What the walk makes of a stretch spent waiting for the disk or share.
+enum class EsitoAttesa {
+    Continua,    // it waits on
+    Fermata,     // stopped: it still records the rest of its folder, nothing after it
+    Abbandonata  // given up: it ends at once
+};
+
 // What a walk will want, told before it starts, so that a file system may
 // read ahead of it.
 struct PianoLettura {
@@ -178,10 +185,10 @@ struct PianoLettura {
     unsigned lavori = 0;          // threads in all, the walk's own included; 0: automatic
     // Called on the walk's thread, with nothing locked, every
     // `kRitmoAttesa` or so while the walk waits for the threads or reads
-    // files itself (Avanzamento::Attesa): true once the walk is given up,
-    // and then Prendi and Fatti throw CamminoAbbandonato. Unset: the walk
-    // waits as long as it takes.
-    std::function<bool()> attesa;
+    // files itself (Avanzamento::Attesa). Fermata: reading ahead stops
+    // but for the folder the walk is in; Abbandonata: Prendi and Fatti
+    // throw CamminoAbbandonato. Unset: the walk waits as long as it takes.
+    std::function<EsitoAttesa()> attesa;
 };
 
 // How often a walk waiting for a slow disk or share lets events run and
@@ -337,9 +344,9 @@ public:
     // wait for the disk, rather than as the stop flag stops it.
     virtual bool Abbandonato() const { return false; }
     // The walk is waiting for a slow disk or share (called about every
-    // kRitmoAttesa meanwhile): the place to let due events run. True when
-    // the walk is given up.
-    virtual bool Attesa() { return Abbandonato(); }
+    // kRitmoAttesa meanwhile): the place to let due events run, and to
+    // tell whether the walk was stopped or given up meanwhile.
+    virtual EsitoAttesa Attesa() { return Abbandonato() ? EsitoAttesa::Abbandonata : EsitoAttesa::Continua; }
 };
 
 // Pieces of one job run on several threads at once.

@@ -134,21 +134,28 @@ public:
     Blocco Blocca() { return Blocco(m_mutex); }
 
     // The walk is over or stopped: the threads leave, and their reads stop
-    // early. Ferma() takes the lock itself; Ferma(lock) is for who holds it.
-    void Ferma() {
+    // early, except the reads of the chunks of `salvo` (the folder the
+    // walk is in when stopped, whose rest it still records): those go on,
+    // and a thread with nothing else to do takes the next one offered.
+    // Ferma() takes the lock itself; Ferma(lock) is for who holds it.
+    void Ferma(const Nodo* salvo = nullptr) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            m_salvo = salvo;
             m_fermo = true;
         }
         m_cvLavoro.notify_all();
     }
     void Ferma(const Blocco&) {
+        m_salvo = nullptr;
         m_fermo = true;
         m_cvLavoro.notify_all();
     }
     bool Fermata() const { return m_fermo; }
-    // For a thread reading with the lock released.
-    bool FermataOra() const { return m_fermo.load(std::memory_order_relaxed); }
+    // For a thread reading `n` with the lock released.
+    bool FermataPer(const Nodo& n) const {
+        return m_fermo.load(std::memory_order_relaxed) && &n != m_salvo.load(std::memory_order_relaxed);
+    }
 
     // ---- For the threads (and for the walk when it does their work).
     // Takes the first task offered, if the window has room for it.
@@ -250,6 +257,9 @@ private:
     int m_inAttesa = 0;                // threads asleep on m_cvLavoro, so a new task wakes one only if any
     const Nodo* m_atteso = nullptr;    // the walk sleeps until news of this folder
     std::atomic<bool> m_fermo{false};  // the walk is over or stopped: threads leave, reads stop early
+    // Stopped, but the walk still records this folder: its chunks are still
+    // read. Only compared, never followed: no folder is added once stopped.
+    std::atomic<const Nodo*> m_salvo{nullptr};
 };
 
 bool Finestra::Consentito(const Compito& c) const {
@@ -259,7 +269,10 @@ bool Finestra::Consentito(const Compito& c) const {
 
 bool Finestra::Prossimo(Compito& c) {
     const auto primo = m_compiti.begin();
-    if (m_fermo || primo == m_compiti.end() || !Consentito(primo->second)) return false;
+    if (primo == m_compiti.end() || !Consentito(primo->second)) return false;
+    // Once stopped, only the chunks of the folder the walk still records;
+    // first in the walk's order, its chunk is the first task if offered.
+    if (m_fermo && (primo->second.tipo != Compito::Tipo::Pezzo || primo->second.nodo != m_salvo)) return false;
     c = primo->second;
     m_compiti.erase(primo);
     return true;
@@ -455,7 +468,9 @@ public:
     bool Prendi(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override;
     const FattiFile& Fatti(std::size_t i) override;
-    void Ferma() override { m_finestra.Ferma(); }
+    // The threads reading the folder the walk is in read on: the walk
+    // still records its files.
+    void Ferma() override { m_finestra.Ferma(m_corrente); }
 
 private:
     // Each thread gets its own copy of the collation, made here on the
@@ -488,7 +503,9 @@ private:
     bool LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool interrompibile);
     // Whether a read stops before its next file: a thread's read at the
     // stop, the walk's own once the walk is given up.
-    bool Smetti(bool interrompibile) { return interrompibile ? m_finestra.FermataOra() : Abbandonata(); }
+    bool Smetti(const Nodo& n, bool interrompibile) {
+        return interrompibile ? m_finestra.FermataPer(n) : Abbandonata();
+    }
 
     // The walk's side.
     bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
@@ -501,7 +518,8 @@ private:
     void Attendi(const Nodo& n, Condizione pronto, Blocco& lock);
     // On the walk's thread, with the lock released: asks the plan's
     // `attesa` when it is due; true once the walk is given up (the threads
-    // are then stopped).
+    // are then stopped). Stopped meanwhile, reading ahead stops at once but
+    // for the folder the walk is in, rather than at its next file.
     bool Abbandonata();
     void ForseRinforza();
 
@@ -517,11 +535,12 @@ private:
     bool m_iniziata = false;  // the start folder was asked for: the next ones come from m_pila
     bool m_aiuta = false;     // while it waits, the walk does the threads' next task (no more threads than processors)
     std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
-    Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out
+    Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out, or whose listing it awaits
     std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
     bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
     Spazio m_spazio;                      // the walk's own room when it does a thread's task
     bool m_abbandonata = false;           // the plan's `attesa` said so: every wait and read of the walk ends
+    bool m_fermata = false;               // the plan's `attesa` told of the stop: reading ahead was stopped
     Orologio::time_point m_ultimaAttesa{};  // when `attesa` was last asked
     // The last look at how busy the processors were, for adding threads.
     Orologio::time_point m_ultimaMisura{};
@@ -536,13 +555,14 @@ void LetturaParallela::Lavora(const Collazione& collazione) {
     // A failure here (no memory) ends this thread only: whatever it had not
     // taken, the walk takes itself.
     try {
-        while (!m_finestra.Fermata()) {
+        while (true) {
             Compito c;
-            if (!m_finestra.Prossimo(c)) {
-                m_finestra.AttendiLavoro(lock);
+            if (m_finestra.Prossimo(c)) {
+                Svolgi(c, collazione, spazio, lock);
                 continue;
             }
-            Svolgi(c, collazione, spazio, lock);
+            if (m_finestra.Fermata()) break;
+            m_finestra.AttendiLavoro(lock);
         }
     } catch (...) {
     }
@@ -564,7 +584,7 @@ bool LetturaParallela::LeggiTutti(const Nodo& n, const Elenco& e, std::vector<Fa
     try {
         fatti.resize(e.file.size());
         for (std::size_t i = 0; i < e.file.size(); ++i) {
-            if (Smetti(interrompibile)) return false;
+            if (Smetti(n, interrompibile)) return false;
             m_accesso.Leggi(e.cartella.fd(), n.percorso, e.file[i], m_piano.richiesta, fatti[i]);
         }
         return true;
@@ -604,7 +624,7 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         fatti.resize(fine - inizio);
         std::size_t i = inizio;
         for (; i < fine; ++i) {
-            if (Smetti(interrompibile)) {
+            if (Smetti(n, interrompibile)) {
                 if (interrompibile) break;
                 throw CamminoAbbandonato();
             }
@@ -651,8 +671,14 @@ bool LetturaParallela::Abbandonata() {
     const auto ora = Orologio::now();
     if (ora - m_ultimaAttesa < kRitmoAttesa) return false;
     m_ultimaAttesa = ora;
-    m_abbandonata = m_piano.attesa();
-    if (m_abbandonata) m_finestra.Ferma();
+    const EsitoAttesa esito = m_piano.attesa();
+    if (esito == EsitoAttesa::Abbandonata) {
+        m_abbandonata = true;
+        m_finestra.Ferma();
+    } else if (esito == EsitoAttesa::Fermata && !m_fermata) {
+        m_fermata = true;
+        Ferma();
+    }
     return m_abbandonata;
 }
 
@@ -733,6 +759,11 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
         n = &m_finestra.NuovoNodoDellaVisita(attesa, Compito{Compito::Tipo::Cartella, madre, indice});
         Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     }
+    // Stopped while it waits for this listing, the walk still records this
+    // folder: its files are read on.
+    m_corrente = n;
+    m_pezzoCorrente = 0;
+    m_pezzoPronto = false;
     Attendi(*n, [n] { return n->elencato; }, lock);
     m_finestra.Raggiunto(*n);
     m_pila.emplace_back(n, 0);
@@ -743,8 +774,6 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
     }
     if (n->errore) std::rethrow_exception(n->errore);
     m_finestra.DaiElenco(*n, file, sottodirectory);
-    m_corrente = n;
-    m_pezzoCorrente = 0;
     m_pezzoPronto = n->pezzi.empty() || n->pezzi[0].stato == StatoPezzo::Letto;
     return true;
 }

@@ -87,9 +87,9 @@ public:
     // While the walk waits for a slow disk or share the window still
     // repaints and "Annulla" still answers; the walk is never given up
     // here: once stopped, it records the rest of its folder.
-    bool Attesa() override {
+    EsitoAttesa Attesa() override {
         Eventi();
-        return false;
+        return m_interrotto ? EsitoAttesa::Fermata : EsitoAttesa::Continua;
     }
 
 private:

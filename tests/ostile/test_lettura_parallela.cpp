@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -524,19 +525,25 @@ TEST_F(LetturaParallela, TheStopPressedAtAnyPointStopsBothWalksAtTheSamePlace) {
 
 // ---- A read that does not come back ------------------------------------------------
 
-// The POSIX access whose reads on the threads (not the walk's own) stop at
-// a gate, as over a share that stopped answering, until the test opens it.
-// The gate opens by itself once a read has waited a minute, so a walk that
-// never looks fails the test instead of hanging it.
+// The POSIX access whose reads of the files of one folder, on the threads
+// (not the walk's own), stop at a gate, as over a share that stopped
+// answering, until the test opens it. The gate opens by itself once a read
+// has waited a minute, so a walk that never looks fails the test instead
+// of hanging it. Every read is counted by its file's path.
 class AccessoAlCancello : public AccessoCartelle {
 public:
+    explicit AccessoAlCancello(std::string cartella) : m_cartella(std::move(cartella)) {}
+
     void Leggi(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                FattiFile& fatti) const override {
-        if (std::this_thread::get_id() != m_walk) {
+        {
             std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_fermi;
-            if (!m_cv.wait_for(lock, std::chrono::minutes(1), [this] { return m_aperto; })) m_aperto = true;
-            --m_fermi;
+            ++m_letture[directory + nome];
+            if (std::this_thread::get_id() != m_walk && directory == m_cartella) {
+                ++m_fermi;
+                if (!m_cv.wait_for(lock, std::chrono::minutes(1), [this] { return m_aperto; })) m_aperto = true;
+                --m_fermi;
+            }
         }
         AccessoCartelle::Leggi(cartella, directory, nome, richiesta, fatti);
     }
@@ -555,39 +562,63 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_fermi > 0;
     }
+    // The files of the gated folder read more than once.
+    std::vector<std::string> LettiDueVolte() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> doppi;
+        for (const auto& [percorso, volte] : m_letture)
+            if (volte > 1) doppi.push_back(percorso);
+        return doppi;
+    }
 
 private:
+    const std::string m_cartella;
     const std::thread::id m_walk = std::this_thread::get_id();
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_cv;
     mutable int m_fermi = 0;
     mutable bool m_aperto = false;
+    mutable std::map<std::string, int> m_letture;
 };
 
 class PosixAlCancello : public PosixFileSystem {
 public:
+    explicit PosixAlCancello(const std::string& cartella) : accesso(cartella) {}
     std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
         return AvviaLetturaParallela(piano, piano.lavori - 1, accesso, Limiti(8, 64, 4, false));
     }
     AccessoAlCancello accesso;
 };
 
+// What the user does while the walk waits for a read stuck at the gate.
+enum class Mossa {
+    Attende,    // nothing: the gate opens at the third look
+    Ferma,      // presses the stop, as "Annulla" does
+    Abbandona   // gives the walk up, as a signal to the command line does
+};
+
 // Asked while the walk waits or reads: once a thread is stuck at the gate,
-// gives the walk up, or lets it wait on and opens the gate at the third
-// call.
+// opens it and makes its move.
 class AttesaContata : public Registro {
 public:
-    AttesaContata(AccessoAlCancello& cancello, bool abbandona) : m_cancello(cancello), m_abbandona(abbandona) {}
-    bool Attesa() override {
+    AttesaContata(AccessoAlCancello& cancello, Mossa mossa) : m_cancello(cancello), m_mossa(mossa) {}
+    EsitoAttesa Attesa() override {
         if (std::this_thread::get_id() != m_thread) altroThread = true;
-        if (m_cancello.Aperto() || !m_cancello.QualcunoFermo()) return false;
-        if (m_abbandona) {
-            apertoConThreadFermo = m_cancello.Apri();
-            m_abbandonato = true;
-            return true;
+        if (m_cancello.Aperto() || !m_cancello.QualcunoFermo()) return EsitoAttesa::Continua;
+        switch (m_mossa) {
+            case Mossa::Attende:
+                if (++attese == 3) apertoConThreadFermo = m_cancello.Apri();
+                return EsitoAttesa::Continua;
+            case Mossa::Ferma:
+                apertoConThreadFermo = m_cancello.Apri();
+                interrotto = true;
+                return EsitoAttesa::Fermata;
+            case Mossa::Abbandona:
+                break;
         }
-        if (++attese == 3) apertoConThreadFermo = m_cancello.Apri();
-        return false;
+        apertoConThreadFermo = m_cancello.Apri();
+        m_abbandonato = true;
+        return EsitoAttesa::Abbandonata;
     }
     bool Abbandonato() const override { return m_abbandonato; }
 
@@ -596,17 +627,18 @@ public:
 
 private:
     AccessoAlCancello& m_cancello;
-    const bool m_abbandona;
+    const Mossa m_mossa;
     bool m_abbandonato = false;
     const std::thread::id m_thread = std::this_thread::get_id();
 };
 
-TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndEndsAtOnceWhenGivenUp) {
-    for (const bool abbandona : {false, true}) {
-        SCOPED_TRACE(abbandona ? "given up" : "waiting on");
+TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndAnswersTheStopAtOnce) {
+    for (const Mossa mossa : {Mossa::Attende, Mossa::Ferma, Mossa::Abbandona}) {
+        SCOPED_TRACE(mossa == Mossa::Attende ? "waiting on" : mossa == Mossa::Ferma ? "stopped" : "given up");
+        const std::string radice = Dove("affollata/");
         Archivio archivio;
         Impostazioni& imp = archivio.impostazioni;
-        imp.Scrivi(chiavi::FASE1_DIRECTORY, Dove("affollata/"));
+        imp.Scrivi(chiavi::FASE1_DIRECTORY, radice);
         imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, VERO);
         imp.Scrivi(chiavi::FASE2_TIPOFILE, "*.mp3;");
         imp.Scrivi(chiavi::FASE2_ORDINAMENTO, PROVENIENZA);
@@ -614,8 +646,8 @@ TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndEndsAtOnceWhen
         test::OrologioFinto orologio;
         test::LocaleFinto locale;
         CollazioneIcu collazione("it_IT");
-        PosixAlCancello fs;
-        AttesaContata avanzamento(fs.accesso, abbandona);
+        PosixAlCancello fs(radice);
+        AttesaContata avanzamento(fs.accesso, mossa);
         Ambiente ambiente{fs, orologio, locale, collazione, avanzamento, avanzamento};
 
         Scansione scansione(archivio, ambiente);
@@ -624,11 +656,20 @@ TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndEndsAtOnceWhen
 
         EXPECT_TRUE(avanzamento.apertoConThreadFermo) << "the walk never asked while a thread was stuck";
         EXPECT_FALSE(avanzamento.altroThread);
-        if (abbandona) {
-            EXPECT_LT(archivio.elencoFile.Conta(), 3000u);
-        } else {
-            EXPECT_GE(avanzamento.attese, 3);
-            EXPECT_EQ(archivio.elencoFile.Conta(), 3001u);  // and "dopo/dopo.mp3"
+        switch (mossa) {
+            case Mossa::Attende:
+                EXPECT_GE(avanzamento.attese, 3);
+                EXPECT_EQ(archivio.elencoFile.Conta(), 3001u);  // and "dopo/dopo.mp3"
+                break;
+            case Mossa::Ferma:
+                // The rest of the folder is recorded, and the thread stuck
+                // in it read on rather than leave its files to be read again.
+                EXPECT_EQ(archivio.elencoFile.Conta(), 3000u);
+                EXPECT_EQ(fs.accesso.LettiDueVolte(), std::vector<std::string>{});
+                break;
+            case Mossa::Abbandona:
+                EXPECT_LT(archivio.elencoFile.Conta(), 3000u);
+                break;
         }
     }
 }
