@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -130,11 +131,32 @@ public:
     }
     ~AltreFinestreFerme() {
         for (QWidget* finestra : m_ferme) finestra->setEnabled(true);
+        RidaiTastiera();
     }
     AltreFinestreFerme(const AltreFinestreFerme&) = delete;
     AltreFinestreFerme& operator=(const AltreFinestreFerme&) = delete;
 
 private:
+    // A window brought up during the walk was activated while it took no
+    // input, so none of its controls got the keyboard: it goes to the one
+    // that had it last, or to the first in its tab order.
+    void RidaiTastiera() const {
+        QWidget* attiva = QApplication::activeWindow();
+        if (attiva == nullptr || QApplication::focusWidget() != nullptr ||
+            std::find(m_ferme.begin(), m_ferme.end(), attiva) == m_ferme.end())
+            return;
+        if (QWidget* ultimo = attiva->focusWidget()) {
+            ultimo->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+        for (QWidget* w = attiva->nextInFocusChain(); w != attiva; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(attiva) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
     std::vector<QWidget*> m_ferme;
 };
 

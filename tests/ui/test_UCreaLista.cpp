@@ -456,6 +456,9 @@ void TestUCreaLista::annullaStopsTheWalkThatReadsAheadWithThreads() {
     QCOMPARE(NomiRegistrati(procedura.archivio()), QStringList{radice + QStringLiteral("a.mp3")});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
     QVERIFY(passo5.Interrotto());
+    // Brought up while it took no input, the start window has the keyboard
+    // once the walk is over: Enter presses "Crea la lista!" again.
+    QCOMPARE(QApplication::focusWidget(), procedura.FrmMain().findChild<QWidget*>(QStringLiteral("BitBtnCrea")));
 }
 
 void TestUCreaLista::windowBroughtUpDuringTheWalkWaitsForIt() {
