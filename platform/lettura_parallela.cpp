@@ -504,7 +504,7 @@ private:
     // Whether a read stops before its next file: a thread's read at the
     // stop, the walk's own once the walk is given up.
     bool Smetti(const Nodo& n, bool interrompibile) {
-        return interrompibile ? m_finestra.FermataPer(n) : Abbandonata();
+        return interrompibile ? m_finestra.FermataPer(n) : ChiediAttesa();
     }
 
     // The walk's side.
@@ -520,7 +520,7 @@ private:
     // `attesa` when it is due; true once the walk is given up (the threads
     // are then stopped). Stopped meanwhile, reading ahead stops at once but
     // for the folder the walk is in, rather than at its next file.
-    bool Abbandonata();
+    bool ChiediAttesa();
     void ForseRinforza();
 
     const PianoLettura m_piano;         // the walk's start, masks and what to read of each file
@@ -660,13 +660,13 @@ void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
         }
         m_finestra.AttendiNotizie(n, lock, kRitmoAttesa);
         lock.unlock();
-        const bool abbandonata = Abbandonata();
+        const bool abbandonata = ChiediAttesa();
         lock.lock();
         if (abbandonata) throw CamminoAbbandonato();
     }
 }
 
-bool LetturaParallela::Abbandonata() {
+bool LetturaParallela::ChiediAttesa() {
     if (m_abbandonata || !m_piano.attesa) return m_abbandonata;
     const auto ora = Orologio::now();
     if (ora - m_ultimaAttesa < kRitmoAttesa) return false;
@@ -754,16 +754,15 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
     if (!ProssimaAttesa(madre, indice, attesa, lock)) return false;
 
     Nodo* n = m_finestra.Trova(attesa);
-    if (n == nullptr) {
-        // No thread has taken it yet: the walk lists it itself.
-        n = &m_finestra.NuovoNodoDellaVisita(attesa, Compito{Compito::Tipo::Cartella, madre, indice});
-        Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
-    }
+    const bool daElencare = n == nullptr;
+    if (daElencare) n = &m_finestra.NuovoNodoDellaVisita(attesa, Compito{Compito::Tipo::Cartella, madre, indice});
     // Stopped while it waits for this listing, the walk still records this
     // folder: its files are read on.
     m_corrente = n;
     m_pezzoCorrente = 0;
     m_pezzoPronto = false;
+    // No thread has taken it yet: the walk lists it itself.
+    if (daElencare) Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     Attendi(*n, [n] { return n->elencato; }, lock);
     m_finestra.Raggiunto(*n);
     m_pila.emplace_back(n, 0);
