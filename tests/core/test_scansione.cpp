@@ -385,7 +385,9 @@ TEST_F(Walk, AWalkGivenUpStopsAtOnceEvenWithinAFolder) {
         SCOPED_TRACE("given up at event " + std::to_string(c.evento));
         mondo.avanzamento = test::AvanzamentoFinto();
         mondo.fs.elencate.clear();
-        mondo.avanzamento.azione = [&c](test::AvanzamentoFinto& a) { if (a.eventi == c.evento) a.abbandonato = true; };
+        mondo.avanzamento.azione = [&c](test::AvanzamentoFinto& a) {
+            if (a.eventi == c.evento) a.abbandonato = true;
+        };
         EXPECT_NO_THROW(Esegui());
         EXPECT_EQ(Nomi(), c.nomi);
         EXPECT_EQ(mondo.fs.elencate, std::vector<std::string>{"/m/"});
