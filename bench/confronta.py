@@ -53,18 +53,9 @@ import sys
 import tempfile
 
 QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, QUI)
 
-IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
-FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE={maschere}
-FASE2_ORDINAMENTO={ordine}
-FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;
-FASE3_LUNGHEZZA=Variabile
-FASE4_TIPOLISTA=Lista Personalizzata (separatore)
-FASE4_CANCELLALISTA=TRUE
-FASE4_INTESTAZIONE=FALSE
-FASE4_SEPARATORE=;
-"""
+import banco  # noqa: E402
 
 FIND_FORMAT = "%f;%s;%TY-%Tm-%Td %TH:%TM:%TS;%h/\\n"
 
@@ -231,8 +222,9 @@ def tabella(lista, tz, freddo, cache_ok, carico_prima, condivisione=None):
         rapporti = []
         for altro in p.confronto:
             q = per_nome[altro]
-            r = statistics.median(x / y for x, y in zip(p.tempi, q.tempi))
-            rapporti.append("%.2fx %s" % (r, altro))
+            # /usr/bin/time counts hundredths: a tiny tree's run may take "0".
+            coppie = [x / y for x, y in zip(p.tempi, q.tempi) if y > 0]
+            rapporti.append("%.2fx %s" % (statistics.median(coppie), altro) if coppie else "- %s" % altro)
         memoria = ""
         if p.file_testo and p.dimensioni[-1] > 0:
             memoria = "; memory %.2fx the text" % (max(p.memorie) * 1024 / p.dimensioni[-1])
@@ -277,7 +269,7 @@ def main():
                                    ("ID3", "Provenienza", "*.mp3;")):
         percorso = os.path.join(lavoro, nome + ".txt")
         with open(percorso, "w") as f:
-            f.write(IMPOSTAZIONI.format(tree=albero, ordine=ordine, maschere=maschere))
+            f.write(banco.impostazioni(albero, maschere, ordine=ordine))
         impostazioni[nome] = percorso
     uscita = os.path.join(lavoro, "lista.txt")
     meta = due_meta(albero, lavoro)
@@ -300,7 +292,6 @@ def main():
 
 def condivisione(a, albero, batch, pavimento, lavoro):
     """The same tree over a slow share, one table per delay, every run cold."""
-    sys.path.insert(0, QUI)
     from condivisione import Condivisione
     punto = os.path.join(lavoro, "condivisione")
     tz = a.tz.split(",")[0]
@@ -313,7 +304,7 @@ def condivisione(a, albero, batch, pavimento, lavoro):
                                           ("ID3v2", "*.mp3;", True)):
                 impostazioni[nome] = os.path.join(lavoro, nome + ".txt")
                 with open(impostazioni[nome], "w") as f:
-                    f.write(IMPOSTAZIONI.format(tree=punto, ordine="Provenienza", maschere=maschere))
+                    f.write(banco.impostazioni(punto, maschere))
                     if id3v2:
                         f.write("FASE3_ID3V2=TRUE\n")
             uscita = os.path.join(lavoro, "lista.txt")

@@ -19,40 +19,23 @@ and the median of its pairs' ratios against this build's ID3v2 run is printed.
 """
 import argparse
 import os
-import resource
 import shlex
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, QUI)
 
-IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
-FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE=*.mp3;
-FASE2_ORDINAMENTO=Provenienza
-FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;Volume;Titolo;Artista;Album;Anno;Commento;
-FASE3_LUNGHEZZA=Variabile
-FASE4_TIPOLISTA=Lista Personalizzata (separatore)
-FASE4_CANCELLALISTA=TRUE
-FASE4_INTESTAZIONE=FALSE
-FASE4_SEPARATORE=;
-"""
+import banco  # noqa: E402
 
 
 def misura(comando, env):
-    """Runs a command; returns (wall seconds, CPU seconds of the child)."""
-    prima = resource.getrusage(resource.RUSAGE_CHILDREN)
-    inizio = time.perf_counter()
-    r = subprocess.run(comando, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    parete = time.perf_counter() - inizio
-    dopo = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if r.returncode not in (0, 3):  # 3: some file's tag could not be read; the list is saved all the same
-        sys.exit("failed (%d): %s\n%s" % (r.returncode, " ".join(comando), r.stderr.decode(errors="replace")))
-    cpu = (dopo.ru_utime - prima.ru_utime) + (dopo.ru_stime - prima.ru_stime)
-    return parete, cpu
+    """banco.misura, status 3 (some file's tag could not be read; the list is
+    saved all the same) taken as success."""
+    return banco.misura(comando, env, riusciti=(0, 3))
+
 
 
 def main():
@@ -75,7 +58,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         impostazioni = os.path.join(tmp, "imp.txt")
         with open(impostazioni, "w") as f:
-            f.write(IMPOSTAZIONI.format(tree=albero))
+            f.write(banco.impostazioni(albero, "*.mp3;", banco.CAMPI_TAG))
         uscita = os.path.join(tmp, "lista.txt")
         programmi = {
             "ID3v1": [batch, impostazioni, "--save", "text", uscita, "--yes"],

@@ -12,38 +12,15 @@ prints the medians and the median of the pairs' ratios without / with.
 """
 import argparse
 import os
-import resource
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, QUI)
 
-IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
-FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE=*.mp3;*.mp2;
-FASE2_ORDINAMENTO=Provenienza
-FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;
-FASE3_LUNGHEZZA=Variabile
-FASE4_TIPOLISTA=Lista Personalizzata (separatore)
-FASE4_CANCELLALISTA=TRUE
-FASE4_INTESTAZIONE=FALSE
-FASE4_SEPARATORE=;
-"""
-
-
-def misura(comando, env):
-    """Runs a command; returns (wall seconds, CPU seconds of the child)."""
-    prima = resource.getrusage(resource.RUSAGE_CHILDREN)
-    inizio = time.perf_counter()
-    r = subprocess.run(comando, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    parete = time.perf_counter() - inizio
-    dopo = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if r.returncode != 0:
-        sys.exit("failed (%d): %s\n%s" % (r.returncode, " ".join(comando), r.stderr.decode(errors="replace")))
-    return parete, (dopo.ru_utime - prima.ru_utime) + (dopo.ru_stime - prima.ru_stime)
+import banco  # noqa: E402
 
 
 def main():
@@ -66,18 +43,18 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         impostazioni = os.path.join(tmp, "imp.txt")
         with open(impostazioni, "w") as f:
-            f.write(IMPOSTAZIONI.format(tree=albero))
+            f.write(banco.impostazioni(albero))
         comando = [batch, impostazioni, "--save", "text", os.path.join(tmp, "lista.txt"), "--yes"]
-        misura(comando, con)  # warms the cache
-        misura(comando, senza)
+        banco.misura(comando, con)  # warms the cache
+        banco.misura(comando, senza)
         coppie = []
         for giro in range(a.runs):
             if giro % 2 == 0:
-                c = misura(comando, con)
-                s = misura(comando, senza)
+                c = banco.misura(comando, con)
+                s = banco.misura(comando, senza)
             else:
-                s = misura(comando, senza)
-                c = misura(comando, con)
+                s = banco.misura(comando, senza)
+                c = banco.misura(comando, con)
             coppie.append((c, s))
 
     print("%s: %d pairs, warm cache" % (albero, a.runs))

@@ -24,21 +24,9 @@ import tempfile
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, QUI)
 
+import banco  # noqa: E402
 from confronta_id3v2 import misura  # noqa: E402
 import tag_audio  # noqa: E402
-
-IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
-FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE=*.{ext};
-FASE2_ORDINAMENTO=Provenienza
-FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;Volume;Titolo;Artista;Album;Anno;Commento;
-FASE3_LUNGHEZZA=Variabile
-FASE4_TIPOLISTA=Lista Personalizzata (separatore)
-FASE4_CANCELLALISTA=TRUE
-FASE4_INTESTAZIONE=FALSE
-FASE4_SEPARATORE=;
-"""
-
 
 # The formats whose tag may sit at the end of the file (APEv2; an MP4 whose
 # moov follows the audio; AIFF's and WAV's ID3 chunk after the sound): their
@@ -83,7 +71,7 @@ def confronta(formato, a, env):
     with tempfile.TemporaryDirectory() as tmp:
         impostazioni = os.path.join(tmp, "imp.txt")
         with open(impostazioni, "w") as f:
-            f.write(IMPOSTAZIONI.format(tree=albero, ext=tag_audio.ESTENSIONI[formato]))
+            f.write(banco.impostazioni(albero, "*.%s;" % tag_audio.ESTENSIONI[formato], banco.CAMPI_TAG))
         programmi = comandi(formato, albero, impostazioni, os.path.join(tmp, "lista.txt"), a)
         for comando in programmi.values():  # the cache warmed, every road once
             misura(comando, env)

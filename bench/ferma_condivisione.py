@@ -24,18 +24,19 @@ import tempfile
 import time
 
 QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, QUI)
+
+import banco  # noqa: E402
+
 ISTANTI_SEGNALE = [0.3, 0.5, 0.7, 1.0, 1.5, 2.0]
 ISTANTI_ANNULLA = [300, 700, 1200, 2000]
 
 
 def impostazioni(cartella, radice, tag):
     percorso = os.path.join(cartella, "tag.impostazioni" if tag else "senza-tag.impostazioni")
-    campi = "Nome file;Dimensione;Data creazione;Percorso;" + ("Titolo;Artista;" if tag else "")
+    campi = banco.CAMPI_FILE + ("Titolo;Artista;" if tag else "")
     with open(percorso, "w", encoding="utf-8") as f:
-        f.write(f"FASE1_DIRECTORY={radice.rstrip('/')}/\nFASE1_SOTTODIRECTORY=TRUE\nFASE2_TIPOFILE=*.mp3;\n"
-                f"FASE2_ORDINAMENTO=Provenienza\nFASE3_CONTENUTI= {campi}\nFASE3_LUNGHEZZA=Variabile\n"
-                "FASE4_TIPOLISTA=Lista Personalizzata (separatore)\nFASE4_CANCELLALISTA=TRUE\n"
-                "FASE4_INTESTAZIONE=FALSE\nFASE4_SEPARATORE=;\n")
+        f.write(banco.impostazioni(radice.rstrip("/") + "/", "*.mp3;", campi))
     return percorso
 
 

@@ -17,27 +17,11 @@ be on the disk the lists are kept on: its flush is what is measured.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
-import time
 
-IMPOSTAZIONI = """FASE1_DIRECTORY={tree}
-FASE1_SOTTODIRECTORY=TRUE
-FASE2_TIPOFILE=*.mp3;*.mp2;
-FASE2_ORDINAMENTO=Provenienza
-FASE3_CONTENUTI= Nome file;Dimensione;Data creazione;Percorso;
-FASE3_LUNGHEZZA=Variabile
-FASE4_TIPOLISTA=Lista Personalizzata (separatore)
-FASE4_CANCELLALISTA=TRUE
-FASE4_INTESTAZIONE=FALSE
-FASE4_SEPARATORE=;
-"""
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-
-def tempo(argomenti, uscita):
-    inizio = time.perf_counter()
-    subprocess.run(argomenti, stdout=uscita, stderr=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - inizio
+import banco  # noqa: E402
 
 
 def main():
@@ -50,7 +34,7 @@ def main():
     cartella = a.out or os.path.dirname(os.path.abspath(a.tree.rstrip("/")))
     impostazioni = os.path.join(cartella, "quota_salvataggio.impostazioni")
     with open(impostazioni, "w") as f:
-        f.write(IMPOSTAZIONI.format(tree=os.path.abspath(a.tree)))
+        f.write(banco.impostazioni(os.path.abspath(a.tree)))
     prove = []
     for i, batch in enumerate(a.batch):
         for tipo in ("text", "html"):
@@ -60,11 +44,11 @@ def main():
     tempi = {(b, t): [] for b, t, _ in prove}
     with open(os.devnull, "w") as nulla:
         for b, t, argomenti in prove:  # fills the cache
-            tempo(argomenti, nulla)
+            banco.misura(argomenti, stdout=nulla)
         for r in range(a.runs):
             ordine = prove if r % 2 == 0 else list(reversed(prove))
             for b, t, argomenti in ordine:
-                tempi[(b, t)].append(tempo(argomenti, nulla))
+                tempi[(b, t)].append(banco.misura(argomenti, stdout=nulla)[0])
     print("load average after: %.2f %.2f %.2f" % os.getloadavg())
     print("%-40s %-5s %9s %9s %9s %7s" % ("program", "kind", "saved s", "none s", "save s", "share"))
     for b in a.batch:
