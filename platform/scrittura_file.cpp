@@ -67,33 +67,6 @@ bool EsisteFile(const std::string& percorso) {
     return !percorso.empty() && stat(percorso.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// ---- New file ------------------------------------------------------------------
-
-std::unique_ptr<FileNuovo> FileNuovo::Crea(const std::string& percorso, std::string& errore) {
-    const int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        errore = DescriviErrore("Impossibile creare il file", percorso, errno);
-        return nullptr;
-    }
-    return std::unique_ptr<FileNuovo>(new FileNuovo(fd, percorso));
-}
-
-FileNuovo::~FileNuovo() {
-    if (m_fd >= 0) close(m_fd);
-}
-
-void FileNuovo::Svuota() { SvuotaBuffer(m_fd, m_buffer, m_percorso); }
-
-void FileNuovo::Scrivi(std::string_view byte) { ScriviConBuffer(m_fd, m_buffer, byte, m_percorso); }
-
-void FileNuovo::Chiudi() {
-    if (m_fd < 0) return;
-    Svuota();
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0 && errno != EINTR) ErroreScrittura(m_percorso, errno);
-}
-
 // ---- Append ----------------------------------------------------------------------
 
 std::unique_ptr<FileAggiunta> FileAggiunta::Apri(const std::string& percorso, std::string& errore) {

@@ -11,27 +11,6 @@ namespace rubricanto {
 
 bool EsisteFile(const std::string& percorso);
 
-// A new file (an existing one is emptied), written through a buffer.
-class FileNuovo : public Uscita {
-public:
-    // Creates the file; nullptr and the reason in `errore` when it cannot.
-    static std::unique_ptr<FileNuovo> Crea(const std::string& percorso, std::string& errore);
-    ~FileNuovo() override;
-    FileNuovo(const FileNuovo&) = delete;
-    FileNuovo& operator=(const FileNuovo&) = delete;
-
-    void Scrivi(std::string_view byte) override;  // throws ErroreFile
-    void Chiudi();                                 // flushes; throws ErroreFile
-
-private:
-    FileNuovo(int fd, std::string percorso) : m_fd(fd), m_percorso(std::move(percorso)) {}
-    void Svuota();
-
-    int m_fd;
-    std::string m_percorso;
-    std::string m_buffer;
-};
-
 // An existing file opened for writing in place (for the append).
 class FileAggiunta : public FileAccodato {
 public:

@@ -102,34 +102,23 @@ TEST_F(Cartella, TailOfAFile) {
     EXPECT_EQ(posix.LeggiCoda(radice, "fifo", 128).esito, CodaFile::Esito::TroppoCorto);  // never blocks
 }
 
-TEST_F(Cartella, NewFilesAndAppendsOnDisk) {
+TEST_F(Cartella, AppendsOnDisk) {
     ListaCreata lista;
     lista.Aggiungi("a");
+    {
+        std::ofstream vecchio(radice + "n.txt", std::ios::binary);
+        vecchio << "a\r\n\x1a";  // an older list, ending with the end-of-file byte
+    }
     std::string errore;
-    auto nuovo = FileNuovo::Crea(radice + "n.txt", errore);
-    ASSERT_TRUE(nuovo);
-    ScriviTesto(lista, *nuovo);
-    nuovo->Chiudi();
     auto aggiunta = FileAggiunta::Apri(radice + "n.txt", errore);
-    ASSERT_TRUE(aggiunta);
+    ASSERT_TRUE(aggiunta) << errore;
     AggiungiLista(lista, *aggiunta);
     aggiunta->Chiudi();
     std::ifstream f(radice + "n.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "a\r\na\r\n\r\n");
 
-    EXPECT_FALSE(FileNuovo::Crea(radice + "no/n.txt", errore));
-    EXPECT_NE(errore.find("Impossibile creare il file"), std::string::npos);
     EXPECT_FALSE(FileAggiunta::Apri(radice + "manca.txt", errore));
-
-    // A full device: the failure reaches the caller as an error.
-    auto pieno = FileNuovo::Crea("/dev/full", errore);
-    ASSERT_TRUE(pieno);
-    EXPECT_THROW(
-        {
-            ScriviTesto(lista, *pieno);
-            pieno->Chiudi();
-        },
-        ErroreFile);
+    EXPECT_FALSE(errore.empty());
 }
 
 TEST(Locale, SeparatorsFromStrftimePatterns) {
