@@ -469,8 +469,13 @@ public:
                 std::vector<std::string>& sottodirectory) override;
     const FattiFile& Fatti(std::size_t i) override;
     // The threads reading the folder the walk is in read on: the walk
-    // still records its files.
-    void Ferma() override { m_finestra.Ferma(m_corrente); }
+    // still records its files. Once is enough: the walk asks at every file
+    // that is left, and that folder stays the same.
+    void Ferma() override {
+        if (m_fermata) return;
+        m_fermata = true;
+        m_finestra.Ferma(m_corrente);
+    }
 
 private:
     // Each thread gets its own copy of the collation, made here on the
@@ -540,7 +545,7 @@ private:
     bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
     Spazio m_spazio;                      // the walk's own room when it does a thread's task
     bool m_abbandonata = false;           // the plan's `attesa` said so: every wait and read of the walk ends
-    bool m_fermata = false;               // the plan's `attesa` told of the stop: reading ahead was stopped
+    bool m_fermata = false;               // stopped: reading ahead was stopped but for the folder in progress
     Orologio::time_point m_ultimaAttesa{};  // when `attesa` was last asked
     // The last look at how busy the processors were, for adding threads.
     Orologio::time_point m_ultimaMisura{};
@@ -675,8 +680,7 @@ bool LetturaParallela::ChiediAttesa() {
     if (esito == EsitoAttesa::Abbandonata) {
         m_abbandonata = true;
         m_finestra.Ferma();
-    } else if (esito == EsitoAttesa::Fermata && !m_fermata) {
-        m_fermata = true;
+    } else if (esito == EsitoAttesa::Fermata) {
         Ferma();
     }
     return m_abbandonata;
