@@ -2,8 +2,11 @@
 
 #include "core/archivio.h"
 #include "core/formattazione.h"
+#include "core/passi.h"
 #include "core/percorsi.h"
+#include "core/piano_giro.h"
 #include "core/scansione.h"
+#include "core/stato_cammino.h"
 #include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
@@ -18,10 +21,19 @@
 #include <initializer_list>
 #include <optional>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace rubricanto::batch {
 
 namespace {
+
+// The width of the terminal `f` writes to; 80 when it does not say.
+std::size_t ColonneTerminale(std::FILE* f) {
+    struct winsize w {};
+    if (ioctl(fileno(f), TIOCGWINSZ, &w) == 0 && w.ws_col >= 20) return w.ws_col;
+    return 80;
+}
 
 // Messages keep the system's texts; only their line ends become the
 // terminal's.
@@ -35,10 +47,16 @@ std::string PerTerminale(std::string_view testo) {
     return r;
 }
 
+// The messages on standard error, and, while the walk runs on a terminal,
+// one line of progress rewritten in place: the same facts step 5 shows.
 class Terminale : public Messaggi, public Avanzamento {
 public:
-    Terminale(std::FILE* errori, bool avanzamento, const std::atomic<int>* segnale)
-        : m_errori(errori), m_avanzamento(avanzamento), m_segnale(segnale) {}
+    Terminale(std::FILE* errori, const Orologio& orologio, const Locale& locale, const std::atomic<int>* segnale)
+        : m_errori(errori), m_locale(locale), m_contatore(orologio), m_segnale(segnale) {}
+
+    // Whether the line of progress is shown (standard error is a terminal,
+    // and --no-progress was not given).
+    void MostraAvanzamento(bool mostra) { m_avanzamento = mostra; }
 
     void Mostra(const std::string& testo) override {
         PulisciRiga();
@@ -47,27 +65,23 @@ public:
         std::fflush(m_errori);
     }
 
-    void Eventi() override {
-        if (!m_avanzamento || ++m_chiamate % 256 != 0) return;
-        const auto ora = std::chrono::steady_clock::now();
-        if (ora - m_ultimo < std::chrono::milliseconds(100)) return;
-        m_ultimo = ora;
-        std::string riga = std::to_string(m_trovati) + " file trovati - " + Utf8Sicuro(m_cartella);
-        riga = std::string(PrimiCaratteri(SenzaControlli(riga), 100));
-        std::fprintf(m_errori, "\r\033[K%s", riga.c_str());
-        std::fflush(m_errori);
-        m_rigaAperta = true;
-    }
     void Didascalia(const std::string& testo) override {
-        if (m_avanzamento) m_cartella = testo;
+        if (testo == TESTO_ESTRAZIONE) m_contatore.Inizia();
     }
     void RipristinaDidascalia() override { PulisciRiga(); }
+    void CartellaVisitata(const std::string& percorso) override {
+        m_contatore.Cartella(percorso);
+        ForseMostra();
+    }
+    void FileRegistrato() override {
+        m_contatore.File();
+        if (++m_chiamate % 256 == 0) ForseMostra();
+    }
     bool Interrotto() const override { return Segnale() != 0; }
     // After a signal nothing is saved: the walk need not finish its folder.
     bool Abbandonato() const override { return Interrotto(); }
     // The signal that asks the program to stop; 0: none.
     int Segnale() const { return m_segnale != nullptr ? m_segnale->load(std::memory_order_relaxed) : 0; }
-    void FileRegistrato() override { ++m_trovati; }
 
     void PulisciRiga() {
         if (!m_rigaAperta) return;
@@ -77,13 +91,25 @@ public:
     }
 
 private:
+    // A few times a second at most.
+    void ForseMostra() {
+        if (!m_avanzamento) return;
+        const auto ora = std::chrono::steady_clock::now();
+        if (m_rigaAperta && ora - m_ultimo < std::chrono::milliseconds(200)) return;
+        m_ultimo = ora;
+        const std::string riga = RigaAvanzamento(m_contatore.Stato(), m_locale, ColonneTerminale(m_errori) - 1);
+        std::fprintf(m_errori, "\r\033[K%s", riga.c_str());
+        std::fflush(m_errori);
+        m_rigaAperta = true;
+    }
+
     std::FILE* m_errori;
-    bool m_avanzamento;
+    const Locale& m_locale;
+    ContatoreCammino m_contatore;
+    bool m_avanzamento = false;
     const std::atomic<int>* m_segnale;
     bool m_rigaAperta = false;
     unsigned m_chiamate = 0;
-    std::uint64_t m_trovati = 0;
-    std::string m_cartella;
     std::chrono::steady_clock::time_point m_ultimo{};
 };
 
@@ -108,7 +134,8 @@ struct Opzioni {
     std::string percorso;
     std::optional<std::string> link;
     bool si = false;
-    unsigned lavori = 0;  // 0: automatic
+    unsigned lavori = 0;       // 0: automatic
+    bool avanzamento = true;   // the line of progress, when standard error is a terminal
 };
 
 bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string& errore) {
@@ -179,7 +206,6 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
         RichiestaSalvataggio richiesta;
         richiesta.tipo = *o.tipo;
         richiesta.percorso = o.percorso;
-        richiesta.html.separatoreCampi = SeparatoreCampi(archivio.impostazioni);
         richiesta.html.campoLink = campoLink;
         richiesta.html.linkApri = campoLink == 0;
         richiesta.fermo = [&terminale] { return terminale.Interrotto(); };
@@ -262,6 +288,11 @@ ErroreUso LeggiYes(Opzioni& o, const std::string*) {
     return std::nullopt;
 }
 
+ErroreUso LeggiNoProgress(Opzioni& o, const std::string*) {
+    o.avanzamento = false;
+    return std::nullopt;
+}
+
 ErroreUso LeggiJobs(Opzioni& o, const std::string* valori) {
     const auto n = Lavori(valori[0]);
     if (!n) return "--jobs vuole un numero da 1 a 256: " + valori[0];
@@ -290,6 +321,11 @@ const Opzione kOpzioni[] = {
       "scelto da sé: uno per processore (almeno 2), e fino a 16",
       "mentre aspettano il disco; da 8 a 16 su un disco di rete.", "La lista è la stessa byte per byte."},
      LeggiJobs},
+    {"--no-progress", "", "", false, "",
+     {"non mostra l'avanzamento del giro (file trovati, cartelle,",
+      "tempo, cartella in corso), che va su standard error, riscritto",
+      "sulla stessa riga, solo quando standard error è un terminale"},
+     LeggiNoProgress},
 };
 
 std::size_t QuantiArgomenti(const Opzione& opzione) {
@@ -363,6 +399,7 @@ struct Giro {
     Terminale& terminale;
     Opzioni opzioni;
     Archivio archivio;
+    PianoGiro piano;
     int campoLink = 0;
 
     int Errore(std::string_view testo, int esito) {
@@ -427,22 +464,21 @@ std::optional<int> CaricaDaFile(Giro& g) {
 }
 
 // The settings: read, then the start directory and the masks tidied and
-// checked as steps 1 and 2 do.
+// checked by the same rules as steps 1 and 2, then the plan of the run.
 std::optional<int> PreparaImpostazioni(Giro& g) {
     if (const auto fine = CaricaDaFile(g)) return fine;
     Impostazioni& imp = g.archivio.impostazioni;
-    const std::string directory =
-        RisolviDirectory(imp.Leggi(chiavi::FASE1_DIRECTORY), g.servizi.home, g.servizi.corrente);
-    if (directory.empty()) return g.Errore(testi::DIRECTORY_NON_SPECIFICATA, ArgomentiErrati);
-    if (!g.servizi.fs.EsisteDirectory(directory)) return g.Errore(testi::DIRECTORY_NON_ESISTE, ArgomentiErrati);
-    imp.Scrivi(chiavi::FASE1_DIRECTORY, ConBarraFinale(directory));
+    const passi::ControlloDirectory directory = passi::ControllaDirectory(
+        imp.Leggi(chiavi::FASE1_DIRECTORY), g.servizi.fs, g.servizi.home, g.servizi.corrente);
+    if (directory.esito != passi::ControlloDirectory::Esito::Valida)
+        return g.Errore(directory.messaggio, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE1_DIRECTORY, directory.directory);
 
-    std::string maschere = imp.Leggi(chiavi::FASE2_TIPOFILE);
-    if (Trim(maschere).empty()) return g.Errore(testi::ESTENSIONE_NON_SPECIFICATA, ArgomentiErrati);
-    if (Trim(maschere) == "*") maschere = "*.*";
-    const auto normalizzate = NormalizzaEstensioni(maschere);
-    if (!normalizzate) return g.Errore(testi::ESTENSIONE_NON_CORRETTA, ArgomentiErrati);
-    imp.Scrivi(chiavi::FASE2_TIPOFILE, *normalizzate);
+    const passi::ControlloEstensioni maschere = passi::ControllaEstensioni(imp.Leggi(chiavi::FASE2_TIPOFILE));
+    if (maschere.esito != passi::ControlloEstensioni::Esito::Valida)
+        return g.Errore(maschere.messaggio, ArgomentiErrati);
+    imp.Scrivi(chiavi::FASE2_TIPOFILE, maschere.testo);
+    g.piano = LeggiPiano(imp);
     return std::nullopt;
 }
 
@@ -450,17 +486,13 @@ std::optional<int> PreparaImpostazioni(Giro& g) {
 // XML's order, the file to append to or to replace.
 std::optional<int> ControllaDestinazione(Giro& g) {
     const Opzioni& o = g.opzioni;
-    const Impostazioni& imp = g.archivio.impostazioni;
     if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
-        TabellaColonne scelti;
-        scelti.Azzera();
-        CaricaCampiScelti(imp, scelti);
-        g.campoLink = CampoLink(scelti, *o.link);
+        g.campoLink = CampoLink(g.piano.forma, *o.link);
         if (g.campoLink == 0)
             return g.Errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
                             ArgomentiErrati);
     }
-    if (o.tipo == TipoLista::Xml && XmlRifiutato(imp)) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
+    if (o.tipo == TipoLista::Xml && g.piano.alfabetico) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
     if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso))
         return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
     if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
@@ -482,18 +514,14 @@ std::optional<int> CreaLista(Giro& g, MessaggiContati& messaggi) {
         Scansione scansione(g.archivio, ambiente);
         scansione.ImpostaLavori(g.opzioni.lavori);
         scansione.ImpostaSquadra(conSquadra);
-        scansione.EstraiDati();
+        scansione.EstraiDati(g.piano);
     } catch (const ErroreDirectory& e) {
         return g.Errore(e.what(), ErroreLetturaScrittura);
     }
     if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
-    TabellaColonne tabella;
-    tabella.Azzera();
-    bool interrotto = false;
-    FormattaLista(g.archivio, tabella, SeparatoreLista(g.archivio.impostazioni), messaggi, interrotto, nullptr,
-                  conSquadra);
+    const bool trovati = FormattaLista(g.archivio, g.piano.forma, messaggi, conSquadra);
     if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
-    if (interrotto) return NienteTrovato;
+    if (!trovati) return NienteTrovato;
     return std::nullopt;
 }
 
@@ -528,9 +556,10 @@ std::string Uso() {
 
 // Read the options, prepare the settings, check the target, make the list, save.
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
-    Terminale terminale(servizi.errori, servizi.avanzamento, servizi.segnale);
-    Giro g{servizi, terminale, {}, {}, 0};
+    Terminale terminale(servizi.errori, servizi.orologio, servizi.locale, servizi.segnale);
+    Giro g{servizi, terminale, {}, {}, {}, 0};
     if (const auto fine = LeggiArgomenti(argomenti, g)) return *fine;
+    terminale.MostraAvanzamento(servizi.avanzamento && g.opzioni.avanzamento);
     if (const auto fine = PreparaImpostazioni(g)) return *fine;
     if (const auto fine = ControllaDestinazione(g)) return *fine;
     MessaggiContati messaggi(terminale);

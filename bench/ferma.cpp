@@ -12,6 +12,7 @@
 
 #include "bench/thread_attivi.h"
 #include "core/archivio.h"
+#include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "platform/lettura_albero.h"
 #include "platform/ambiente_utente.h"
@@ -41,7 +42,6 @@ public:
 // As in rubricanto-batch, nothing is saved after it: the walk is given up.
 class Fermabile : public Avanzamento {
 public:
-    void Eventi() override {}
     void Didascalia(const std::string&) override {}
     void RipristinaDidascalia() override {}
     bool Interrotto() const override { return fermo.load(std::memory_order_relaxed); }
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     {
         Scansione scansione(archivio, ambiente);
         scansione.ImpostaLavori(lavori);
-        scansione.EstraiDati();
+        scansione.EstraiDati(LeggiPiano(archivio.impostazioni));
     }
     const auto fine = Cronometro::now();
     finito.store(true);

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTimer>
@@ -187,7 +188,12 @@ Misure CronometraGiro(ui::Procedura& procedura, int annulla) {
     battito.start();
     orologio.start();
     if (annulla >= 0) premi.start(annulla);
+    // The walk runs on a thread of its own: this thread waits in its
+    // event loop, as the wizard's does, until the list is made.
+    QEventLoop attesa;
+    QObject::connect(&passo5, &ui::TFrmCreaLista::CreazioneFinita, &attesa, &QEventLoop::quit);
     m.avviato = Clicca(passo5, "BitBtnFine");
+    if (m.avviato && passo5.InCorso()) attesa.exec();
     m.giro = orologio.nsecsElapsed();
     battito.stop();
     return m;

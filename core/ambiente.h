@@ -166,12 +166,13 @@ struct FattiFile {
 };
 
 class Collazione;
+class LetturaCammino;
 
 // What the walk makes of a stretch spent waiting for the disk or share.
 enum class EsitoAttesa {
-    Continua,    // it waits on
-    Fermata,     // stopped: it still records the rest of its folder, nothing after it
-    Abbandonata  // given up: it ends at once
+    Continua,     // it waits on
+    Interrotta,   // stopped: it still records the rest of its folder, nothing after it
+    Abbandonata,  // given up: it ends at once
 };
 
 // What a walk will want, told before it starts, so that a file system may
@@ -185,47 +186,19 @@ struct PianoLettura {
     unsigned lavori = 0;          // threads in all, the walk's own included; 0: automatic
     // Called on the walk's thread, with nothing locked, every
     // `kRitmoAttesa` or so while the walk waits for the threads or reads
-    // files itself (Avanzamento::Attesa). Fermata: reading ahead stops
-    // but for the folder the walk is in; Abbandonata: Prendi and Fatti
-    // throw CamminoAbbandonato. Unset: the walk waits as long as it takes.
+    // files itself. Interrotta: reading ahead stops but for the folder the
+    // walk is in; Abbandonata: the reading throws CamminoAbbandonato.
+    // Unset: the walk waits as long as it takes.
     std::function<EsitoAttesa()> attesa;
 };
 
-// How often a walk waiting for a slow disk or share lets events run and
-// looks whether it was given up.
+// How often a walk waiting for a slow disk or share looks whether it was
+// stopped or given up.
 inline constexpr std::chrono::milliseconds kRitmoAttesa{20};
 
 // Thrown through the walk once it is given up (Avanzamento::Abbandonato):
 // what it found so far will not be used.
 struct CamminoAbbandonato {};
-
-// The folders of one walk, read ahead of it. They are taken in the walk's
-// order: the start folder, then depth first each subfolder in the order of
-// its parent's sorted listing (the start folder alone without
-// `sottodirectory`). Used from the walk's thread only.
-class LetturaAnticipata {
-public:
-    virtual ~LetturaAnticipata() = default;
-
-    // The next folder of the walk, which must be `directory`: its file
-    // names filtered by the masks and sorted (FiltraFile), its subfolders
-    // sorted (OrdinaSottodirectory). Throws what listing it threw
-    // (ErroreDirectory when it cannot be opened) here, never before.
-    // False, with nothing taken, when `directory` is not the folder
-    // expected: reading ahead is then over and the walk goes on alone.
-    virtual bool Prendi(const std::string& directory, std::vector<std::string>& file,
-                        std::vector<std::string>& sottodirectory) = 0;
-
-    // What was read of file `i` of the folder taken last, as
-    // FileSystem::Leggi gives it. Asked in order of `i`; what is returned
-    // stays valid until the next call.
-    // Both throw CamminoAbbandonato once the plan's `attesa` said so.
-    virtual const FattiFile& Fatti(std::size_t i) = 0;
-
-    // No further folder will be taken: reading ahead stops at once. The
-    // files of the folder taken last can still be asked for.
-    virtual void Ferma() = 0;
-};
 
 // Directory listing and file facts.
 class FileSystem {
@@ -260,12 +233,10 @@ public:
         if (richiesta.coda > 0) fatti.coda = LeggiCoda(directory, nome, richiesta.coda);
     }
 
-    // Reads ahead of a walk, in parallel. Null (the default): the walk
-    // lists and reads through the calls above, one thing after another.
-    virtual std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) {
-        static_cast<void>(piano);
-        return nullptr;
-    }
+    // Reads ahead of a walk, in parallel, in the walk's order. Null (the
+    // default): the walk lists and reads through the calls above, one thing
+    // after another (LetturaSequenziale).
+    virtual std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano);
 };
 
 struct DataOra {
@@ -282,6 +253,12 @@ public:
     virtual ~Orologio() = default;
     virtual std::int64_t Adesso() const = 0;                  // seconds since the epoch
     virtual DataOra OraLocale(std::int64_t istante) const = 0;  // local broken-down time
+    // A clock that only moves forward, whatever is done to the date, for
+    // the time a walk has taken so far.
+    virtual std::chrono::milliseconds Monotono() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
 };
 
 // The user's locale: separators used when printing numbers and dates.
@@ -324,29 +301,28 @@ public:
     virtual void Mostra(const std::string& testo) = 0;
 };
 
-// What the directory walk tells and asks while it runs.
+// What the directory walk tells while it runs, and the two ways it is
+// stopped. The walk may run on a thread of its own: what a face gives here
+// must allow calls from that thread while its own thread reads.
 class Avanzamento {
 public:
     virtual ~Avanzamento() = default;
-    // Lets pending user-interface events run.
-    virtual void Eventi() = 0;
-    // Sets the caption that shows the progress ("Estrazione dati in corso..."
-    // and then the folder being recorded).
+    // The caption that shows the progress: "Estrazione dati in corso..."
+    // when the walk starts, then the folder whose files are being recorded.
     virtual void Didascalia(const std::string& testo) = 0;
     // Puts back the caption that was shown before the walk.
     virtual void RipristinaDidascalia() = 0;
-    // The stop flag: once set, the walk enters no further directory.
-    virtual bool Interrotto() const = 0;
-    // One more file was recorded (for progress counters; optional).
+    // The walk entered a folder (its listing is there).
+    virtual void CartellaVisitata(const std::string& percorso) { static_cast<void>(percorso); }
+    // One more file was recorded.
     virtual void FileRegistrato() {}
+    // The stop flag: once set, the walk enters no further directory (it
+    // still records the rest of the folder it is in).
+    virtual bool Interrotto() const = 0;
     // Nothing the walk finds will be used any more (the program is
     // ending): it stops at once, even in the middle of a folder or of a
-    // wait for the disk, rather than as the stop flag stops it.
+    // wait for the disk.
     virtual bool Abbandonato() const { return false; }
-    // The walk is waiting for a slow disk or share (called about every
-    // kRitmoAttesa meanwhile): the place to let due events run, and to
-    // tell whether the walk was stopped or given up meanwhile.
-    virtual EsitoAttesa Attesa() { return Abbandonato() ? EsitoAttesa::Abbandonata : EsitoAttesa::Continua; }
 };
 
 // Pieces of one job run on several threads at once.
@@ -355,11 +331,9 @@ public:
     virtual ~Squadra() = default;
     // Calls `lavoro(pezzo, collazione)` once for every piece from 0 to
     // `pezzi` - 1, several at once, this thread included; each call gets a
-    // collation no other call uses meanwhile. On this thread it lets events
-    // run through `avanzamento` (when given) between pieces. Returns when
-    // every piece is done; a piece's failure is thrown here.
-    virtual void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro,
-                        Avanzamento* avanzamento) = 0;
+    // collation no other call uses meanwhile. Returns when every piece is
+    // done; a piece's failure is thrown here.
+    virtual void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro) = 0;
 };
 
 // Everything the engine needs from the outside, in one place.

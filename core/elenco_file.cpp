@@ -156,7 +156,7 @@ void ElencoFile::ImpostaOrdinato(bool ordinato, const Collazione* collazione) {
     Consolida();
     m_collazione = collazione;
     m_ordinato = ordinato && collazione != nullptr;
-    if (m_ordinato) Ordina(m_voci, m_voci.size(), nullptr, nullptr);
+    if (m_ordinato) Ordina(m_voci, m_voci.size(), nullptr);
 }
 
 std::size_t ElencoFile::Conta() const {
@@ -167,6 +167,11 @@ std::size_t ElencoFile::Conta() const {
 VistaVoce ElencoFile::operator[](std::size_t i) const {
     Consolida();
     return VistaVoce(m_voci[i], &m_percorsi);
+}
+
+const char* ElencoFile::Dati(std::size_t i) const {
+    Consolida();
+    return m_voci[i];
 }
 
 void ElencoFile::Svuota() {
@@ -182,8 +187,7 @@ void ElencoFile::Svuota() {
 // Sorts `voci`; of records identical to an earlier one, those at positions
 // from `presenti` on are dropped (the ones before were already there and
 // stay, as sorting never removes lines).
-void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento,
-                        Squadra* squadra) const {
+void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Squadra* squadra) const {
     // Reads the stored records only: any thread may build a line.
     const auto ordine = OrdineCollazione(
         voci.size(),
@@ -191,7 +195,7 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Av
             VistaVoce(voci[i], &m_percorsi).Riga(buffer);
             return buffer;
         },
-        *m_collazione, avanzamento, squadra);
+        *m_collazione, squadra);
 
     const auto identiche = [this](const char* a, const char* b) {
         if (std::memcmp(a, b, kLunghezze) != 0) return false;
@@ -201,16 +205,14 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Av
     std::vector<const char*> risultato;
     risultato.reserve(voci.size());
     const char* ultima = nullptr;
-    std::uint32_t passi = 0;
     for (auto i : ordine) {
-        if (avanzamento != nullptr && ++passi % 8192 == 0) avanzamento->Eventi();
         if (i < presenti || ultima == nullptr || !identiche(ultima, voci[i])) risultato.push_back(voci[i]);
         ultima = voci[i];
     }
     voci.swap(risultato);
 }
 
-void ElencoFile::Consolida(Avanzamento* avanzamento, Squadra* squadra) const {
+void ElencoFile::Consolida(Squadra* squadra) const {
     if (m_inAttesa.empty()) return;
     // Records already present come first, so among identical lines the one
     // that was there before is kept.
@@ -218,7 +220,7 @@ void ElencoFile::Consolida(Avanzamento* avanzamento, Squadra* squadra) const {
     m_voci.insert(m_voci.end(), m_inAttesa.begin(), m_inAttesa.end());
     m_inAttesa.clear();
     m_inAttesa.shrink_to_fit();
-    Ordina(m_voci, presenti, avanzamento, squadra);
+    Ordina(m_voci, presenti, squadra);
 }
 
 std::string PercorsoCompletoFile(const ElencoFile& elenco, std::int64_t i) {

@@ -13,7 +13,6 @@
 
 namespace rubricanto {
 
-class Avanzamento;
 class Collazione;
 class Squadra;
 
@@ -94,16 +93,19 @@ public:
     std::size_t Conta() const;
     bool Vuoto() const { return Conta() == 0; }
     VistaVoce operator[](std::size_t i) const;
+    // Where record i is stored: the same address until Svuota, wherever
+    // the record moves in the order.
+    const char* Dati(std::size_t i) const;
+    // The record stored at `dati` (from Dati).
+    VistaVoce Vista(const char* dati) const { return VistaVoce(dati, &m_percorsi); }
     void Svuota();
 
     // Merges the records added in sorted mode; readers call it by themselves.
-    // With `avanzamento`, pending events run now and then during the merge;
-    // with `squadra`, the sort keys are made on several threads.
-    void Consolida(Avanzamento* avanzamento = nullptr, Squadra* squadra = nullptr) const;
+    // With `squadra`, the sort keys are made on several threads.
+    void Consolida(Squadra* squadra = nullptr) const;
 
 private:
-    void Ordina(std::vector<const char*>& voci, std::size_t presenti, Avanzamento* avanzamento,
-                Squadra* squadra) const;
+    void Ordina(std::vector<const char*>& voci, std::size_t presenti, Squadra* squadra) const;
 
     mutable Arena m_arena;
     mutable std::vector<const char*> m_voci;

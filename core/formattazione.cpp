@@ -1,5 +1,6 @@
 #include "core/formattazione.h"
 
+#include "core/celle_lista.h"
 #include "core/testo.h"
 
 #include <algorithm>
@@ -54,16 +55,10 @@ std::string SeparatoreLista(const Impostazioni& impostazioni) {
     return valore;
 }
 
-std::string SeparatoreCampi(const Impostazioni& impostazioni) {
-    const std::string valore = impostazioni.Leggi(chiavi::FASE4_SEPARATORE);
-    if (Trim(valore) == TAB_MARCATORE) return "\t";
-    return valore;
-}
-
-int CampoLink(const TabellaColonne& tabella, std::string_view nome) {
+int CampoLink(const FormaLista& forma, std::string_view nome) {
     if (nome.empty()) return 0;
-    for (int k = 1; k <= NUMERO_CAMPI; ++k)
-        if (Trim(tabella.CampiScelti[static_cast<std::size_t>(k)]) == nome) return k;
+    for (std::size_t i = 0; i < forma.colonne.size(); ++i)
+        if (forma.colonne[i].nome == nome) return static_cast<int>(i + 1);
     return 0;
 }
 
@@ -98,25 +93,18 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella) 
 
 namespace {
 
-// The chosen fields: raw-record position (0 when the name is unknown) and,
-// in fixed mode, the width (-1: the field is left out).
-struct Colonna {
-    int campo = 0;
-    long long larghezza = -1;
-};
-
 // Makes the lines of the records. One per thread: it remembers the last
 // folder path it looked at.
 class Righe {
 public:
-    Righe(const std::vector<Colonna>& colonne, bool fissa, const std::string& separatore)
+    Righe(const std::vector<ColonnaLista>& colonne, bool fissa, const std::string& separatore)
         : m_colonne(colonne), m_fissa(fissa), m_separatore(separatore) {}
 
     // The line of `voce`, in `riga`.
     void Componi(const VistaVoce& voce, std::string& riga) {
         voce.Campi(m_campi);
         riga.clear();
-        for (const Colonna& c : m_colonne) {
+        for (const ColonnaLista& c : m_colonne) {
             std::string_view valore =
                 c.campo > 0 ? m_campi[static_cast<std::size_t>(c.campo - 1)] : std::string_view();
             if (Controlli(c.campo, valore)) {
@@ -151,7 +139,7 @@ private:
         return m_percorsoHaControlli;
     }
 
-    const std::vector<Colonna>& m_colonne;
+    const std::vector<ColonnaLista>& m_colonne;
     const bool m_fissa;
     const std::string& m_separatore;
     std::array<std::string_view, NUMERO_CAMPI> m_campi;
@@ -160,12 +148,68 @@ private:
     bool m_percorsoHaControlli = false;
 };
 
-std::vector<Colonna> Colonne(const TabellaColonne& tabella, bool fissa) {
-    std::vector<Colonna> colonne;
+// Records in one piece of the work when several threads make the lines.
+constexpr std::size_t kRighePerPezzo = 8192;
+// The blocks of a piece's storage: small, so the last, part-filled block
+// of every piece wastes little.
+constexpr std::size_t kBloccoPezzo = 64 * 1024;
+
+void RigheInOrdine(const ElencoFile& elenco, Righe& righe, std::string_view* posti, Arena& arena) {
+    const std::size_t conta = elenco.Conta();
+    std::string riga;
+    for (std::size_t r = 0; r < conta; ++r) {
+        righe.Componi(elenco[r], riga);
+        posti[r] = arena.Copia(riga);
+    }
+}
+
+// The same lines, pieces of the list made on several threads at once, each
+// into its own storage, which the list then takes over.
+void RigheInPezzi(const ElencoFile& elenco, const FormaLista& forma, std::string_view* posti, ListaCreata& lista,
+                  Squadra& squadra) {
+    const std::size_t conta = elenco.Conta();
+    const std::size_t pezzi = (conta + kRighePerPezzo - 1) / kRighePerPezzo;
+    std::vector<Arena> arene;
+    arene.reserve(pezzi);
+    for (std::size_t p = 0; p < pezzi; ++p) arene.emplace_back(kBloccoPezzo);
+    squadra.Esegui(pezzi, [&](std::size_t p, const Collazione&) {
+        Righe righe(forma.colonne, forma.fissa, forma.separatore);
+        std::string riga;
+        const std::size_t fine = std::min(conta, (p + 1) * kRighePerPezzo);
+        for (std::size_t r = p * kRighePerPezzo; r < fine; ++r) {
+            righe.Componi(elenco[r], riga);
+            posti[r] = arene[p].Copia(riga);
+        }
+    });
+    for (auto& arena : arene) lista.Adotta(std::move(arena));
+}
+
+std::string Intestazione(const FormaLista& forma) {
+    std::string riga;
+    for (const std::string& nome : forma.intestazione) {
+        riga += nome;
+        riga += forma.separatore;
+    }
+    return riga;
+}
+
+std::string Piede(const FormaLista& forma, std::size_t conta) {
+    std::string piede = TestoPiede(conta);
+    for (std::size_t i = 0; i < forma.intestazione.size(); ++i) piede += forma.separatore;
+    // At least one separator, as the first chosen field always adds one.
+    if (forma.intestazione.empty()) piede += forma.separatore;
+    return piede;
+}
+
+}  // namespace
+
+std::vector<ColonnaLista> ColonneScelte(const TabellaColonne& tabella, bool fissa) {
+    std::vector<ColonnaLista> colonne;
     for (int i = 1; i <= NUMERO_CAMPI; ++i) {
         const std::string& nome = tabella.CampiScelti[static_cast<std::size_t>(i)];
         if (Trim(nome).empty()) continue;
-        Colonna c;
+        ColonnaLista c;
+        c.nome = nome;
         for (int k = 1; k <= NUMERO_CAMPI; ++k)
             if (tabella.NomiCampi[static_cast<std::size_t>(k)] == nome) c.campo = k;
         if (fissa) {
@@ -173,98 +217,35 @@ std::vector<Colonna> Colonne(const TabellaColonne& tabella, bool fissa) {
             long long v = 0;
             if (!l.empty() && LeggiNumero(l, v)) c.larghezza = std::clamp(v, 0LL, kLarghezzaMassima);
         }
-        colonne.push_back(c);
+        colonne.push_back(std::move(c));
     }
     return colonne;
 }
 
-// Records in one piece of the work when several threads make the lines.
-constexpr std::size_t kRighePerPezzo = 8192;
-// The blocks of a piece's storage: small, so the last, part-filled block
-// of every piece wastes little.
-constexpr std::size_t kBloccoPezzo = 64 * 1024;
-
-void RigheInOrdine(const ElencoFile& elenco, Righe& righe, ListaCreata& lista, Avanzamento* avanzamento) {
-    const std::size_t conta = elenco.Conta();
-    std::string riga;
-    for (std::size_t r = 0; r < conta; ++r) {
-        righe.Componi(elenco[r], riga);
-        lista.Aggiungi(riga);
-        if (avanzamento != nullptr && r % 1024 == 1023) avanzamento->Eventi();
-    }
-}
-
-// The same lines, pieces of the list made on several threads at once, each
-// into its own storage, which the list then takes over.
-void RigheInPezzi(const ElencoFile& elenco, const std::vector<Colonna>& colonne, bool fissa,
-                  const std::string& separatore, ListaCreata& lista, Avanzamento* avanzamento, Squadra& squadra) {
-    const std::size_t conta = elenco.Conta();
-    const std::size_t pezzi = (conta + kRighePerPezzo - 1) / kRighePerPezzo;
-    std::vector<Arena> arene;
-    arene.reserve(pezzi);
-    for (std::size_t p = 0; p < pezzi; ++p) arene.emplace_back(kBloccoPezzo);
-    std::string_view* posti = lista.Prepara(conta);
-    squadra.Esegui(
-        pezzi,
-        [&](std::size_t p, const Collazione&) {
-            Righe righe(colonne, fissa, separatore);
-            std::string riga;
-            const std::size_t fine = std::min(conta, (p + 1) * kRighePerPezzo);
-            for (std::size_t r = p * kRighePerPezzo; r < fine; ++r) {
-                righe.Componi(elenco[r], riga);
-                posti[r] = arene[p].Copia(riga);
-            }
-        },
-        avanzamento);
-    for (auto& arena : arene) lista.Adotta(std::move(arena));
-}
-
-}  // namespace
-
-void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento, Squadra* squadra) {
-    const Impostazioni& imp = archivio.impostazioni;
-    const std::string& s = separatoreLista;
-
-    CaricaCampiScelti(imp, tabella);
-    const bool fissa = Trim(imp.Leggi(chiavi::FASE3_LUNGHEZZA)) != VARIABILE;
-    if (fissa) CaricaLarghezze(imp, tabella);
-    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
-
-    const std::vector<Colonna> colonne = Colonne(tabella, fissa);
-    const int scelti = tabella.NumeroScelti();
-
-    ListaCreata& lista = archivio.listaCreata;
-    if (intestazione) {
-        std::string riga;
-        for (int i = 1; i <= scelti; ++i) {
-            riga += tabella.CampiScelti[static_cast<std::size_t>(i)];
-            riga += s;
-        }
-        lista.Aggiungi(riga);
-    }
-
+bool FormattaLista(Archivio& archivio, const FormaLista& forma, Messaggi& messaggi, Squadra* squadra) {
     const ElencoFile& elenco = archivio.elencoFile;
+    ListaCreata& lista = archivio.listaCreata;
+    lista.IniziaBlocco(forma, elenco);
+    if (forma.conIntestazione) lista.AggiungiIntestazione(Intestazione(forma));
+
     const std::size_t conta = elenco.Conta();
+    std::string_view* posti = lista.PreparaVoci();
     if (squadra != nullptr && conta >= 2 * kRighePerPezzo) {
-        RigheInPezzi(elenco, colonne, fissa, s, lista, avanzamento, *squadra);
+        RigheInPezzi(elenco, forma, posti, lista, *squadra);
     } else {
-        Righe righe(colonne, fissa, s);
-        RigheInOrdine(elenco, righe, lista, avanzamento);
+        Arena arena;
+        Righe righe(forma.colonne, forma.fissa, forma.separatore);
+        RigheInOrdine(elenco, righe, posti, arena);
+        lista.Adotta(std::move(arena));
     }
 
-    if (intestazione) {
-        std::string piede = "TOT = " + std::to_string(conta);
-        for (int i = 0; i < scelti; ++i) piede += s;
-        // At least one separator, as the first chosen field always adds one.
-        if (scelti == 0) piede += s;
-        lista.Aggiungi(piede);
-    }
+    if (forma.conIntestazione) lista.AggiungiPiede(Piede(forma, conta), conta);
 
     if (conta == 0) {
         messaggi.Mostra(std::string(TESTO_NESSUN_ELEMENTO));
-        interrotto = true;
+        return false;
     }
+    return true;
 }
 
 }  // namespace rubricanto

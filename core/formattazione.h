@@ -4,10 +4,12 @@
 
 #include "core/ambiente.h"
 #include "core/archivio.h"
+#include "core/forma_lista.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rubricanto {
 
@@ -29,28 +31,22 @@ struct TabellaColonne {
 // empty for none, otherwise the stored value.
 std::string SeparatoreLista(const Impostazioni& impostazioni);
 
-// The one-character string that splits a list line for the HTML writer: a
-// tab when FASE4_SEPARATORE, trimmed, is "#9", otherwise the value as read.
-std::string SeparatoreCampi(const Impostazioni& impostazioni);
-
-// The position (1-10) among the chosen fields of the field named `nome`
-// (compared with the trimmed entries); 0 for "[APRI]" or any other text.
-int CampoLink(const TabellaColonne& tabella, std::string_view nome);
-
 inline constexpr std::string_view LINK_APRI = "[APRI]";
 
 void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella);
 void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 
-// Appends header, one line per record and footer to ListaCreata. When
+// The chosen fields of the table as the lines' columns: every entry that
+// is not empty after trimming, with its record field and, in fixed mode,
+// its width (-1 when it has none: the field is then left out).
+std::vector<ColonnaLista> ColonneScelte(const TabellaColonne& tabella, bool fissa);
+
+// Appends the run's lines to ListaCreata as one block laid out by `forma`:
+// the header, one line per record of ElencoFile, the footer. When
 // ElencoFile is empty it shows "ATTENZIONE! Nessun elemento trovato!" and
-// sets `interrotto`. Control characters inside values become blanks, so a
-// record always gives exactly one line.
-// With `avanzamento`, pending events run now and then on a long list; with
-// `squadra`, pieces of a long list are made on several threads (the same
-// lines).
-void FormattaLista(Archivio& archivio, TabellaColonne& tabella, const std::string& separatoreLista,
-                   Messaggi& messaggi, bool& interrotto, Avanzamento* avanzamento = nullptr,
-                   Squadra* squadra = nullptr);
+// returns false. Control characters inside values become blanks, so a
+// record always gives exactly one line. With `squadra`, pieces of a long
+// list are made on several threads (the same lines).
+bool FormattaLista(Archivio& archivio, const FormaLista& forma, Messaggi& messaggi, Squadra* squadra = nullptr);
 
 }  // namespace rubricanto

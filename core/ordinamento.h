@@ -34,25 +34,12 @@ struct Chiave {
 void CalcolaChiave(std::string_view testo, std::uint32_t indice, const Collazione& collazione,
                    std::string& appoggio, Chiave& k);
 
-// Lets pending events run every few thousand steps of a long sort.
-class Eventi {
-public:
-    explicit Eventi(Avanzamento* avanzamento) : m_avanzamento(avanzamento) {}
-    void Forse() const {
-        if (++m_passi % 4096 == 0) m_avanzamento->Eventi();
-    }
-
-private:
-    Avanzamento* m_avanzamento;
-    mutable std::uint32_t m_passi = 0;
-};
-
 // Orders a run of texts whose short keys tie: each text is built once, then
 // the collation compares them in full (it skips a shared beginning
 // quickly), the bytes and the indices decide what is left.
 template <class Fornitore>
-void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore& testo, const Collazione& collazione,
-                    const Eventi* eventi) {
+void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore& testo,
+                    const Collazione& collazione) {
     struct Intera {
         std::string testo;
         std::uint32_t indice;
@@ -62,10 +49,8 @@ void OrdinaPareggio(Chiave* inizio, Chiave* fine, bool tutteComplete, Fornitore&
     std::string buffer;
     for (Chiave* k = inizio; k != fine; ++k) {
         intere.push_back({std::string(testo(k->indice, buffer)), k->indice});
-        if (eventi != nullptr) eventi->Forse();
     }
     std::sort(intere.begin(), intere.end(), [&](const Intera& a, const Intera& b) {
-        if (eventi != nullptr) eventi->Forse();
         // Complete keys that are equal: the texts are equal apart from
         // letter case, and only their bytes are left to decide.
         int c = tutteComplete ? 0 : collazione.Confronta(a.testo, b.testo);
@@ -122,13 +107,12 @@ std::vector<std::uint32_t> OrdinePochi(std::size_t n, Fornitore& testo, const Co
         n, [&testi](std::uint32_t i) { return std::string_view(testi[i]); }, collazione);
 }
 
-// The short keys of texts 0..n-1. Filled as the keys are made, so a long
-// list's memory is touched a bit at a time, between the events, not all at
-// once before them. With a squadra, pieces of the list are keyed on several
-// threads at once; `testo` must then allow calls from any thread.
+// The short keys of texts 0..n-1. With a squadra, pieces of the list are
+// keyed on several threads at once; `testo` must then allow calls from any
+// thread.
 template <class Fornitore>
 std::vector<Chiave> CalcolaChiavi(std::size_t n, Fornitore& testo, const Collazione& collazione,
-                                  const Eventi* pompa, Avanzamento* avanzamento, Squadra* squadra) {
+                                  Squadra* squadra) {
     std::vector<Chiave> chiavi;
     if (squadra == nullptr || n < 2 * kChiaviPerPezzo) {
         chiavi.reserve(n);
@@ -137,7 +121,6 @@ std::vector<Chiave> CalcolaChiavi(std::size_t n, Fornitore& testo, const Collazi
         for (std::size_t i = 0; i < n; ++i) {
             CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), collazione, appoggio,
                           chiavi.emplace_back());
-            if (pompa != nullptr) pompa->Forse();
         }
         return chiavi;
     }
@@ -150,8 +133,7 @@ std::vector<Chiave> CalcolaChiavi(std::size_t n, Fornitore& testo, const Collazi
             const std::size_t fine = std::min(n, (pezzo + 1) * kChiaviPerPezzo);
             for (std::size_t i = pezzo * kChiaviPerPezzo; i < fine; ++i)
                 CalcolaChiave(testo(i, buffer), static_cast<std::uint32_t>(i), propria, appoggio, chiavi[i]);
-        },
-        avanzamento);
+        });
     return chiavi;
 }
 
@@ -159,18 +141,15 @@ std::vector<Chiave> CalcolaChiavi(std::size_t n, Fornitore& testo, const Collazi
 
 // The indices 0..n-1 in ascending order of their texts (ties: lower index
 // first). `testo(i, buffer)` gives text i, and may build it in `buffer`.
-// `eventi`, when given, is called now and then, so a window can stay
-// responsive through a long sort. `squadra`, when given, makes the keys on
-// several threads (the order is the same).
+// `squadra`, when given, makes the keys on several threads (the order is
+// the same).
 template <class Fornitore>
 std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, const Collazione& collazione,
-                                            Avanzamento* avanzamento = nullptr, Squadra* squadra = nullptr) {
+                                            Squadra* squadra = nullptr) {
     using dettaglio::Chiave;
     if (n <= dettaglio::kPochi) return dettaglio::OrdinePochi(n, testo, collazione);
-    const dettaglio::Eventi eventi(avanzamento);
-    const dettaglio::Eventi* pompa = avanzamento != nullptr ? &eventi : nullptr;
 
-    std::vector<Chiave> chiavi = dettaglio::CalcolaChiavi(n, testo, collazione, pompa, avanzamento, squadra);
+    std::vector<Chiave> chiavi = dettaglio::CalcolaChiavi(n, testo, collazione, squadra);
 
     // First by the short keys alone; runs that tie are then ordered by
     // their whole keys, each computed once.
@@ -179,10 +158,7 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, co
         if (const int c = std::memcmp(a.byte, b.byte, l); c != 0) return c < 0;
         return a.lunghezza < b.lunghezza;
     };
-    std::sort(chiavi.begin(), chiavi.end(), [&](const Chiave& a, const Chiave& b) {
-        if (pompa != nullptr) pompa->Forse();
-        return chiaveMinore(a, b);
-    });
+    std::sort(chiavi.begin(), chiavi.end(), chiaveMinore);
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i + 1;
         bool tutteComplete = chiavi[i].completa;
@@ -190,7 +166,7 @@ std::vector<std::uint32_t> OrdineCollazione(std::size_t n, Fornitore&& testo, co
             tutteComplete = tutteComplete && chiavi[j].completa;
             ++j;
         }
-        if (j - i > 1) dettaglio::OrdinaPareggio(&chiavi[i], &chiavi[j], tutteComplete, testo, collazione, pompa);
+        if (j - i > 1) dettaglio::OrdinaPareggio(&chiavi[i], &chiavi[j], tutteComplete, testo, collazione);
         i = j;
     }
 

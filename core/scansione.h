@@ -4,7 +4,8 @@
 
 #include "core/ambiente.h"
 #include "core/archivio.h"
-#include "core/maschere.h"
+#include "core/lettura_cammino.h"
+#include "core/piano_giro.h"
 
 #include <memory>
 #include <string>
@@ -15,26 +16,9 @@ namespace rubricanto {
 
 inline constexpr std::string_view TESTO_ESTRAZIONE = "Estrazione dati in corso...";
 
-// Sorts texts case-insensitively by the locale, ties by their bytes.
-void OrdinaTesti(std::vector<std::string>& testi, const Collazione& collazione);
-
-// Sorts the subfolder names of a listing in the order the walk visits them:
-// as the texts "[" + name + "]", so a name that begins another one followed
-// by a blank or punctuation ("Rock" and "Rock 2") comes after it.
-void OrdinaSottodirectory(std::vector<std::string>& nomi, const Collazione& collazione);
-
-// The file names of a listing that match the mask list ("*.mp3;*.wav;"):
-// one entry per match of every pattern, sorted.
-std::vector<std::string> FiltraFile(const std::vector<std::string>& file, std::string_view maschere,
-                                    const Collazione& collazione);
-// The same, taking the names it keeps out of `file`.
-std::vector<std::string> FiltraFile(std::vector<std::string>&& file, std::string_view maschere,
-                                    const Collazione& collazione);
-
 class Scansione {
 public:
     Scansione(Archivio& archivio, Ambiente& ambiente) : m_archivio(archivio), m_ambiente(ambiente) {}
-    ~Scansione();
     Scansione(const Scansione&) = delete;
     Scansione& operator=(const Scansione&) = delete;
 
@@ -45,58 +29,38 @@ public:
     // Threads for the alphabetical order's sort keys; none: this thread.
     void ImpostaSquadra(Squadra* squadra) { m_squadra = squadra; }
 
-    // The driver: reads the settings, walks, fills ElencoFile (and empties
-    // both lists first when FASE4_CANCELLALISTA says so). Throws
-    // ErroreDirectory when a directory cannot be opened; the records added
-    // so far stay. A walk given up (Avanzamento::Abbandonato) returns at
-    // once with what it had recorded.
-    void EstraiDati();
+    // The driver: walks as the plan says and fills ElencoFile (emptying
+    // both lists first when the plan says so). Throws ErroreDirectory when
+    // a directory cannot be opened; the records added so far stay. A walk
+    // given up (Avanzamento::Abbandonato) returns at once with what it had
+    // recorded.
+    void EstraiDati(const PianoGiro& piano);
 
-    // Walks one directory: its files (already filtered and sorted), then
-    // each subdirectory in order. `sottodirectory` null: files only.
+    // Records the files of one folder the reading gave, in its order; once
+    // the walk is stopped, reading ahead stops but for this folder's files.
     // Throws CamminoAbbandonato once the walk is given up.
-    void ScandisciDirectory(const std::vector<std::string>& file,
-                            const std::vector<std::string>* sottodirectory, const std::string& percorso);
+    void ScandisciDirectory(const CartellaCammino& cartella, LetturaCammino& lettura);
 
     // Builds the record of one file and adds it to ElencoFile.
-    void AggiungiVoceFile(const std::string& percorso, const std::string& nome, const std::string& volume);
+    void AggiungiVoceFile(const std::string& directory, const std::string& nome, const FattiFile& fatti);
 
 private:
-    // The walk from the start folder, once the settings are read;
-    // `fermata`: stopped before it started, it lists the start folder only.
-    void Percorri(const std::string& partenza, bool ricorsiva, bool fermata);
-    void ElencaDirectory(const std::string& percorso, std::vector<std::string>& file,
-                         std::vector<std::string>& sottodirectory);
-    void AvviaAnticipo(const std::string& radice, bool sottodirectory);
-    void FineAnticipo();
-    // Records file `indice` of the folder listed last.
-    void Registra(const std::string& directory, const std::string& nome, std::size_t indice);
-    void AggiungiVoce(const std::string& directory, const std::string& nome, const std::string& volume,
-                      const FattiFile& fatti);
-    // FASE1_VOLUME, read again only when the settings have changed.
-    const std::string& Volume();
+    // The walk from the start folder; `interrottaPrima`: stopped before it
+    // started, it lists the start folder only.
+    void Percorri(LetturaCammino& lettura, bool interrottaPrima);
+    PianoLettura PianoDiLettura() const;
+    // Empties the lists and sets the order, once the start folder is listed.
+    void PreparaElenchi();
 
     Archivio& m_archivio;
     Ambiente& m_ambiente;
-    // The format whose tag gives the tag fields; Nessuno: they stay empty.
-    FormatoAudio m_formato = FormatoAudio::Nessuno;
-    RichiestaFile m_richiesta;
-    std::string m_maschere;
+    const PianoGiro* m_piano = nullptr;  // while EstraiDati runs
     std::string m_separatoreMigliaia;
     std::string m_separatoreData;
-    std::vector<std::string> m_grezzi;
-    std::string m_volume;
-    std::uint64_t m_versioneVolume = 0;
-    bool m_volumeLetto = false;
     std::string m_testoData;
     std::string m_testoDimensione;
     unsigned m_lavori = 0;
     Squadra* m_squadra = nullptr;
-    // Reading ahead, while it lasts; `m_anticipati`: the folder listed last
-    // came from it, and so do its files' facts.
-    std::unique_ptr<LetturaAnticipata> m_anticipo;
-    std::string m_maschereAnticipo;
-    bool m_anticipati = false;
 };
 
 }  // namespace rubricanto

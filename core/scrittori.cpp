@@ -162,55 +162,52 @@ std::string DestinazioneHtml(std::string_view percorso) {
 
 namespace {
 
-void RigaHtml(std::string& out, std::string_view riga, bool haVoce, const std::string& destinazione,
-              bool separata, bool colonnaLink, bool linkCampo, const OpzioniHtml& opzioni) {
+// How one row of the table is made.
+struct FormaRiga {
+    bool haVoce = false;       // it stands for a record, whose file `destinazione` names
+    bool colonnaLink = false;  // an extra first cell with "[APRI]"
+    bool linkCampo = false;    // the link on cell `campoLink` instead
+    bool separata = false;     // one cell per value
+};
+
+void CellaHtml(std::string& out, std::string_view testo, bool conLink, const std::string& destinazione) {
+    out += "<td><small>";
+    if (conLink) {
+        out += "<a CLASS=\"link_apri\" href=\"";
+        out += destinazione;
+        out += "\">";
+        out += TestoHtml(testo);
+        out += "</a>";
+    } else {
+        out += TestoHtml(testo);
+    }
+    out += "</small></td>\r\n";
+}
+
+void RigaHtml(std::string& out, std::string_view riga, const std::vector<std::string>& celle, const FormaRiga& f,
+              const std::string& destinazione, int campoLink) {
     out += "<tr>\r\n";
-    if (colonnaLink) {
-        if (haVoce) {
+    if (f.colonnaLink) {
+        if (f.haVoce) {
             out += "<td><small><a CLASS=\"link_apri\" href=\"";
             out += destinazione;
             out += "\">[APRI]</a></small></td>\r\n";
-        } else if (!separata) {
+        } else if (!f.separata) {
             out += "<td>&nbsp;</td>\r\n";
         }
     }
-    if (!separata) {
-        out += "<td><small>";
-        out += TestoHtml(riga);
-        out += "</small></td>\r\n";
-    } else if (!opzioni.separatoreCampi.empty()) {
-        const std::string& sep = opzioni.separatoreCampi;
-        std::string_view resto = riga;
-        int k = 0;
-        for (auto pos = resto.find(sep); pos != std::string_view::npos; pos = resto.find(sep)) {
-            ++k;
-            const std::string_view cella = resto.substr(0, pos);
-            resto.remove_prefix(pos + sep.size());
-            out += "<td><small>";
-            if (linkCampo && haVoce && k == opzioni.campoLink) {
-                out += "<a CLASS=\"link_apri\" href=\"";
-                out += destinazione;
-                out += "\">";
-                out += TestoHtml(cella);
-                out += "</a>";
-            } else {
-                out += TestoHtml(cella);
-            }
-            out += "</small></td>\r\n";
-        }
+    if (!f.separata) {
+        CellaHtml(out, riga, false, destinazione);
+    } else {
+        for (std::size_t k = 0; k < celle.size(); ++k)
+            CellaHtml(out, celle[k], f.linkCampo && f.haVoce && static_cast<int>(k + 1) == campoLink, destinazione);
     }
     out += "</tr>\r\n";
 }
 
 }  // namespace
 
-void ScriviHtml(const Archivio& archivio, const OpzioniHtml& opzioni, Uscita& uscita) {
-    const Impostazioni& imp = archivio.impostazioni;
-    const bool separata = !Trim(imp.Leggi(chiavi::FASE4_SEPARATORE)).empty();
-    const bool intestazione = Trim(imp.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO;
-    const bool colonnaLink = opzioni.conLink && (opzioni.linkApri || !separata);
-    const bool linkCampo = opzioni.conLink && !opzioni.linkApri && separata;
-
+void ScriviHtml(const ListaCreata& lista, const OpzioniHtml& opzioni, Uscita& uscita) {
     std::string out;
     out += TestaHtml();
     out += FINE_RIGA;
@@ -218,16 +215,23 @@ void ScriviHtml(const Archivio& archivio, const OpzioniHtml& opzioni, Uscita& us
     out += FINE_RIGA;
     out += "<div align=\"center\"><center><table border=\"0\" width=\"75%\">";
 
-    const ListaCreata& lista = archivio.listaCreata;
-    const std::size_t n = lista.Conta();
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool esterna = intestazione && (i == 0 || i == n - 1);
-        std::int64_t record = static_cast<std::int64_t>(i);
-        if (intestazione) record -= 1;
-        std::string destinazione;
-        if (!esterna && (colonnaLink || linkCampo))
-            destinazione = DestinazioneHtml(PercorsoCompletoFile(archivio.elencoFile, record));
-        RigaHtml(out, lista[i], !esterna, destinazione, separata, colonnaLink, linkCampo, opzioni);
+    std::vector<std::string> celle;
+    std::string destinazione;
+    for (std::size_t i = 0; i < lista.Conta(); ++i) {
+        FormaRiga f;
+        f.separata = lista.Forma(i).separata;
+        f.colonnaLink = opzioni.conLink && (opzioni.linkApri || !f.separata);
+        f.linkCampo = opzioni.conLink && !opzioni.linkApri && f.separata;
+        VistaVoce voce;
+        f.haVoce = lista.Tipo(i) == TipoRiga::Voce;
+        destinazione.clear();
+        if (f.haVoce && (f.colonnaLink || f.linkCampo) && lista.Voce(i, voce)) {
+            std::string percorso(voce.Campo(CampoPercorso));
+            percorso += voce.Campo(CampoNome);
+            destinazione = DestinazioneHtml(percorso);
+        }
+        if (f.separata) lista.Celle(i, celle);
+        RigaHtml(out, lista[i], celle, f, destinazione, opzioni.campoLink);
         if (out.size() >= (1u << 16)) {
             uscita.Scrivi(out);
             out.clear();
@@ -302,10 +306,6 @@ std::string PulisciXml(std::string_view testo) {
         }
     }
     return r;
-}
-
-bool XmlRifiutato(const Impostazioni& impostazioni) {
-    return impostazioni.Leggi(chiavi::FASE2_ORDINAMENTO) == ALFABETICO;
 }
 
 void ScriviXml(const ElencoFile& elenco, Uscita& uscita) {
@@ -427,7 +427,7 @@ void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta,
         case TipoLista::HtmlLink: {
             OpzioniHtml opzioni = richiesta.html;
             opzioni.conLink = richiesta.tipo == TipoLista::HtmlLink;
-            ScriviHtml(archivio, opzioni, uscita);
+            ScriviHtml(archivio.listaCreata, opzioni, uscita);
             break;
         }
         case TipoLista::Xml:

@@ -41,8 +41,6 @@ std::string FineHtml();
 
 struct OpzioniHtml {
     bool conLink = false;
-    // The one-character string that splits a line (a tab for "#9").
-    std::string separatoreCampi;
     // Position 1-10 of the link field among the chosen fields; 0 for none.
     int campoLink = 0;
     // The link combo shows "[APRI]".
@@ -55,10 +53,16 @@ std::string TestoHtml(std::string_view testo);
 // '#', '%', '?', blanks or any other byte reach the right file.
 std::string DestinazioneHtml(std::string_view percorso);
 
-void ScriviHtml(const Archivio& archivio, const OpzioniHtml& opzioni, Uscita& uscita);
+// One row per line of the list. In a separated list a row has one cell per
+// value, as the line's own cells (ListaCreata::Celle) are, so a value that
+// holds the separator stays one cell; a link goes to the file of the
+// line's own record.
+void ScriviHtml(const ListaCreata& lista, const OpzioniHtml& opzioni, Uscita& uscita);
 
 // ---- XML --------------------------------------------------------------------
 
+// The XML tree groups the records by folder as the walk found them: a list
+// made in alphabetical order (PianoGiro::alfabetico) is refused with this.
 inline constexpr std::string_view TESTO_XML_ALFABETICO =
     "Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!";
 
@@ -66,8 +70,6 @@ std::string NomeCartella(std::string_view percorso);
 std::string CartellaMadre(std::string_view percorso);
 std::string PulisciXml(std::string_view testo);
 
-// True when FASE2_ORDINAMENTO forbids the XML tree (alphabetical order).
-bool XmlRifiutato(const Impostazioni& impostazioni);
 
 void ScriviXml(const ElencoFile& elenco, Uscita& uscita);
 

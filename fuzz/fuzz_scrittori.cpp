@@ -8,6 +8,7 @@
 #include "core/archivio.h"
 #include "core/elenco_file.h"
 #include "core/formattazione.h"
+#include "core/piano_giro.h"
 #include "core/scrittori.h"
 
 #include <cstdint>
@@ -88,11 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         archivio.elencoFile.Aggiungi(viste);
     }
 
-    TabellaColonne tabella;
-    tabella.Azzera();
     fuzz::MessaggiMuti messaggi;
-    bool interrotto = false;
-    FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto);
+    FormattaLista(archivio, LeggiPiano(imp).forma, messaggi);
     const ListaCreata& lista = archivio.listaCreata;
     for (std::size_t i = 0; i < lista.Conta(); ++i)
         fuzz::Controlla(lista[i].find_first_of("\r\n") == std::string_view::npos, "a list line holds no CR or LF",
@@ -104,11 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     OpzioniHtml opzioni;
     opzioni.conLink = fdp.ConsumeBool();
-    opzioni.separatoreCampi = SeparatoreCampi(imp);
     opzioni.campoLink = fdp.ConsumeIntegralInRange(0, 10);
     opzioni.linkApri = fdp.ConsumeBool();
     UscitaStringa html;
-    ScriviHtml(archivio, opzioni, html);
+    ScriviHtml(archivio.listaCreata, opzioni, html);
     fuzz::Controlla(fuzz::Utf8Corretto(html.testo), "the HTML page is UTF-8", html.testo);
     fuzz::Controlla(Conta(html.testo, "<tr>") == lista.Conta(), "one row per list line", html.testo);
 

@@ -220,7 +220,7 @@ void PosixFileSystem::Leggi(const std::string& directory, const std::string& nom
         LeggiFatti(AT_FDCWD, std::string(), directory + nome, richiesta, fatti);
 }
 
-std::unique_ptr<LetturaAnticipata> PosixFileSystem::Anticipa(const PianoLettura& piano) {
+std::unique_ptr<LetturaCammino> PosixFileSystem::Anticipa(const PianoLettura& piano) {
     static const AccessoCartelle accesso;
     return AnticipaLettura(piano, accesso);
 }

@@ -49,7 +49,7 @@ public:
                FattiFile& fatti) override;
     // Threads list the folders and read their files ahead of the walk
     // (LetturaParallela); none when the plan asks for one thread.
-    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override;
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override;
 
 private:
     void ChiudiUltima();

@@ -1,6 +1,5 @@
 #include "platform/lettura_parallela.h"
 
-#include "core/scansione.h"
 #include "platform/descrittore.h"
 #include "platform/lettura_albero.h"
 #include "platform/squadra.h"
@@ -11,11 +10,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <sys/resource.h>
-#include <sys/vfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -43,388 +40,6 @@ std::chrono::nanoseconds AccessoCartelle::TempoUsato() const {
 
 namespace {
 
-// The walk's order as a key: a folder's key is the list of the positions
-// (from 1) of the folders that lead to it in their parents' listings; the
-// chunks of a folder's files come right after the folder ([.., 0, chunk])
-// and before its subfolders ([.., 1 + position]).
-using Chiave = std::vector<std::uint32_t>;
-
-Chiave Figlia(const Chiave& madre, std::size_t indice) {
-    Chiave k;
-    k.reserve(madre.size() + 1);
-    k = madre;
-    k.push_back(static_cast<std::uint32_t>(1 + indice));
-    return k;
-}
-
-Chiave DelPezzo(const Chiave& cartella, std::size_t pezzo) {
-    Chiave k;
-    k.reserve(cartella.size() + 2);
-    k = cartella;
-    k.push_back(0);
-    k.push_back(static_cast<std::uint32_t>(pezzo));
-    return k;
-}
-
-enum class StatoPezzo : std::uint8_t { DaLeggere, InLettura, Letto };
-
-struct Pezzo {
-    StatoPezzo stato = StatoPezzo::DaLeggere;
-    bool contato = false;  // read ahead of the walk: counts in the window
-    std::vector<FattiFile> fatti;
-};
-
-// A folder in the window. Only the window's methods change it; the threads
-// and the walk read it under the lock, except what stays fixed while a
-// thread reads one of its chunks (percorso, file, cartella), read with the
-// lock released, and a chunk's facts once Letto, which the walk reads
-// without it until it releases them.
-struct Nodo {
-    Chiave chiave;
-    std::string percorso;
-    bool anticipato = false;  // made by a thread ahead of the walk: counts in the window
-    bool elencato = false;    // its listing, or the failure to list it, is there
-    std::exception_ptr errore;
-    std::vector<std::string> file;
-    std::vector<std::string> sottodirectory;
-    Descrittore cartella;  // open while chunks of its files are still to be read
-
-    std::vector<Pezzo> pezzi;
-    std::size_t letti = 0;              // chunks Letto
-    std::size_t inLettura = 0;
-    std::size_t prossimoPezzo = 0;      // the first chunk neither taken nor offered
-    bool pezzoOfferto = false;          // a chunk of this folder waits in the tasks
-};
-
-struct Compito {
-    enum class Tipo { Cartella, Pezzo } tipo = Tipo::Cartella;
-    Nodo* nodo = nullptr;   // Cartella: the parent (null for the start folder); Pezzo: the folder
-    std::size_t indice = 0;  // Cartella: the position in the parent's listing; Pezzo: the chunk
-};
-
-// What one thread made of a folder with the lock released.
-struct Elenco {
-    std::vector<std::string> file;
-    std::vector<std::string> sottodirectory;
-    std::exception_ptr errore;
-    Descrittore cartella;  // open while its files are still to be read
-    // The facts of all its files, read in the same stretch when they are
-    // no more than one chunk.
-    std::vector<FattiFile> fatti;
-    bool letti = false;
-};
-
-using Blocco = std::unique_lock<std::mutex>;
-
-// ---- The ordered window ----------------------------------------------------------
-// What the threads and the walk share, and the only way to touch it: the
-// folders listed ahead of the walk and the work offered, both by their
-// place in the walk's order, their bounds, and the lock and the two
-// conditions they wait on. Every method but the constructor, Blocca() and
-// Ferma() is called with the lock that Blocca() gives held; those that
-// wait take it as `lock`. No method reads a disk: the threads and the walk list and
-// read with the lock released, then hand the result in here.
-class Finestra {
-public:
-    Finestra(const std::string& radice, bool sottodirectory, const LimitiLettura& limiti)
-        : m_radice(radice), m_sottodirectory(sottodirectory), m_limiti(limiti) {
-        m_compiti.emplace(Chiave{}, Compito{Compito::Tipo::Cartella, nullptr, 0});
-    }
-
-    Blocco Blocca() { return Blocco(m_mutex); }
-
-    // The walk is over or stopped: the threads leave, and their reads stop
-    // early, except the reads of the chunks of `salvo` (the folder the
-    // walk is in when stopped, whose rest it still records): those go on,
-    // and a thread with nothing else to do takes the next one offered.
-    // Ferma() takes the lock itself; Ferma(lock) is for who holds it.
-    void Ferma(const Nodo* salvo = nullptr) {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_salvo = salvo;
-            m_fermo = true;
-        }
-        m_cvLavoro.notify_all();
-    }
-    void Ferma(const Blocco&) {
-        m_salvo = nullptr;
-        m_fermo = true;
-        m_cvLavoro.notify_all();
-    }
-    bool Fermata() const { return m_fermo; }
-    // For a thread reading `n` with the lock released.
-    bool FermataPer(const Nodo& n) const {
-        return m_fermo.load(std::memory_order_relaxed) && &n != m_salvo.load(std::memory_order_relaxed);
-    }
-
-    // ---- For the threads (and for the walk when it does their work).
-    // Takes the first task offered, if the window has room for it.
-    bool Prossimo(Compito& c);
-    // A thread with nothing to do sleeps until work or room.
-    void AttendiLavoro(Blocco& lock) {
-        ++m_inAttesa;
-        m_cvLavoro.wait(lock);
-        --m_inAttesa;
-    }
-    // The folder that task `c` lists, new in the window; `anticipato`: made
-    // by a thread ahead of the walk.
-    Nodo& NuovoNodo(const Compito& c, bool anticipato);
-    // Chunk `pezzo` of `n` is being taken: it is no longer offered, and the
-    // next one is, so another thread can read it meanwhile.
-    void TogliOfferta(Nodo& n, std::size_t pezzo);
-    // The listing of `n` is there (or its failure); `passo`: the walk
-    // listed it for itself, so it does not count ahead.
-    void Pubblica(Nodo& n, Elenco e, bool passo);
-    // Chunk `p` of `n` was read whole (`finito`), or not: then it is left
-    // for the walk. `avanti`: read ahead of the walk. False when not.
-    bool PubblicaPezzo(Nodo& n, std::size_t p, std::vector<FattiFile> fatti, bool finito, bool avanti);
-    // The walk failed reading chunk `p` of `n` itself: it is to be read again.
-    void Abbandona(Nodo& n, std::size_t p) {
-        n.pezzi[p].stato = StatoPezzo::DaLeggere;
-        --n.inLettura;
-    }
-
-    // ---- For the walk.
-    // The walk sleeps until news of `n`, or at most `massimo` when given.
-    void AttendiNotizie(const Nodo& n, Blocco& lock,
-                        std::optional<std::chrono::milliseconds> massimo = std::nullopt) {
-        m_atteso = &n;
-        if (massimo)
-            m_cvPronto.wait_for(lock, *massimo);
-        else
-            m_cvPronto.wait(lock);
-        m_atteso = nullptr;
-    }
-    Nodo* Trova(const Chiave& chiave) {
-        const auto trovato = m_nodi.find(chiave);
-        return trovato == m_nodi.end() ? nullptr : trovato->second.get();
-    }
-    // The folder of key `chiave`, which no thread has taken yet: the walk
-    // lists it itself.
-    Nodo& NuovoNodoDellaVisita(const Chiave& chiave, const Compito& c) {
-        m_compiti.erase(chiave);
-        return NuovoNodo(c, false);
-    }
-    // The walk reached `n`: it no longer counts ahead.
-    void Raggiunto(Nodo& n);
-    // The names of `n` for the walk: moved once no thread needs them.
-    void DaiElenco(Nodo& n, std::vector<std::string>& file, std::vector<std::string>& sottodirectory);
-    // The walk is done with the chunks of `n` from `da` to before `a`.
-    void Rilascia(Nodo& n, std::size_t da, std::size_t a);
-    // The walk left `n` and all below it: out of the window.
-    void Libera(Nodo* n, Blocco& lock);
-
-private:
-    bool Consentito(const Compito& c) const;
-    void Metti(Nodo& n, Elenco& e, bool passo);
-    void OffriPezzo(Nodo& n);
-    void RilasciaPezzo(Nodo& n, std::size_t pezzo);
-    void Pubblicato(const Nodo& n) {
-        if (m_atteso == &n) m_cvPronto.notify_one();
-    }
-    // Adds a task; without memory for it, the walk does that work itself.
-    void Offri(Chiave chiave, const Compito& compito) noexcept {
-        try {
-            m_compiti.emplace(std::move(chiave), compito);
-        } catch (...) {
-            return;
-        }
-        if (m_inAttesa > 0 && Consentito(compito)) m_cvLavoro.notify_one();
-    }
-    // Wakes the threads that wait for room once half the window is free,
-    // not at every file: they then fill it in one stretch.
-    void ForseSveglia() {
-        if (m_inAttesa > 0 && m_fileAvanti <= m_limiti.file / 2 && m_cartelleAvanti <= m_limiti.cartelle / 2)
-            m_cvLavoro.notify_all();
-    }
-
-    const std::string m_radice;        // the start folder's path, the root of every other
-    const bool m_sottodirectory;       // the walk goes into subfolders: they are offered as work
-    const LimitiLettura m_limiti;      // how far ahead, in chunks of what size
-
-    std::mutex m_mutex;
-    std::condition_variable m_cvLavoro;  // the threads wait for work or room
-    std::condition_variable m_cvPronto;  // the walk waits for a folder or a chunk
-    // Every folder listed and not yet left by the walk, by its place in the
-    // walk's order, so the walk takes them in that order whatever order the
-    // threads finished them in.
-    std::map<Chiave, std::unique_ptr<Nodo>> m_nodi;
-    // The work offered, by the same key: a thread takes the first allowed,
-    // the one the walk will need soonest.
-    std::map<Chiave, Compito> m_compiti;
-    std::size_t m_cartelleAvanti = 0;  // folders listed ahead of the walk: bounded by m_limiti.cartelle
-    std::size_t m_fileAvanti = 0;      // files read ahead of the walk: bounded by m_limiti.file
-    int m_inAttesa = 0;                // threads asleep on m_cvLavoro, so a new task wakes one only if any
-    const Nodo* m_atteso = nullptr;    // the walk sleeps until news of this folder
-    std::atomic<bool> m_fermo{false};  // the walk is over or stopped: threads leave, reads stop early
-    // Stopped, but the walk still records this folder: its chunks are still
-    // read. Only compared, never followed: no folder is added once stopped.
-    std::atomic<const Nodo*> m_salvo{nullptr};
-};
-
-bool Finestra::Consentito(const Compito& c) const {
-    if (m_fileAvanti >= m_limiti.file) return false;
-    return c.tipo == Compito::Tipo::Pezzo || m_cartelleAvanti < m_limiti.cartelle;
-}
-
-bool Finestra::Prossimo(Compito& c) {
-    const auto primo = m_compiti.begin();
-    if (primo == m_compiti.end() || !Consentito(primo->second)) return false;
-    // Once stopped, only the chunks of the folder the walk still records;
-    // first in the walk's order, its chunk is the first task if offered.
-    if (m_fermo && (primo->second.tipo != Compito::Tipo::Pezzo || primo->second.nodo != m_salvo)) return false;
-    c = primo->second;
-    m_compiti.erase(primo);
-    return true;
-}
-
-Nodo& Finestra::NuovoNodo(const Compito& c, bool anticipato) {
-    auto n = std::make_unique<Nodo>();
-    if (c.nodo == nullptr) {
-        n->percorso = m_radice;
-    } else {
-        Nodo& madre = *c.nodo;
-        n->chiave = Figlia(madre.chiave, c.indice);
-        const std::string& nome = madre.sottodirectory[c.indice];
-        n->percorso.reserve(madre.percorso.size() + nome.size() + 1);
-        n->percorso = madre.percorso;
-        n->percorso += nome;
-        n->percorso += '/';
-        // The next subfolder of the same parent becomes the next task.
-        if (c.indice + 1 < madre.sottodirectory.size())
-            Offri(Figlia(madre.chiave, c.indice + 1), {Compito::Tipo::Cartella, &madre, c.indice + 1});
-    }
-    n->anticipato = anticipato;
-    if (anticipato) ++m_cartelleAvanti;
-    Nodo& r = *n;
-    m_nodi.emplace(r.chiave, std::move(n));
-    return r;
-}
-
-void Finestra::OffriPezzo(Nodo& n) {
-    if (n.pezzoOfferto || n.prossimoPezzo >= n.pezzi.size()) return;
-    try {
-        m_compiti.emplace(DelPezzo(n.chiave, n.prossimoPezzo), Compito{Compito::Tipo::Pezzo, &n, n.prossimoPezzo});
-    } catch (...) {
-        return;  // the walk reads it itself
-    }
-    ++n.prossimoPezzo;
-    n.pezzoOfferto = true;
-    if (m_inAttesa > 0 && m_fileAvanti < m_limiti.file) m_cvLavoro.notify_one();
-}
-
-void Finestra::TogliOfferta(Nodo& n, std::size_t pezzo) {
-    if (n.pezzoOfferto && n.prossimoPezzo == pezzo + 1) {
-        m_compiti.erase(DelPezzo(n.chiave, pezzo));
-        n.pezzoOfferto = false;
-    }
-    n.prossimoPezzo = std::max(n.prossimoPezzo, pezzo + 1);
-    n.pezzi[pezzo].stato = StatoPezzo::InLettura;
-    ++n.inLettura;
-    OffriPezzo(n);
-}
-
-void Finestra::Pubblica(Nodo& n, Elenco e, bool passo) {
-    try {
-        Metti(n, e, passo);
-    } catch (...) {
-        // No memory left to keep the listing: the walk meets the failure here.
-        n.cartella = Descrittore();
-        n.errore = std::current_exception();
-        n.file.clear();
-        n.sottodirectory.clear();
-        n.pezzi.clear();
-        n.elencato = true;
-    }
-    Pubblicato(n);
-}
-
-void Finestra::Metti(Nodo& n, Elenco& e, bool passo) {
-    const std::size_t pezzi = (e.file.size() + m_limiti.pezzo - 1) / m_limiti.pezzo;
-    n.pezzi.resize(pezzi);
-    n.errore = e.errore;
-    n.cartella = std::move(e.cartella);
-    n.file = std::move(e.file);
-    n.sottodirectory = std::move(e.sottodirectory);
-    n.elencato = true;
-    if (e.letti) {
-        Pezzo& primo = n.pezzi[0];
-        primo.fatti = std::move(e.fatti);
-        primo.stato = StatoPezzo::Letto;
-        n.letti = 1;
-        n.prossimoPezzo = 1;
-        if (!passo) {
-            primo.contato = true;
-            m_fileAvanti += primo.fatti.size();
-        }
-    } else if (!passo && pezzi > 1 && !m_fermo) {
-        TogliOfferta(n, 0);  // this thread reads it next
-    } else {
-        OffriPezzo(n);
-    }
-    if (!n.errore && m_sottodirectory && !n.sottodirectory.empty())
-        Offri(Figlia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
-}
-
-bool Finestra::PubblicaPezzo(Nodo& n, std::size_t p, std::vector<FattiFile> fatti, bool finito, bool avanti) {
-    --n.inLettura;
-    Pezzo& pezzo = n.pezzi[p];
-    if (!finito) {
-        pezzo.stato = StatoPezzo::DaLeggere;
-        Pubblicato(n);
-        return false;
-    }
-    pezzo.fatti = std::move(fatti);
-    pezzo.stato = StatoPezzo::Letto;
-    if (avanti) {
-        pezzo.contato = true;
-        m_fileAvanti += pezzo.fatti.size();
-    }
-    if (++n.letti == n.pezzi.size()) n.cartella = Descrittore();
-    Pubblicato(n);
-    return true;
-}
-
-void Finestra::Raggiunto(Nodo& n) {
-    if (n.anticipato) {
-        n.anticipato = false;
-        --m_cartelleAvanti;
-        ForseSveglia();
-    }
-}
-
-void Finestra::DaiElenco(Nodo& n, std::vector<std::string>& file, std::vector<std::string>& sottodirectory) {
-    // Once every file is read no thread needs the names any more.
-    if (n.letti == n.pezzi.size())
-        file = std::move(n.file);
-    else
-        file = n.file;
-    sottodirectory = n.sottodirectory;
-}
-
-void Finestra::RilasciaPezzo(Nodo& n, std::size_t pezzo) {
-    Pezzo& p = n.pezzi[pezzo];
-    if (p.contato) {
-        p.contato = false;
-        m_fileAvanti -= p.fatti.size();
-        ForseSveglia();
-    }
-    std::vector<FattiFile>().swap(p.fatti);
-}
-
-void Finestra::Rilascia(Nodo& n, std::size_t da, std::size_t a) {
-    for (std::size_t p = da; p < a; ++p)
-        if (n.pezzi[p].stato == StatoPezzo::Letto) RilasciaPezzo(n, p);
-}
-
-void Finestra::Libera(Nodo* n, Blocco& lock) {
-    // A chunk still being read keeps its folder alive until it is done.
-    while (n->inLettura > 0) AttendiNotizie(*n, lock);
-    if (n->pezzoOfferto) m_compiti.erase(DelPezzo(n->chiave, n->prossimoPezzo - 1));
-    Rilascia(*n, 0, n->pezzi.size());
-    m_nodi.erase(n->chiave);  // closes its folder
-}
-
 // ---- The threads and the walk ------------------------------------------------------
 
 // What each thread keeps from one folder to the next.
@@ -433,7 +48,7 @@ struct Spazio {
     std::vector<std::string> grezzi;
 };
 
-using Orologio = std::chrono::steady_clock;
+using Cronometro = std::chrono::steady_clock;
 
 LimitiLettura Corretti(LimitiLettura limiti) {
     limiti.pezzo = std::max<std::size_t>(limiti.pezzo, 1);
@@ -443,14 +58,14 @@ LimitiLettura Corretti(LimitiLettura limiti) {
 // The threads that fill the window and the walk that empties it, in the
 // walk's order. Both list and read with the lock released and hand what
 // they made to the window.
-class LetturaParallela : public LetturaAnticipata {
+class LetturaParallela : public LetturaCammino {
 public:
     LetturaParallela(const PianoLettura& piano, const AccessoCartelle& accesso, const LimitiLettura& limiti)
         : m_piano(piano), m_accesso(accesso), m_limiti(Corretti(limiti)), m_processori(ProcessoriDisponibili()),
-          m_finestra(m_piano.radice, m_piano.sottodirectory, m_limiti) {}
+          m_finestra(m_piano.radice, m_piano.sottodirectory, m_limiti), m_cursore(m_piano.sottodirectory) {}
 
     ~LetturaParallela() override {
-        m_finestra.Ferma();
+        m_finestra.Interrompi();
         for (auto& t : m_thread) t.join();
     }
 
@@ -465,16 +80,14 @@ public:
         return !m_thread.empty();
     }
 
-    bool Prendi(const std::string& directory, std::vector<std::string>& file,
-                std::vector<std::string>& sottodirectory) override;
+    const CartellaCammino* Prossima() override;
     const FattiFile& Fatti(std::size_t i) override;
     // The threads reading the folder the walk is in read on: the walk
-    // still records its files. Once is enough: the walk asks at every file
-    // that is left, and that folder stays the same.
-    void Ferma() override {
-        if (m_fermata) return;
-        m_fermata = true;
-        m_finestra.Ferma(m_corrente);
+    // still records its files.
+    void Interrompi() override {
+        if (m_interrotta) return;
+        m_interrotta = true;
+        m_finestra.Interrompi(m_corrente);
     }
 
 private:
@@ -509,11 +122,10 @@ private:
     // Whether a read stops before its next file: a thread's read at the
     // stop, the walk's own once the walk is given up.
     bool Smetti(const Nodo& n, bool interrompibile) {
-        return interrompibile ? m_finestra.FermataPer(n) : ChiediAttesa();
+        return interrompibile ? m_finestra.InterrottaPer(n) : ChiediAttesa();
     }
 
     // The walk's side.
-    bool ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock);
     void FinisciCorrente();
     // Waits until `pronto()`, doing the threads' next task meanwhile when
     // it may; `n` is the folder whose news it waits for. With the plan's
@@ -533,22 +145,22 @@ private:
     LimitiLettura m_limiti;             // how far ahead, in pieces of what size, with how many threads
     const unsigned m_processori;        // whether the walk helps, and how many threads a look may add
 
-    Finestra m_finestra;                // shared by the threads and the walk
+    FinestraOrdinata m_finestra;        // shared by the threads and the walk
     std::vector<std::thread> m_thread;  // started and joined by the walk's thread
 
     // Only the walk's thread touches these.
-    bool m_iniziata = false;  // the start folder was asked for: the next ones come from m_pila
     bool m_aiuta = false;     // while it waits, the walk does the threads' next task (no more threads than processors)
-    std::vector<std::pair<Nodo*, std::size_t>> m_pila;  // the folders the walk is in, and their next subfolder
+    CursoreCammino<Nodo> m_cursore;       // the walk's order: which folder it takes next
+    CartellaCammino m_cartella;           // the folder given to the walk last
     Nodo* m_corrente = nullptr;           // the folder whose files the walk is handing out, or whose listing it awaits
     std::size_t m_pezzoCorrente = 0;      // and the chunk of it the walk is in
     bool m_pezzoPronto = false;           // that chunk's facts are there: no lock to take for the next file
     Spazio m_spazio;                      // the walk's own room when it does a thread's task
     bool m_abbandonata = false;           // the plan's `attesa` said so: every wait and read of the walk ends
-    bool m_fermata = false;               // stopped: reading ahead was stopped but for the folder in progress
-    Orologio::time_point m_ultimaAttesa{};  // when `attesa` was last asked
+    bool m_interrotta = false;            // stopped: reading ahead was stopped but for the folder in progress
+    Cronometro::time_point m_ultimaAttesa{};  // when `attesa` was last asked
     // The last look at how busy the processors were, for adding threads.
-    Orologio::time_point m_ultimaMisura{};
+    Cronometro::time_point m_ultimaMisura{};
     std::chrono::nanoseconds m_cpuMisura{0};
 };
 
@@ -566,7 +178,7 @@ void LetturaParallela::Lavora(const Collazione& collazione) {
                 Svolgi(c, collazione, spazio, lock);
                 continue;
             }
-            if (m_finestra.Fermata()) break;
+            if (m_finestra.Interrotta()) break;
             m_finestra.AttendiLavoro(lock);
         }
     } catch (...) {
@@ -605,8 +217,8 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
     try {
         spazio.grezzi.clear();
         e.cartella = Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer));
-        e.file = FiltraFile(std::move(spazio.grezzi), m_piano.maschere, collazione);
-        OrdinaSottodirectory(e.sottodirectory, collazione);
+        e.file = std::move(spazio.grezzi);
+        OrdinaElenco(e.file, e.sottodirectory, m_piano.maschere, collazione);
     } catch (...) {
         e.errore = std::current_exception();
         e.file.clear();
@@ -673,15 +285,15 @@ void LetturaParallela::Attendi(const Nodo& n, Condizione pronto, Blocco& lock) {
 
 bool LetturaParallela::ChiediAttesa() {
     if (m_abbandonata || !m_piano.attesa) return m_abbandonata;
-    const auto ora = Orologio::now();
+    const auto ora = Cronometro::now();
     if (ora - m_ultimaAttesa < kRitmoAttesa) return false;
     m_ultimaAttesa = ora;
     const EsitoAttesa esito = m_piano.attesa();
     if (esito == EsitoAttesa::Abbandonata) {
         m_abbandonata = true;
-        m_finestra.Ferma();
-    } else if (esito == EsitoAttesa::Fermata) {
-        Ferma();
+        m_finestra.Interrompi();
+    } else if (esito == EsitoAttesa::Interrotta) {
+        Interrompi();
     }
     return m_abbandonata;
 }
@@ -694,10 +306,10 @@ bool LetturaParallela::ChiediAttesa() {
 // look.
 void LetturaParallela::ForseRinforza() {
     if (m_limiti.rinforzi == 0) return;
-    const auto ora = Orologio::now();
+    const auto ora = Cronometro::now();
     if (ora - m_ultimaMisura < m_limiti.misura) return;
     const std::chrono::nanoseconds cpu = m_accesso.TempoUsato();
-    const bool primaMisura = m_ultimaMisura == Orologio::time_point{};
+    const bool primaMisura = m_ultimaMisura == Cronometro::time_point{};
     SguardoProcessori s;
     s.trascorso = std::chrono::duration_cast<std::chrono::nanoseconds>(ora - m_ultimaMisura);
     s.usato = cpu - m_cpuMisura;
@@ -718,48 +330,24 @@ void LetturaParallela::ForseRinforza() {
     if (quanti > 0) AggiornaAiuto();
 }
 
-bool LetturaParallela::ProssimaAttesa(Nodo*& madre, std::size_t& indice, Chiave& attesa, Blocco& lock) {
-    if (!m_iniziata) {
-        m_iniziata = true;
-        madre = nullptr;
-        indice = 0;
-        attesa.clear();
-        return true;
-    }
-    while (!m_pila.empty()) {
-        auto& [n, prossima] = m_pila.back();
-        if (m_piano.sottodirectory && prossima < n->sottodirectory.size()) {
-            madre = n;
-            indice = prossima++;
-            attesa = Figlia(n->chiave, indice);
-            return true;
-        }
-        Nodo* finita = n;
-        m_pila.pop_back();
-        m_finestra.Libera(finita, lock);
-    }
-    return false;
-}
-
 void LetturaParallela::FinisciCorrente() {
     if (m_corrente == nullptr) return;
     m_finestra.Rilascia(*m_corrente, 0, m_corrente->pezzi.size());
     m_corrente = nullptr;
 }
 
-bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::string>& file,
-                              std::vector<std::string>& sottodirectory) {
+const CartellaCammino* LetturaParallela::Prossima() {
     Blocco lock = m_finestra.Blocca();
     FinisciCorrente();
-    if (m_finestra.Fermata()) return false;
-    Nodo* madre = nullptr;
-    std::size_t indice = 0;
-    Chiave attesa;
-    if (!ProssimaAttesa(madre, indice, attesa, lock)) return false;
-
-    Nodo* n = m_finestra.Trova(attesa);
+    if (m_finestra.Interrotta()) return nullptr;
+    CursoreCammino<Nodo>::Passo passo;
+    if (!m_cursore.Prossima(passo, [this, &lock](Nodo* lasciata) { m_finestra.Libera(lasciata, lock); }))
+        return nullptr;
+    const PostoCammino posto = passo.madre == nullptr ? PostoCammino{} : PostoFiglia(passo.madre->chiave, passo.indice);
+    Nodo* n = m_finestra.Trova(posto);
     const bool daElencare = n == nullptr;
-    if (daElencare) n = &m_finestra.NuovoNodoDellaVisita(attesa, Compito{Compito::Tipo::Cartella, madre, indice});
+    if (daElencare)
+        n = &m_finestra.NuovoNodoDellaVisita(posto, Compito{Compito::Tipo::Cartella, passo.madre, passo.indice});
     // Stopped while it waits for this listing, the walk still records this
     // folder: its files are read on.
     m_corrente = n;
@@ -769,16 +357,12 @@ bool LetturaParallela::Prendi(const std::string& directory, std::vector<std::str
     if (daElencare) Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     Attendi(*n, [n] { return n->elencato; }, lock);
     m_finestra.Raggiunto(*n);
-    m_pila.emplace_back(n, 0);
-    if (n->percorso != directory) {
-        // Not the walk this plan foresaw: it goes on alone.
-        m_finestra.Ferma(lock);
-        return false;
-    }
+    m_cursore.Presa(n, n->errore ? 0 : n->sottodirectory.size());
     if (n->errore) std::rethrow_exception(n->errore);
-    m_finestra.DaiElenco(*n, file, sottodirectory);
+    m_cartella.percorso = n->percorso;
+    m_finestra.DaiElenco(*n, m_cartella.file);
     m_pezzoPronto = n->pezzi.empty() || n->pezzi[0].stato == StatoPezzo::Letto;
-    return true;
+    return &m_cartella;
 }
 
 const FattiFile& LetturaParallela::Fatti(std::size_t i) {
@@ -806,87 +390,12 @@ const FattiFile& LetturaParallela::Fatti(std::size_t i) {
 
 }  // namespace
 
-namespace {
-
-// statfs(2) magic numbers of the file systems where every answer crosses
-// a network.
-constexpr std::uint32_t kMagicoNfs = 0x6969u;
-constexpr std::uint32_t kMagicoSmb = 0x517Bu;
-constexpr std::uint32_t kMagicoSmb2 = 0xFE534D42u;
-constexpr std::uint32_t kMagicoCifs = 0xFF534D42u;
-constexpr std::uint32_t kMagicoFuse = 0x65735546u;  // sshfs, the desktop's gvfs and kio-fuse, rclone
-constexpr std::uint32_t kMagicoCeph = 0x00C36400u;
-constexpr std::uint32_t kMagicoAfs = 0x5346414Fu;
-constexpr std::uint32_t kMagicoV9fs = 0x01021997u;
-constexpr std::uint32_t kMagicoCoda = 0x73757245u;
-constexpr std::uint32_t kMagicoNcp = 0x564Cu;
-
-// Local: threads to start with, per processor and in all, and the most the
-// walk may reach while they wait for a cold disk.
-constexpr unsigned kLocaleMinimo = 2;
-constexpr unsigned kLocaleMassimoIniziale = 8;
-constexpr unsigned kLocaleRinforzoMinimo = 16;
-constexpr unsigned kLocaleRinforzoMassimo = 64;
-// Network: threads per processor to start with, within these bounds, and
-// the most the walk may reach. The start keeps a LAN share busy at once;
-// the growth follows a slower link, where each thread spends most of its
-// time waiting for the round trip. Over SFTP, at 2 and at 10 ms of round
-// trip, more than 32 to 64 gained nothing more (bench/README.md).
-constexpr unsigned kReteIniziali = 8;
-constexpr unsigned kReteInizialiMinimo = 16;
-constexpr unsigned kReteInizialiMassimo = 32;
-constexpr unsigned kReteMassimo = 64;
-
-// Files read in one go by one thread.
-constexpr std::size_t kPezzoLocale = 128;
-constexpr std::size_t kPezzoRete = 8;
-
-}  // namespace
-
-TipoFileSystem TipoFileSystemDi(std::uint32_t magico) {
-    switch (magico) {
-        case kMagicoNfs: case kMagicoSmb: case kMagicoSmb2: case kMagicoCifs: case kMagicoFuse:
-        case kMagicoCeph: case kMagicoAfs: case kMagicoV9fs: case kMagicoCoda: case kMagicoNcp:
-            return TipoFileSystem::Rete;
-        default:
-            return TipoFileSystem::Locale;
-    }
-}
-
-LavoriLettura LavoriPer(unsigned processori, TipoFileSystem tipo) {
-    processori = std::max(processori, 1u);
-    if (tipo == TipoFileSystem::Rete)
-        return {std::clamp(kReteIniziali * processori, kReteInizialiMinimo, kReteInizialiMassimo), kReteMassimo};
-    return {std::clamp(processori, kLocaleMinimo, kLocaleMassimoIniziale),
-            std::max(kLocaleRinforzoMinimo, std::min(2 * processori, kLocaleRinforzoMassimo))};
-}
-
-TipoFileSystem TipoFileSystemDelPercorso(const std::string& percorso) {
-    struct statfs s {};
-    if (statfs(percorso.c_str(), &s) != 0) return TipoFileSystem::Locale;
-    return TipoFileSystemDi(static_cast<std::uint32_t>(s.f_type));
-}
-
-LavoriLettura LavoriAutomatici(const std::string& radice) {
-    return LavoriPer(ProcessoriDisponibili(), TipoFileSystemDelPercorso(radice));
-}
-
-std::size_t PezzoPer(TipoFileSystem tipo) { return tipo == TipoFileSystem::Rete ? kPezzoRete : kPezzoLocale; }
-
-unsigned ThreadDaAggiungere(const SguardoProcessori& s, std::chrono::nanoseconds validita) {
-    if (s.aggiungibili == 0 || s.trascorso <= std::chrono::nanoseconds::zero() || s.trascorso > validita)
-        return 0;
-    // Three quarters of the processors busy: the work is theirs.
-    if (4 * s.usato >= 3 * s.trascorso * std::max(s.processori, 1u)) return 0;
-    return std::min(s.aggiungibili, std::max(s.thread, 1u));
-}
-
-std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
+std::unique_ptr<LetturaCammino> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
                                                          const AccessoCartelle& accesso) {
     return AvviaLetturaParallela(piano, lavoratori, accesso, LimitiLettura{});
 }
 
-std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
+std::unique_ptr<LetturaCammino> AvviaLetturaParallela(const PianoLettura& piano, unsigned lavoratori,
                                                          const AccessoCartelle& accesso,
                                                          const LimitiLettura& limiti) {
     if (lavoratori == 0 || piano.collazione == nullptr) return nullptr;
@@ -895,7 +404,7 @@ std::unique_ptr<LetturaAnticipata> AvviaLetturaParallela(const PianoLettura& pia
     return lettura;
 }
 
-std::unique_ptr<LetturaAnticipata> AnticipaLettura(const PianoLettura& piano, const AccessoCartelle& accesso) {
+std::unique_ptr<LetturaCammino> AnticipaLettura(const PianoLettura& piano, const AccessoCartelle& accesso) {
     if (piano.lavori == 1) return nullptr;
     const TipoFileSystem tipo = TipoFileSystemDelPercorso(piano.radice);
     LavoriLettura lavori{piano.lavori, piano.lavori};

@@ -28,17 +28,13 @@ SquadraThread::SquadraThread(const Collazione& collazione, unsigned thread) : m_
     }
 }
 
-void SquadraThread::Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro,
-                           Avanzamento* avanzamento) {
+void SquadraThread::Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro) {
     std::atomic<std::size_t> prossimo{0};
     std::mutex mutex;
     std::exception_ptr errore;
-    const auto lavora = [&](const Collazione& collazione, bool chiamante) {
+    const auto lavora = [&](const Collazione& collazione) {
         try {
-            for (std::size_t p = prossimo++; p < pezzi; p = prossimo++) {
-                lavoro(p, collazione);
-                if (chiamante && avanzamento != nullptr) avanzamento->Eventi();
-            }
+            for (std::size_t p = prossimo++; p < pezzi; p = prossimo++) lavoro(p, collazione);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(mutex);
             if (!errore) errore = std::current_exception();
@@ -49,12 +45,12 @@ void SquadraThread::Esegui(std::size_t pezzi, const std::function<void(std::size
     for (const auto& copia : m_copie) {
         if (pezzi <= thread.size() + 1) break;
         try {
-            thread.emplace_back(lavora, std::cref(*copia), false);
+            thread.emplace_back(lavora, std::cref(*copia));
         } catch (const std::system_error&) {
             break;  // fewer threads: this one does the rest
         }
     }
-    lavora(m_collazione, true);
+    lavora(m_collazione);
     for (auto& t : thread) t.join();
     if (errore) std::rethrow_exception(errore);
 }

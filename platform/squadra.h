@@ -18,8 +18,7 @@ public:
     // other threads each get a copy of `collazione`, made here.
     SquadraThread(const Collazione& collazione, unsigned thread);
 
-    void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro,
-                Avanzamento* avanzamento) override;
+    void Esegui(std::size_t pezzi, const std::function<void(std::size_t, const Collazione&)>& lavoro) override;
 
 private:
     const Collazione& m_collazione;

@@ -1,9 +1,5 @@
 #include "ui/Accessibilita.h"
 
-#include "ui/FinestraFase.h"
-#include "ui/UAbout.h"
-#include "ui/UMain.h"
-
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -21,21 +17,18 @@ namespace rubricanto::ui {
 
 namespace {
 
-// A window of the wizard: the start window is the application's frame,
-// every other one a dialog, announced with its title when it is shown.
-class FinestraAccessibile : public QAccessibleWidget {
-public:
-    FinestraAccessibile(QWidget* finestra, QAccessible::Role ruolo) : QAccessibleWidget(finestra, ruolo) {}
-};
+// The property that holds the role a widget gave itself (ImpostaRuolo).
+constexpr char kRuolo[] = "rubricanto_ruolo_accessibile";
 
-// An address of the about box: a link, named by the address it opens,
-// with the press action of a click.
+// A label that opens what it shows: a link, named by its text, whose press
+// action is a click (its signal "Cliccata()").
 class LinkAccessibile : public QAccessibleWidget {
 public:
-    explicit LinkAccessibile(EtichettaCliccabile* etichetta) : QAccessibleWidget(etichetta, QAccessible::Link) {}
+    explicit LinkAccessibile(QLabel* etichetta) : QAccessibleWidget(etichetta, QAccessible::Link) {}
 
     QString text(QAccessible::Text tipo) const override {
-        if (tipo == QAccessible::Name && widget()->accessibleName().isEmpty()) return etichetta()->text();
+        if (tipo == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
         return QAccessibleWidget::text(tipo);
     }
 
@@ -45,14 +38,11 @@ public:
 
     void doAction(const QString& azione) override {
         if (azione == pressAction()) {
-            emit etichetta()->Cliccata();
+            QMetaObject::invokeMethod(widget(), "Cliccata");
             return;
         }
         QAccessibleWidget::doAction(azione);
     }
-
-private:
-    EtichettaCliccabile* etichetta() const { return static_cast<EtichettaCliccabile*>(widget()); }
 };
 
 // A combo box named as any other control: by its accessible name or the
@@ -120,9 +110,12 @@ private:
 QAccessibleInterface* Fabbrica(const QString& /*classe*/, QObject* oggetto) {
     if (oggetto == nullptr || !oggetto->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(oggetto);
-    if (qobject_cast<TFrmMain*>(widget) != nullptr) return new FinestraAccessibile(widget, QAccessible::Window);
-    if (qobject_cast<FinestraProcedura*>(widget) != nullptr) return new FinestraAccessibile(widget, QAccessible::Dialog);
-    if (auto* etichetta = qobject_cast<EtichettaCliccabile*>(widget)) return new LinkAccessibile(etichetta);
+    if (const QVariant ruolo = widget->property(kRuolo); ruolo.isValid()) {
+        const auto r = static_cast<QAccessible::Role>(ruolo.toInt());
+        auto* etichetta = qobject_cast<QLabel*>(widget);
+        if (r == QAccessible::Link && etichetta != nullptr) return new LinkAccessibile(etichetta);
+        return new QAccessibleWidget(widget, r);
+    }
     if (auto* casella = qobject_cast<QComboBox*>(widget)) return new CasellaCombinataAccessibile(casella);
     // A plain panel groups controls: a pane, not the frame of a window as
     // Qt's border role reads on Linux.
@@ -165,6 +158,8 @@ QColor Mescola(const QColor& da, const QColor& verso, double quota) {
 }
 
 }  // namespace
+
+void ImpostaRuolo(QWidget* widget, QAccessible::Role ruolo) { widget->setProperty(kRuolo, static_cast<int>(ruolo)); }
 
 void PreparaAccessibilita() {
     static const bool fatto = [] {

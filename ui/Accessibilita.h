@@ -5,6 +5,7 @@
 // show no text of their own, picture buttons that take the keyboard focus,
 // and colours that stay readable on any palette.
 
+#include <QAccessible>
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -16,11 +17,17 @@ class QWidget;
 
 namespace rubricanto::ui {
 
-// Installs, once, how assistive tools see the wizard: each window as a
-// dialog (the start window as the application's frame), the addresses of
-// the about box as links, panels as panes, and combo boxes named by their
-// labels, as Qt on Linux otherwise names them by their current text.
+// Installs, once, how assistive tools see the wizard: each widget in the
+// role it gave itself (ImpostaRuolo), panels as panes, and combo boxes
+// named by their labels, as Qt on Linux otherwise names them by their
+// current text.
 void PreparaAccessibilita();
+
+// The role assistive tools give `widget`, told by the widget itself before
+// it is first shown: each window of the wizard a dialog (the start window
+// the application's frame), the about box's addresses links (a label with
+// the signal "Cliccata()"), step 5's progress a status bar.
+void ImpostaRuolo(QWidget* widget, QAccessible::Role ruolo);
 
 // Every control that a label of `finestra` names (the label's buddy) takes
 // the label's text as its accessible name, unless it has one already.

@@ -1,6 +1,7 @@
 #include "ui/FinestraFase.h"
 
 #include "core/archivio.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
@@ -33,6 +34,8 @@ FinestraProcedura::FinestraProcedura(Procedura& procedura, const QString& titolo
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_procedura(procedura) {
+    // Announced with its title when it is shown.
+    ImpostaRuolo(this, QAccessible::Dialog);
     setWindowTitle(titolo);
     setFont(FontProgramma());
     setFixedSize(areaClient);

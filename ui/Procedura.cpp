@@ -37,10 +37,13 @@ Procedura::Procedura(Contesto& contesto) : m_contesto(contesto) {
     m_anteprima = std::make_unique<TFrmAnteprima>(*this);
     m_about = std::make_unique<TAboutBox>(*this);
     // Boxes and lists are named for assistive tools by their labels.
-    for (QWidget* finestra : std::initializer_list<QWidget*>{
-             m_main.get(), m_percorso.get(), m_tipoFile.get(), m_tipoLista.get(), m_creaLista.get(), m_sceltaDir.get(),
-             m_contenuti.get(), m_dualList.get(), m_salvaLista.get(), m_anteprima.get(), m_about.get()})
-        NominaDaEtichette(finestra);
+    for (QWidget* finestra : Finestre()) NominaDaEtichette(finestra);
+}
+
+std::vector<QWidget*> Procedura::Finestre() const {
+    return {m_main.get(),      m_percorso.get(), m_tipoFile.get(),   m_tipoLista.get(),
+            m_creaLista.get(), m_sceltaDir.get(), m_contenuti.get(), m_dualList.get(),
+            m_salvaLista.get(), m_anteprima.get(), m_about.get()};
 }
 
 Procedura::~Procedura() {

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 namespace rubricanto {
 struct Archivio;
@@ -61,6 +62,8 @@ public:
     TFrmSalvaLista& FrmSalvaLista() const { return *m_salvaLista; }
     TFrmAnteprima& FrmAnteprima() const { return *m_anteprima; }
     TAboutBox& AboutBox() const { return *m_about; }
+    // Every window, in the order of creation.
+    std::vector<QWidget*> Finestre() const;
 
 signals:
     // The program should end now; main() connects it to the event loop's exit.

@@ -29,6 +29,7 @@ constexpr int kMargineFuoco = 2;
 }  // namespace
 
 EtichettaCliccabile::EtichettaCliccabile(const QString& testo, QWidget* padre) : QLabel(testo, padre) {
+    ImpostaRuolo(this, QAccessible::Link);
     setFocusPolicy(Qt::TabFocus);
     setContentsMargins(kMargineFuoco, kMargineFuoco, kMargineFuoco, kMargineFuoco);
 }

@@ -180,13 +180,8 @@ void TFrmAnteprima::PulisciGriglia() {
 }
 
 void TFrmAnteprima::ImpostaColonne() {
-    if (m_separatoreColonne == Nessuno) {
-        SGAnteprima->setColumnCount(1);
-        return;
-    }
-    const std::string contenuti = m_procedura.impostazioni().Leggi(chiavi::FASE3_CONTENUTI);
-    const auto campi = std::count(contenuti.begin(), contenuti.end(), ';');
-    SGAnteprima->setColumnCount(static_cast<int>(std::clamp<std::ptrdiff_t>(campi, 1, NUMERO_CAMPI * 100)));
+    const auto celle = m_procedura.archivio().listaCreata.MassimoCelle();
+    SGAnteprima->setColumnCount(static_cast<int>(std::clamp<std::size_t>(celle, 1, NUMERO_CAMPI)));
 }
 
 void TFrmAnteprima::ImpostaLarghezze() {
@@ -196,25 +191,16 @@ void TFrmAnteprima::ImpostaLarghezze() {
     const auto larghezza = [](std::size_t caratteri) {
         return static_cast<int>(std::min<qsizetype>(static_cast<qsizetype>(caratteri) * PixelCarattere, kLarghezzaMassima));
     };
-    if (m_separatoreColonne == Nessuno) {
+    // A list of whole lines: the first line sets the column's width.
+    if (!lista.Forma(0).separata) {
         SGAnteprima->setColumnWidth(0, larghezza(LunghezzaCaratteri(lista[0])));
         return;
     }
-    // One pass over every line: field c + 1 of each line sets the width of
-    // column c (a field past the line's last separator is empty).
-    const std::string_view separatore = m_separatoreColonne;
-    const auto colonne = static_cast<std::size_t>(SGAnteprima->columnCount());
-    std::vector<std::size_t> massimi(colonne, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string_view resto = lista[i];
-        for (std::size_t c = 0; c < colonne; ++c) {
-            const auto pos = resto.find(separatore);
-            if (pos == std::string_view::npos) break;
-            massimi[c] = std::max(massimi[c], LunghezzaCaratteri(resto.substr(0, pos)));
-            resto.remove_prefix(pos + separatore.size());
-        }
-    }
-    for (std::size_t c = 0; c < colonne; ++c) SGAnteprima->setColumnWidth(static_cast<int>(c), larghezza(massimi[c]));
+    // One pass over every line: cell c of each line sets the width of column c.
+    std::vector<std::size_t> massimi(static_cast<std::size_t>(SGAnteprima->columnCount()), 0);
+    lista.LunghezzeCelle(massimi);
+    for (std::size_t c = 0; c < massimi.size(); ++c)
+        SGAnteprima->setColumnWidth(static_cast<int>(c), larghezza(massimi[c]));
 }
 
 void TFrmAnteprima::ImpostaRighe() {
@@ -229,21 +215,12 @@ void TFrmAnteprima::RiempiPagina(qsizetype inizio) {
         return;
     }
     const int colonne = SGAnteprima->columnCount();
-    const std::string_view separatore = m_separatoreColonne;
+    std::vector<std::string> celle;
     int r = 0;
     for (; r < RighePagina && inizio + r < n; ++r) {
-        const std::string_view riga = lista[static_cast<std::size_t>(inizio + r)];
-        if (separatore == Nessuno) {
-            Cella(0, r, riga);
-            continue;
-        }
-        std::string_view resto = riga;
-        for (int k = 0;; ++k) {
-            const auto pos = resto.find(separatore);
-            if (pos == std::string_view::npos) break;
-            if (k < colonne) Cella(k, r, resto.substr(0, pos));
-            resto.remove_prefix(pos + separatore.size());
-        }
+        lista.Celle(static_cast<std::size_t>(inizio + r), celle);
+        for (int k = 0; k < colonne && k < static_cast<int>(celle.size()); ++k)
+            Cella(k, r, celle[static_cast<std::size_t>(k)]);
     }
     m_posizione = inizio + r;
 }
@@ -253,15 +230,6 @@ void TFrmAnteprima::ImpostaDidascalia() {
 }
 
 void TFrmAnteprima::FormShow() {
-    const std::string valore = m_procedura.impostazioni().Leggi(chiavi::FASE4_SEPARATORE);
-    const std::string_view separatore = Trim(valore);
-    std::string colonne(separatore);
-    if (separatore == TAB_MARCATORE)
-        colonne = std::string(1, '\t');
-    else if (separatore.empty())
-        colonne = std::string(Nessuno);
-    m_separatoreColonne.swap(colonne);
-
     PulisciGriglia();
     ImpostaColonne();
     ImpostaLarghezze();
@@ -322,19 +290,24 @@ void TFrmAnteprima::SpeedBtnFirstClick() {
 }
 
 void TFrmAnteprima::SGAnteprimaDblClick() {
-    const Archivio& archivio = m_procedura.archivio();
+    const ListaCreata& lista = m_procedura.archivio().listaCreata;
     Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
-    const qsizetype n = Righe();
-    qsizetype linea = (m_pagina - 1) * RighePagina + SGAnteprima->currentRow() + 1;
-    if (Trim(archivio.impostazioni.Leggi(chiavi::FASE4_INTESTAZIONE)) == VERO) {
-        if (linea == 1 || linea == n) {
-            dialoghi.Messaggio(this, kNonInLista);
-            return;
-        }
-        linea -= 1;
+    const qsizetype riga = (m_pagina - 1) * RighePagina + SGAnteprima->currentRow();
+    if (riga < 0 || riga >= Righe()) {
+        dialoghi.Messaggio(this, kApplicazioneAssociata);
+        return;
+    }
+    // The header and the footer stand for no file.
+    if (lista.Tipo(static_cast<std::size_t>(riga)) != TipoRiga::Voce) {
+        dialoghi.Messaggio(this, kNonInLista);
+        return;
     }
     std::string percorso;
-    if (linea >= 1 && linea <= n) percorso = PercorsoCompletoFile(archivio.elencoFile, linea - 1);
+    VistaVoce voce;
+    if (lista.Voce(static_cast<std::size_t>(riga), voce)) {
+        percorso = voce.Campo(CampoPercorso);
+        percorso += voce.Campo(CampoNome);
+    }
     if (percorso.empty() || !m_procedura.contesto().desktop.Apri(UrlFile(percorso)))
         dialoghi.Messaggio(this, kApplicazioneAssociata);
 }

@@ -26,9 +26,6 @@ public:
     static constexpr int RighePagina = 40;
     // Column widths: pixels a character.
     static constexpr int PixelCarattere = 7;
-    // What SeparatoreColonne holds for a list without separator.
-    static constexpr std::string_view Nessuno = "NESSUNO";
-
     void SpeedBtnFirstClick();
     void SpeedBtnPrevClick();
     void SpeedBtnNextClick();
@@ -38,7 +35,6 @@ public:
     qsizetype Posizione() const { return m_posizione; }
     qsizetype Pagina() const { return m_pagina; }
     qsizetype TotalePagine() const { return m_totalePagine; }
-    const std::string& SeparatoreColonne() const { return m_separatoreColonne; }
 
 protected:
     // Runs every time the window opens.
@@ -74,7 +70,6 @@ private:
     void MostraAvanti(bool mostra);
     qsizetype Righe() const;
 
-    std::string m_separatoreColonne;
     qsizetype m_posizione = 0;
     qsizetype m_pagina = 1;
     qsizetype m_totalePagine = 0;

@@ -3,162 +3,30 @@
 #include "core/archivio.h"
 #include "core/passi.h"
 #include "core/scansione.h"
-#include "platform/squadra.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
+#include "ui/CreazioneLista.h"
 #include "ui/Dialoghi.h"
+#include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
-#include "ui/UAbout.h"
-#include "ui/UAnteprima.h"
-#include "ui/UContenuti.h"
 #include "ui/UMain.h"
-#include "ui/UOrdineLista.h"
-#include "ui/UPercorso.h"
 #include "ui/USalvaLista.h"
-#include "ui/USceltaDir.h"
-#include "ui/UTipoFile.h"
 #include "ui/UTipoLista.h"
 
 #include <QApplication>
-#include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
-#include <initializer_list>
-#include <optional>
-#include <vector>
 
 namespace rubricanto::ui {
 
 namespace {
-
-using Cronometro = std::chrono::steady_clock;
-
-// The engine's messages (a tag that cannot be read, nothing found) in the
-// window's plain boxes; the walk waits until the user has closed each.
-class MessaggiFinestra : public Messaggi {
-public:
-    MessaggiFinestra(Dialoghi& dialoghi, QWidget* finestra) : m_dialoghi(dialoghi), m_finestra(finestra) {}
-
-    void Mostra(const std::string& testo) override { m_dialoghi.Messaggio(m_finestra, std::string_view(testo)); }
-
-private:
-    Dialoghi& m_dialoghi;
-    QWidget* m_finestra;
-};
-
-// The walk's link to the window: the caption and the stop flag, and the
-// pending events let run at a steady rhythm. Asking the clock costs a few
-// nanoseconds, so it is asked before every file; the events themselves run
-// only once the rhythm's interval has passed since they last ran, and a new
-// folder reaches the caption no later than that moment.
-class AvanzamentoFinestra : public Avanzamento {
-public:
-    AvanzamentoFinestra(QWidget& finestra, const bool& interrotto, std::chrono::milliseconds ritmo)
-        : m_finestra(finestra), m_interrotto(interrotto), m_ritmo(ritmo), m_originale(finestra.windowTitle()),
-          m_ultimi(Cronometro::now()) {}
-
-    void Eventi() override {
-        if (!Dovuti()) return;
-        MostraDidascalia();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        m_ultimi = Cronometro::now();
-    }
-
-    void Didascalia(const std::string& testo) override {
-        if (testo == m_didascalia) return;
-        m_didascalia = testo;
-        m_daMostrare = true;
-        // The first caption of a run ("Estrazione dati in corso...") shows at
-        // once; the next ones when the events are due anyway.
-        if (m_prima || Dovuti()) MostraDidascalia();
-        m_prima = false;
-    }
-
-    void RipristinaDidascalia() override {
-        m_daMostrare = false;
-        m_finestra.setWindowTitle(m_originale);
-    }
-
-    bool Interrotto() const override { return m_interrotto; }
-
-    // While the walk waits for a slow disk or share the window still
-    // repaints and "Annulla" still answers; the walk is never given up
-    // here: once stopped, it records the rest of its folder.
-    EsitoAttesa Attesa() override {
-        Eventi();
-        return m_interrotto ? EsitoAttesa::Fermata : EsitoAttesa::Continua;
-    }
-
-private:
-    bool Dovuti() const { return Cronometro::now() - m_ultimi >= m_ritmo; }
-
-    void MostraDidascalia() {
-        if (!m_daMostrare) return;
-        m_daMostrare = false;
-        m_finestra.setWindowTitle(Q(m_didascalia));
-    }
-
-    QWidget& m_finestra;
-    const bool& m_interrotto;
-    const std::chrono::milliseconds m_ritmo;
-    const QString m_originale;
-    std::string m_didascalia;
-    bool m_daMostrare = false;
-    bool m_prima = true;
-    Cronometro::time_point m_ultimi;
-};
-
-// The wizard's other windows, kept from the user's input while the walk
-// runs: "Precedente" and "Annulla" bring one of them up during the walk,
-// and a handler of theirs would change the settings the walk reads or show
-// this step again, clearing its stop flag. They take input again once the
-// list is made.
-class AltreFinestreFerme {
-public:
-    AltreFinestreFerme(const Procedura& p, const QWidget* questa) {
-        const std::initializer_list<QWidget*> finestre = {
-            &p.FrmMain(),      &p.FrmPercorso(),   &p.FrmTipoFile(),   &p.FrmTipoLista(), &p.FrmSceltaDir(),
-            &p.FrmContenuti(), &p.DualListDlg(),   &p.FrmSalvaLista(), &p.FrmAnteprima(), &p.AboutBox()};
-        for (QWidget* finestra : finestre) {
-            if (finestra == questa || !finestra->isEnabled()) continue;
-            finestra->setEnabled(false);
-            m_ferme.push_back(finestra);
-        }
-    }
-    ~AltreFinestreFerme() {
-        for (QWidget* finestra : m_ferme) finestra->setEnabled(true);
-        RidaiTastiera();
-    }
-    AltreFinestreFerme(const AltreFinestreFerme&) = delete;
-    AltreFinestreFerme& operator=(const AltreFinestreFerme&) = delete;
-
-private:
-    // A window brought up during the walk was activated while it took no
-    // input, so none of its controls got the keyboard: it goes to the one
-    // that had it last, or to the first in its tab order.
-    void RidaiTastiera() const {
-        QWidget* attiva = QApplication::activeWindow();
-        if (attiva == nullptr || QApplication::focusWidget() != nullptr ||
-            std::find(m_ferme.begin(), m_ferme.end(), attiva) == m_ferme.end())
-            return;
-        if (QWidget* ultimo = attiva->focusWidget()) {
-            ultimo->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-        for (QWidget* w = attiva->nextInFocusChain(); w != attiva; w = w->nextInFocusChain()) {
-            if (w->isVisibleTo(attiva) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
-                w->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        }
-    }
-
-    std::vector<QWidget*> m_ferme;
-};
 
 QString Valore(const Impostazioni& imp, std::string_view chiave) { return Q(imp.Leggi(chiave)); }
 
@@ -193,7 +61,65 @@ QStringList Riepilogo(const Impostazioni& imp) {
     return righe;
 }
 
+// Gives the keyboard back to the window brought up during the walk: it was
+// activated while it took no input, so none of its controls got it. It
+// goes to the control that had it last, or to the first in the tab order.
+void RidaiTastiera(const std::vector<QWidget*>& ferme) {
+    QWidget* attiva = QApplication::activeWindow();
+    if (attiva == nullptr || QApplication::focusWidget() != nullptr ||
+        std::find(ferme.begin(), ferme.end(), attiva) == ferme.end())
+        return;
+    if (QWidget* ultimo = attiva->focusWidget()) {
+        ultimo->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    for (QWidget* w = attiva->nextInFocusChain(); w != attiva; w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(attiva) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+// ---- PannelloAvanzamento ------------------------------------------------------------
+
+PannelloAvanzamento::PannelloAvanzamento(QWidget* padre) : QWidget(padre) {
+    setObjectName(QStringLiteral("PnlAvanzamento"));
+    // Read as a status, as it changes, without taking the focus.
+    ImpostaRuolo(this, QAccessible::StatusBar);
+    setAutoFillBackground(true);
+    LblFileTrovati = NuovaEtichetta(this, "LblFileTrovati", QString(), QRect(4, 2, 140, 14));
+    LblTempo = NuovaEtichetta(this, "LblTempo", QString(), QRect(148, 2, 145, 14));
+    LblTempo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblCartelle = NuovaEtichetta(this, "LblCartelle", QString(), QRect(4, 18, 289, 14));
+    LblCartella = NuovaEtichetta(this, "LblCartella", QString(), QRect(4, 34, 289, 14));
+    PrgAvanzamento = new QProgressBar(this);
+    PrgAvanzamento->setObjectName(QStringLiteral("PrgAvanzamento"));
+    // No end is known beforehand: a busy bar.
+    PrgAvanzamento->setRange(0, 0);
+    PrgAvanzamento->setTextVisible(false);
+    PrgAvanzamento->setGeometry(4, 53, 289, 14);
+}
+
+void PannelloAvanzamento::Mostra(const StatoCammino& stato, const Locale& locale) {
+    const QString file = Q(TestoFileTrovati(stato.file, locale));
+    const QString cartelle = Q(TestoCartelleVisitate(stato.cartelle, locale));
+    const QString tempo = Q(TestoTempoTrascorso(stato.trascorso));
+    const QString cartella = stato.cartella.empty() ? QString() : Q(TestoCartellaInCorso(stato.cartella));
+    LblFileTrovati->setText(file);
+    LblCartelle->setText(cartelle);
+    LblTempo->setText(tempo);
+    // A long folder is cut in its middle, so its start and its own name
+    // both show; the whole of it is the tooltip.
+    LblCartella->setText(QFontMetrics(LblCartella->font()).elidedText(cartella, Qt::ElideMiddle, LblCartella->width()));
+    LblCartella->setToolTip(cartella);
+    setAccessibleName(file + QStringLiteral(", ") + cartelle + QStringLiteral(", ") + tempo);
+    setAccessibleDescription(cartella);
+}
+
+// ---- TFrmCreaLista ------------------------------------------------------------------
 
 TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Controlla il riepilogo e crea la lista! "), 5) {
@@ -214,69 +140,120 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     LblRiepilogo->setBuddy(MmRiepilogo);
     // A summary to read: Tab leads on to the buttons.
     MmRiepilogo->setTabChangesFocus(true);
-    m_tabella.Azzera();
+    // While the walk runs its progress takes the summary's place.
+    PnlAvanzamento = new PannelloAvanzamento(p);
+    PnlAvanzamento->setGeometry(8, 24, 297, 73);
+    PnlAvanzamento->hide();
+    m_ritmo = new QTimer(this);
+    m_ritmo->setInterval(RitmoAvanzamento);
+    connect(m_ritmo, &QTimer::timeout, this, [this] { MostraAvanzamento(); });
+    m_piano.tabella.Azzera();
 
     OrdineTabulazione({MmRiepilogo});
 }
+
+TFrmCreaLista::~TFrmCreaLista() = default;
 
 std::string_view TFrmCreaLista::TestoAiuto() const { return passi::AIUTO_FASE5; }
 
 void TFrmCreaLista::FormShow() {
     const Impostazioni& imp = impostazioni();
     MmRiepilogo->setPlainText(Riepilogo(imp).join(QLatin1Char('\n')));
-    m_separatoreLista = rubricanto::SeparatoreLista(imp);
-    m_tabella.Azzera();
+    m_piano = PianoGiro{};
+    m_piano.tabella.Azzera();
     m_interrotto = false;
 }
 
-// The walk and the formatting run here, on this thread, and keep the
-// windows answering by letting pending events run from inside them
-// (AvanzamentoFinestra::Eventi calls processEvents). So any handler
-// reachable then runs in the middle of the walk, with its settings, archive
-// and column table half made. Such a handler may set the stop flag
-// (m_interrotto: "Precedente", "Annulla"), hand this window over to another
-// and show a message; it must not change the settings, the archive or the
-// table, nor show this step again (its FormShow clears the stop flag). The
-// "Fine" button stays disabled and the other windows take no input until
-// the list is made (AltreFinestreFerme), so none of theirs can run.
+// The walk and the formatting run on a thread of their own
+// (CreazioneLista); this thread shows their progress and, once they are
+// over, the save window. Meanwhile "Fine" is disabled and the other windows
+// take no input: "Precedente" and "Annulla" bring one of them up, and its
+// handlers would change the settings or show this step again.
 void TFrmCreaLista::BitBtnFineClick() {
+    if (m_creazione) return;
+    m_piano = LeggiPiano(impostazioni());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BitBtnAvanti->setEnabled(false);
-    // Also when the walk or the formatting fails: the failure then reaches
-    // the general error report with the button usable again.
-    const auto ripristino = qScopeGuard([this] {
-        BitBtnAvanti->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    });
+    FermaAltreFinestre();
 
     Contesto& c = contesto();
-    Archivio& archivio = procedura().archivio();
-    MessaggiFinestra messaggi(dialoghi(), this);
-    AvanzamentoFinestra avanzamento(*this, m_interrotto, m_ritmoEventi);
-    std::optional<AltreFinestreFerme> altreFerme(std::in_place, procedura(), this);
-    Ambiente ambiente{c.fs, c.orologio, c.locale, c.collazione, messaggi, avanzamento};
+    const CreazioneLista::Servizi servizi{c.fs, c.orologio, c.locale, c.collazione};
+    m_creazione = std::make_unique<CreazioneLista>(procedura().archivio(), m_piano, servizi,
+                                                   [this](const std::string& testo) { Messaggio(testo); });
+    connect(m_creazione.get(), &CreazioneLista::Finita, this, [this] { FineCreazione(); });
+    // Stopped before the run (a second "Fine" after nothing was found):
+    // the lists are still cleared, no folder is walked.
+    if (m_interrotto) m_creazione->Interrompi();
+    m_didascaliaOriginale = windowTitle();
+    setWindowTitle(Q(TESTO_ESTRAZIONE));
+    PnlAvanzamento->Mostra(StatoCammino{}, c.locale);
+    PnlAvanzamento->show();
+    PnlAvanzamento->raise();
+    m_creazione->Avvia();
+    m_ritmo->start();
+}
 
-    // The walk reads ahead with the number of threads the system chooses;
-    // the alphabetical order's keys and the lines of the list are made on
-    // every processor.
-    SquadraThread squadra(c.collazione, 0);
-    Scansione scansione(archivio, ambiente);
-    scansione.ImpostaSquadra(&squadra);
-    scansione.EstraiDati();
-    FormattaLista(archivio, m_tabella, m_separatoreLista, messaggi, m_interrotto, &avanzamento, &squadra);
-    altreFerme.reset();  // before the save window comes up, so it takes the focus
+void TFrmCreaLista::MostraAvanzamento() {
+    if (!m_creazione) return;
+    PnlAvanzamento->Mostra(m_creazione->Stato(), contesto().locale);
+    const std::string didascalia = m_creazione->Didascalia();
+    if (!didascalia.empty()) setWindowTitle(Q(didascalia));
+}
+
+void TFrmCreaLista::FineCreazione() {
+    const std::unique_ptr<CreazioneLista> finita = std::move(m_creazione);
+    m_ritmo->stop();
+    PnlAvanzamento->hide();
+    setWindowTitle(m_didascaliaOriginale);
+    RiattivaAltreFinestre();
+    BitBtnAvanti->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    emit CreazioneFinita();
+    if (const std::exception_ptr errore = finita->Errore()) {
+        // The general error report, the window as it was.
+        RiportaErrore(dialoghi(), this, errore);
+        return;
+    }
+    if (!finita->Trovati()) m_interrotto = true;
     if (m_interrotto) return;
     ConsegnaA(&procedura().FrmSalvaLista());
 }
 
-void TFrmCreaLista::BitBtnPreviousClick() {
+void TFrmCreaLista::FermaAltreFinestre() {
+    m_ferme.clear();
+    for (QWidget* finestra : procedura().Finestre()) {
+        if (finestra == this || !finestra->isEnabled()) continue;
+        finestra->setEnabled(false);
+        m_ferme.push_back(finestra);
+    }
+}
+
+void TFrmCreaLista::RiattivaAltreFinestre() {
+    for (QWidget* finestra : m_ferme) finestra->setEnabled(true);
+    RidaiTastiera(m_ferme);
+    m_ferme.clear();
+}
+
+void TFrmCreaLista::Interrompi() {
     m_interrotto = true;
+    if (m_creazione) m_creazione->Interrompi();
+}
+
+void TFrmCreaLista::BitBtnPreviousClick() {
+    Interrompi();
     ConsegnaA(&procedura().FrmTipoLista());
 }
 
 void TFrmCreaLista::BitBtnCancelClick() {
-    m_interrotto = true;
+    Interrompi();
     ConsegnaA(&procedura().FrmMain());
+}
+
+// Closed by its title bar during a walk, the program ends once the walk is
+// over: it is given up at once, as nothing it finds will be used.
+void TFrmCreaLista::FormClose() {
+    if (m_creazione) m_creazione->Abbandona();
+    FinestraFase::FormClose();
 }
 
 }  // namespace rubricanto::ui

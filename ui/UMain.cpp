@@ -1,6 +1,7 @@
 #include "ui/UMain.h"
 
 #include "core/passi.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Procedura.h"
@@ -22,6 +23,8 @@ constexpr int kAltezza = 194;
 TFrmMain::TFrmMain(Procedura& procedura)
     : FinestraProcedura(procedura, Q(TITOLO_APPLICAZIONE), QSize(kLarghezza, kAltezza)), m_versione(Q(VERSIONE)) {
     setObjectName(QStringLiteral("FrmMain"));
+    // The application's frame; every other window is a dialog.
+    ImpostaRuolo(this, QAccessible::Window);
 
     MMMain = new QMenuBar(this);
     MMMain->setObjectName(QStringLiteral("MMMain"));

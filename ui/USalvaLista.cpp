@@ -131,7 +131,6 @@ QWidget* TFrmSalvaLista::PulsanteAvanti() const { return BitBtnSalva; }
 
 void TFrmSalvaLista::FormShow() {
     if (CmbBoxOutput->currentIndex() < 0) CmbBoxOutput->setCurrentIndex(FileTesto);
-    m_separatoreCampi = rubricanto::SeparatoreCampi(impostazioni());
     RiempiCampiLink();
 }
 
@@ -149,7 +148,7 @@ void TFrmSalvaLista::RiempiCampiLink() {
 }
 
 void TFrmSalvaLista::CmbBxLinkChange() {
-    m_campoLink = rubricanto::CampoLink(procedura().FrmCreaLista().Tabella(), S(CmbBxLink->currentText()));
+    m_campoLink = rubricanto::CampoLink(procedura().FrmCreaLista().Piano().forma, S(CmbBxLink->currentText()));
 }
 
 void TFrmSalvaLista::SpeedBtnLinkClick() {
@@ -246,15 +245,13 @@ void TFrmSalvaLista::SalvaHtml(bool ConLink) {
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
     OpzioniHtml opzioni;
-    opzioni.separatoreCampi = m_separatoreCampi;
     opzioni.campoLink = m_campoLink;
     opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
     Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, opzioni);
 }
 
 void TFrmSalvaLista::SalvaXml() {
-    const Archivio& archivio = procedura().archivio();
-    if (XmlRifiutato(archivio.impostazioni)) {
+    if (procedura().FrmCreaLista().Piano().alfabetico) {
         Messaggio(TESTO_XML_ALFABETICO);
         return;
     }

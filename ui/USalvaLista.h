@@ -51,8 +51,7 @@ public:
     void SalvaHtml(bool ConLink);
     void SalvaXml();
 
-    // What the HTML writer reads.
-    const std::string& SeparatoreCampi() const { return m_separatoreCampi; }
+    // The link field the HTML writer puts the link on (0: none).
     int CampoLink() const { return m_campoLink; }
 
 protected:
@@ -95,7 +94,6 @@ private:
     void Salva(TipoLista tipo, const std::string& percorso, const OpzioniHtml& html = {});
 
     ServiziFilePosix m_file;
-    std::string m_separatoreCampi;
     int m_campoLink = 0;
 };
 

@@ -11,9 +11,14 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <pty.h>
+#include <regex>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -251,6 +256,59 @@ TEST_F(Batch, HelpAndVersion) {
     EXPECT_NE(uscita.find("  FASE3_TAG_COMPLETI=TRUE\n                      se si cercano solo i file di un formato audio"),
               std::string::npos);
     EXPECT_NE(uscita.find("FASE3_ID3V2, il nome di prima, vale quando"), std::string::npos);
+}
+
+// ---- The line of progress ---------------------------------------------------------
+
+// What the real rubricanto-batch writes to standard error when that is a
+// terminal (a pseudo-terminal of the test's own), the list going nowhere.
+std::string ErroriSuTerminale(const std::vector<std::string>& argomenti, int& stato) {
+    int master = -1;
+    const pid_t figlio = forkpty(&master, nullptr, nullptr, nullptr);
+    if (figlio < 0) return "<forkpty: " + std::string(std::strerror(errno)) + ">";
+    if (figlio == 0) {
+        const int nulla = open("/dev/null", O_WRONLY);
+        dup2(nulla, STDOUT_FILENO);
+        std::vector<char*> argv{const_cast<char*>(RUBRICANTO_BATCH)};
+        for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RUBRICANTO_BATCH, argv.data());
+        _exit(127);
+    }
+    std::string letto;
+    char buffer[4096];
+    // EIO once the child has closed its end.
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) letto.append(buffer, static_cast<std::size_t>(n));
+    close(master);
+    waitpid(figlio, &stato, 0);
+    return letto;
+}
+
+TEST_F(Batch, TheLineOfProgressOnlyOnATerminalAndNotWithNoProgress) {
+    const std::string lista = (radice / "lista.txt").string();
+    int stato = -1;
+    const std::string terminale = ErroriSuTerminale({impostazioni.string(), "--save", "text", lista}, stato);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << terminale;
+    // Rewritten in place: the facts of step 5 on one line, cleared at the end
+    // before the outcome.
+    const std::regex riga("\r\x1b\\[K[0-9.]+ file trovati, [0-9.]+ cartelle, [0-9]+:[0-9]{2} - " +
+                          albero.string() + "/");
+    EXPECT_TRUE(std::regex_search(terminale, riga)) << terminale;
+    EXPECT_NE(terminale.find("\r\x1b[KSalvataggio effettuato."), std::string::npos) << terminale;
+
+    fs::remove(lista);
+    const std::string senza =
+        ErroriSuTerminale({impostazioni.string(), "--save", "text", lista, "--no-progress"}, stato);
+    EXPECT_EQ(senza.find("\x1b"), std::string::npos) << senza;
+    EXPECT_NE(senza.find("Salvataggio effettuato."), std::string::npos) << senza;
+
+    // Standard error a file: no line either.
+    fs::remove(lista);
+    const std::string errori = (radice / "errori.txt").string();
+    const std::string comando = std::string(RUBRICANTO_BATCH) + " '" + impostazioni.string() + "' --save text '" +
+                                lista + "' 2>'" + errori + "' >/dev/null";
+    ASSERT_EQ(std::system(comando.c_str()), 0);
+    EXPECT_EQ(Leggi(errori), "Salvataggio effettuato.\n");
 }
 
 // ---- The ID3v2 choice -----------------------------------------------------------

@@ -2,6 +2,7 @@
 // lets run on long lists.
 
 #include "core/formattazione.h"
+#include "core/piano_giro.h"
 #include "core/ordinamento.h"
 #include "platform/collazione_icu.h"
 #include "support/finti.h"
@@ -34,7 +35,7 @@ TEST(Ordinamento, AgreesWithAPlainSortUnderTheSimpleCollation) { ControllaContro
 
 TEST(Ordinamento, AgreesWithAPlainSortUnderIcu) { ControllaControRiferimento(CollazioneIcu("it_IT")); }
 
-TEST(Ordinamento, LongSortsAndListsLetEventsRun) {
+TEST(Ordinamento, ALongSortedListDropsIdenticalRecordsAndKeepsItsOrder) {
     test::MondoFinto mondo;
     Archivio archivio;
     archivio.elencoFile.ImpostaOrdinato(true, &mondo.collazione);
@@ -44,22 +45,16 @@ TEST(Ordinamento, LongSortsAndListsLetEventsRun) {
         v.Campo(CampoPercorso) = "/m/";
         archivio.elencoFile.Aggiungi(v);
     }
-    archivio.elencoFile.Consolida(&mondo.avanzamento);
-    EXPECT_GT(mondo.avanzamento.eventi, 0);
+    archivio.elencoFile.Consolida();
     const std::size_t n = archivio.elencoFile.Conta();
     EXPECT_LT(n, 20000u);  // identical records were dropped
     for (std::size_t i = 1; i < n; ++i)
         ASSERT_LT(ConfrontaTesti(archivio.elencoFile[i - 1].Riga(), archivio.elencoFile[i].Riga(), mondo.collazione), 0);
 
-    mondo.avanzamento.eventi = 0;
     archivio.impostazioni.Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;");
     archivio.impostazioni.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
-    TabellaColonne tabella;
-    tabella.Azzera();
-    bool interrotto = false;
-    FormattaLista(archivio, tabella, "\t", mondo.messaggi, interrotto, &mondo.avanzamento);
+    EXPECT_TRUE(FormattaLista(archivio, LeggiPiano(archivio.impostazioni).forma, mondo.messaggi));
     EXPECT_EQ(archivio.listaCreata.Conta(), n);
-    EXPECT_GT(mondo.avanzamento.eventi, 0);
 }
 
 }  // namespace

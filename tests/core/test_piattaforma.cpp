@@ -2,6 +2,7 @@
 // writers create and append to, the locale's separators and ICU ordering.
 
 #include "core/data_ora.h"
+#include "core/maschere.h"
 #include "core/scansione.h"
 #include "platform/scrittura_file.h"
 #include "platform/lettura_albero.h"

@@ -1,3 +1,4 @@
+#include "core/maschere.h"
 #include "core/scansione.h"
 
 #include "core/testo.h"
@@ -31,7 +32,7 @@ protected:
         imp.Scrivi(chiavi::FASE2_ORDINAMENTO, alfabetico ? "Alfabetico" : "Provenienza");
         imp.Scrivi(chiavi::FASE4_CANCELLALISTA, cancella ? "TRUE" : "FALSE");
     }
-    void Esegui() { Scansione(archivio, mondo.ambiente).EstraiDati(); }
+    void Esegui() { Scansione(archivio, mondo.ambiente).EstraiDati(LeggiPiano(archivio.impostazioni)); }
     std::vector<std::string> Righe() const {
         std::vector<std::string> r;
         for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) r.emplace_back(archivio.elencoFile[i].Riga());
@@ -376,7 +377,7 @@ TEST_F(Walk, AWalkGivenUpStopsAtOnceEvenWithinAFolder) {
     for (const char* p : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/s1/d.mp3"}) mondo.fs.AggiungiFile(p);
     Imposta("/m/", "*.mp3;", true, false);
     struct Caso {
-        int evento;  // given up during this event (the one before each file, then each subfolder)
+        int evento;  // given up at this event: the start folder visited, then each file recorded
         std::vector<std::string> nomi;
     };
     const std::vector<Caso> casi = {

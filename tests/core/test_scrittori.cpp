@@ -1,6 +1,8 @@
 #include "core/scrittori.h"
 
+#include "core/piano_giro.h"
 #include "core/testo.h"
+#include "support/finti.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +193,6 @@ Esito Salva(const Archivio& a, TipoLista tipo, ServiziOsservati& servizi, std::f
     RichiestaSalvataggio r;
     r.tipo = tipo;
     r.percorso = "/liste/t";
-    r.html.separatoreCampi = "\t";
     r.fermo = std::move(fermo);
     try {
         SalvaLista(a, r, servizi);
@@ -208,12 +209,11 @@ TEST(Salvataggio, EveryKindWritesTodaysBytesAndCompletesOnlyWhenWhole) {
     Archivio a;
     RiempiArchivio(a, 1000);
     OpzioniHtml html;
-    html.separatoreCampi = "\t";
     UscitaStringa testo, tabella, link, xml;
     ScriviTesto(a.listaCreata, testo);
-    ScriviHtml(a, html, tabella);
+    ScriviHtml(a.listaCreata, html, tabella);
     html.conLink = true;
-    ScriviHtml(a, html, link);
+    ScriviHtml(a.listaCreata, html, link);
     ScriviXml(a.elencoFile, xml);
     const std::pair<TipoLista, std::string> casi[] = {
         {TipoLista::Testo, testo.testo}, {TipoLista::Html, tabella.testo},
@@ -272,19 +272,28 @@ TEST(Salvataggio, AFailureOrAStopAbandonsTheNewFileAndSaysWhatWasLost) {
 
 // ---- HTML ----------------------------------------------------------------------------
 
+// A list made as the wizard makes it: records, then the formatter.
 struct CasoHtml {
     Archivio archivio;
-    void Prepara(bool intestazione, const std::string& separatore) {
-        archivio.impostazioni.Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
-        archivio.impostazioni.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
+    test::MessaggiRegistrati messaggi;
+    void Prepara(bool intestazione, const std::string& separatore, const std::string& contenuti = " Nome file;Dimensione;") {
+        Impostazioni& imp = archivio.impostazioni;
+        imp.Scrivi(chiavi::FASE3_CONTENUTI, contenuti);
+        imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+        imp.Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
+        imp.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
+    }
+    void Voce(const std::string& nome, const std::string& percorso = "/Musica/") {
         VoceFile v;
-        v.Campo(CampoNome) = "a.mp3";
-        v.Campo(CampoPercorso) = "/Musica/";
+        v.Campo(CampoNome) = nome;
+        v.Campo(CampoDimensione) = "   4.211";
+        v.Campo(CampoPercorso) = percorso;
         archivio.elencoFile.Aggiungi(v);
     }
+    void Formatta() { FormattaLista(archivio, LeggiPiano(archivio.impostazioni).forma, messaggi); }
     std::string Corpo(const OpzioniHtml& o) {
         UscitaStringa u;
-        ScriviHtml(archivio, o, u);
+        ScriviHtml(archivio.listaCreata, o, u);
         const std::string inizio = "<table border=\"0\" width=\"75%\">";
         const auto a = u.testo.find(inizio) + inizio.size();
         const auto b = u.testo.find("</table>");
@@ -296,7 +305,7 @@ TEST(Html, FixedTextsAndFrame) {
     CasoHtml c;
     c.Prepara(false, "#9");
     UscitaStringa u;
-    ScriviHtml(c.archivio, OpzioniHtml{}, u);
+    ScriviHtml(c.archivio.listaCreata, OpzioniHtml{}, u);
     const std::string atteso = TestaHtml() + "\r\n" + InizioCorpoHtml() + "\r\n" +
                                "<div align=\"center\"><center><table border=\"0\" width=\"75%\">" +
                                "</table></center></div>\r\n" + FineHtml() + "\r\n";
@@ -322,10 +331,10 @@ TEST(Html, TheWorkedExample) {
     // "Lista Semplice" of name and size with header and footer.
     CasoHtml c;
     c.Prepara(true, "#9");
-    Riempi(c.archivio.listaCreata, {"Nome file\tDimensione\t", "a.mp3\t   4.211\t", "TOT = 1\t\t"});
+    c.Voce("a.mp3");
+    c.Formatta();
     OpzioniHtml o;
     o.conLink = true;
-    o.separatoreCampi = "\t";
     EXPECT_EQ(c.Corpo(o),
               "<tr>\r\n<td><small>Nome file</small></td>\r\n<td><small>Dimensione</small></td>\r\n</tr>\r\n"
               "<tr>\r\n<td><small><a CLASS=\"link_apri\" href=\"/Musica/a.mp3\">[APRI]</a></small></td>\r\n"
@@ -346,8 +355,9 @@ TEST(Html, TheWorkedExample) {
 
 TEST(Html, ListWithoutSeparatorAlwaysGetsTheLinkColumn) {
     CasoHtml c;
-    c.Prepara(true, "");
-    Riempi(c.archivio.listaCreata, {"Nome file", "a.mp3", "TOT = 1"});
+    c.Prepara(true, "", " Nome file;");
+    c.Voce("a.mp3");
+    c.Formatta();
     OpzioniHtml o;
     o.conLink = true;
     o.linkApri = false;
@@ -359,19 +369,44 @@ TEST(Html, ListWithoutSeparatorAlwaysGetsTheLinkColumn) {
               "<tr>\r\n<td>&nbsp;</td>\r\n<td><small>TOT = 1</small></td>\r\n</tr>\r\n");
 }
 
-TEST(Html, LinesWithoutRecordOrSeparator) {
+// A name that holds the separator is one cell, and the link goes on the
+// field chosen, not on a piece of the name.
+TEST(Html, ANameHoldingTheSeparatorStaysOneCell) {
     CasoHtml c;
     c.Prepara(false, ";");
-    Riempi(c.archivio.listaCreata, {"a.mp3;", "senza separatore", "c;d;e"});
+    c.Voce("a;b.mp3", "/M;x/");
+    c.Formatta();
+    OpzioniHtml o;
+    EXPECT_EQ(c.Corpo(o), "<tr>\r\n<td><small>a;b.mp3</small></td>\r\n<td><small>   4.211</small></td>\r\n</tr>\r\n");
+    o.conLink = true;
+    o.linkApri = false;
+    o.campoLink = 2;
+    EXPECT_EQ(c.Corpo(o),
+              "<tr>\r\n<td><small>a;b.mp3</small></td>\r\n"
+              "<td><small><a CLASS=\"link_apri\" href=\"/M;x/a;b.mp3\">   4.211</a></small></td>\r\n</tr>\r\n");
+}
+
+// A list that kept an earlier run's lines: every record line links to its
+// own file, and the headers and footers of both runs to none.
+TEST(Html, TwoRunsLinkEveryLineToItsOwnRecord) {
+    CasoHtml c;
+    c.Prepara(true, "#9", " Nome file;");
+    c.Voce("a.mp3");
+    c.Formatta();
+    c.Voce("b.mp3", "/Altro/");
+    c.Formatta();
     OpzioniHtml o;
     o.conLink = true;
-    o.separatoreCampi = ";";
-    o.linkApri = false;
-    o.campoLink = 2;  // a field position beyond what line 0 has
-    EXPECT_EQ(c.Corpo(o),
-              "<tr>\r\n<td><small>a.mp3</small></td>\r\n</tr>\r\n"
-              "<tr>\r\n</tr>\r\n"
-              "<tr>\r\n<td><small>c</small></td>\r\n<td><small><a CLASS=\"link_apri\" href=\"\">d</a></small></td>\r\n</tr>\r\n");
+    const std::string corpo = c.Corpo(o);
+    const auto link = [](const std::string& d) {
+        return "<tr>\r\n<td><small><a CLASS=\"link_apri\" href=\"" + d + "\">[APRI]</a></small></td>\r\n";
+    };
+    const std::string intestazione = "<tr>\r\n<td><small>Nome file</small></td>\r\n</tr>\r\n";
+    EXPECT_EQ(corpo, intestazione + link("/Musica/a.mp3") + "<td><small>a.mp3</small></td>\r\n</tr>\r\n" +
+                         "<tr>\r\n<td><small>TOT = 1</small></td>\r\n</tr>\r\n" + intestazione +
+                         link("/Musica/a.mp3") + "<td><small>a.mp3</small></td>\r\n</tr>\r\n" +
+                         link("/Altro/b.mp3") + "<td><small>b.mp3</small></td>\r\n</tr>\r\n" +
+                         "<tr>\r\n<td><small>TOT = 2</small></td>\r\n</tr>\r\n");
 }
 
 TEST(Html, TextIsEscapedAndTargetsAreLinksThatWork) {
@@ -453,17 +488,6 @@ TEST(Xml, EmptyListAndSameFolderNameUnderTwoParents) {
     EXPECT_EQ(conta("<box nome=\"CD1\">"), 2u);
     EXPECT_EQ(conta("<item>"), 4u);
     EXPECT_NE(u.testo.find("<directory path=\"/\">\r\n\r\n<box nome=\".\">"), std::string::npos);
-}
-
-TEST(Xml, AlphabeticalOrderIsRefused) {
-    Impostazioni imp;
-    EXPECT_FALSE(XmlRifiutato(imp));
-    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Provenienza");
-    EXPECT_FALSE(XmlRifiutato(imp));
-    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "alfabetico");
-    EXPECT_FALSE(XmlRifiutato(imp));
-    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
-    EXPECT_TRUE(XmlRifiutato(imp));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/elenco_file.h"
 #include "core/formattazione.h"
+#include "core/piano_giro.h"
 #include "core/ordinamento.h"
 #include "platform/collazione_icu.h"
 #include "platform/squadra.h"
@@ -21,18 +22,6 @@
 namespace rubricanto {
 namespace {
 
-class EventiContati : public test::AvanzamentoFinto {
-public:
-    void Eventi() override {
-        if (std::this_thread::get_id() != m_thread) altroThread = true;
-        AvanzamentoFinto::Eventi();
-    }
-    std::atomic<bool> altroThread{false};
-
-private:
-    std::thread::id m_thread = std::this_thread::get_id();
-};
-
 TEST(SquadraThread, TheKeysMadeOnSeveralThreadsGiveTheOrderOfOneThread) {
     const auto testi = test::TestiDifficili(40000);
     const auto fornitore = [&testi](std::size_t i, std::string&) { return std::string_view(testi[i]); };
@@ -40,10 +29,7 @@ TEST(SquadraThread, TheKeysMadeOnSeveralThreadsGiveTheOrderOfOneThread) {
     const auto solo = OrdineCollazione(testi.size(), fornitore, collazione);
     for (const unsigned thread : {2u, 3u, 8u}) {
         SquadraThread squadra(collazione, thread);
-        EventiContati eventi;
-        EXPECT_EQ(OrdineCollazione(testi.size(), fornitore, collazione, &eventi, &squadra), solo) << thread;
-        EXPECT_GT(eventi.eventi, 5) << "events run between the pieces";
-        EXPECT_FALSE(eventi.altroThread) << "events ran on another thread";
+        EXPECT_EQ(OrdineCollazione(testi.size(), fornitore, collazione, &squadra), solo) << thread;
     }
 }
 
@@ -61,8 +47,7 @@ TEST(SquadraThread, EveryPieceRunsOnceAndAFailureReachesTheCaller) {
             const std::lock_guard<std::mutex> lock(mutex);
             fatti.insert(p);
             collazioni.insert(&c);
-        },
-        nullptr);
+        });
     ASSERT_EQ(fatti.size(), 100u);
     for (std::size_t p = 0; p < 100; ++p) EXPECT_EQ(fatti.count(p), 1u) << p;
     EXPECT_GE(collazioni.size(), 1u);
@@ -76,8 +61,7 @@ TEST(SquadraThread, EveryPieceRunsOnceAndAFailureReachesTheCaller) {
                          [&](std::size_t p, const Collazione&) {
                              ++corsi;
                              if (p == fallito) throw std::runtime_error("pezzo");
-                         },
-                         nullptr),
+                         }),
                      std::runtime_error)
             << fallito;
         EXPECT_GE(corsi.load(), 1);
@@ -102,7 +86,7 @@ TEST(SquadraThread, TheAlphabeticalListIsTheSameSortedOnSeveralThreads) {
     ElencoFile insieme;
     riempi(insieme);
     SquadraThread squadra(collazione, 3);
-    insieme.Consolida(nullptr, &squadra);
+    insieme.Consolida(&squadra);
     ASSERT_EQ(insieme.Conta(), solo.Conta());
     for (std::size_t i = 0; i < solo.Conta(); ++i) ASSERT_EQ(insieme[i].Riga(), solo[i].Riga()) << i;
 }
@@ -129,15 +113,12 @@ TEST(SquadraThread, TheLinesMadeOnSeveralThreadsAreTheLinesOfOneThread) {
     imp.Scrivi(chiavi::FASE4_SEPARATORE, "#9");
     imp.Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
     CollazioneIcu collazione("it_IT");
-    const auto righe = [&archivio](Squadra* squadra, Avanzamento* avanzamento) {
-        TabellaColonne tabella;
+    const auto righe = [&archivio](Squadra* squadra) {
         test::MessaggiRegistrati messaggi;
-        bool interrotto = false;
         archivio.listaCreata.Svuota();
+        const PianoGiro piano = LeggiPiano(archivio.impostazioni);
         // Twice without clearing: the second list follows the first.
-        for (int volta = 0; volta < 2; ++volta)
-            FormattaLista(archivio, tabella, SeparatoreLista(archivio.impostazioni), messaggi, interrotto,
-                          avanzamento, squadra);
+        for (int volta = 0; volta < 2; ++volta) FormattaLista(archivio, piano.forma, messaggi, squadra);
         std::vector<std::string> r;
         for (std::size_t i = 0; i < archivio.listaCreata.Conta(); ++i) r.emplace_back(archivio.listaCreata[i]);
         return r;
@@ -145,14 +126,11 @@ TEST(SquadraThread, TheLinesMadeOnSeveralThreadsAreTheLinesOfOneThread) {
     for (const std::string lunghezza : {"Variabile", "Nome file(7);Percorso(9);Titolo(3);Dimensione(6);"}) {
         SCOPED_TRACE(lunghezza);
         imp.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezza);
-        const auto solo = righe(nullptr, nullptr);
+        const auto solo = righe(nullptr);
         ASSERT_EQ(solo.size(), 2 * (40000 + 2));
         for (const unsigned thread : {2u, 3u}) {
             SquadraThread squadra(collazione, thread);
-            EventiContati eventi;
-            EXPECT_EQ(righe(&squadra, &eventi), solo) << thread;
-            EXPECT_GT(eventi.eventi, 0) << "events run while the lines are made";
-            EXPECT_FALSE(eventi.altroThread) << "events ran on another thread";
+            EXPECT_EQ(righe(&squadra), solo) << thread;
         }
     }
 }

@@ -455,7 +455,7 @@ int FileSystemSvanente::Accesso::Elenca(const std::string& directory, std::vecto
     return fd;
 }
 
-std::unique_ptr<LetturaAnticipata> FileSystemSvanente::Anticipa(const PianoLettura& piano) {
+std::unique_ptr<LetturaCammino> FileSystemSvanente::Anticipa(const PianoLettura& piano) {
     return AnticipaLettura(piano, m_accesso);
 }
 

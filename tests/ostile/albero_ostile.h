@@ -142,7 +142,7 @@ public:
                FattiFile& fatti) override {
         m_vero.Leggi(directory, nome, richiesta, fatti);
     }
-    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override;
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override;
 
     std::vector<std::string> svaniti;
 

@@ -1,5 +1,6 @@
 #include "scansione_prova.h"
 
+#include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "support/finti.h"
 
@@ -54,7 +55,7 @@ EsitoScansione Scandisci(FileSystem& fs, const std::string& radice, std::string_
     imp.Scrivi(chiavi::FASE4_CANCELLALISTA, VERO);
     EsitoScansione e;
     try {
-        Scansione(archivio, ambiente).EstraiDati();
+        Scansione(archivio, ambiente).EstraiDati(LeggiPiano(imp));
     } catch (const ErroreDirectory& errore) {
         e.fermata = true;
         e.errore = errore.what();

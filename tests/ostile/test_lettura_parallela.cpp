@@ -13,6 +13,7 @@
 #include "scansione_prova.h"
 
 #include "core/archivio.h"
+#include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
 #include "platform/lettura_albero.h"
@@ -48,35 +49,36 @@ namespace fsys = std::filesystem;
 // and whether each came from the thread that started the walk.
 class Registro : public Avanzamento, public Messaggi {
 public:
-    void Eventi() override {
-        Nota("E");
-        ++m_eventi;
-        if (m_eventi == fermaAlEvento) interrotto = true;
-        if (m_eventi == cambiaMaschereAlEvento) impostazioni->Scrivi(chiavi::FASE2_TIPOFILE, "*.*;");
-    }
     void Didascalia(const std::string& testo) override { Nota("D " + testo); }
     void RipristinaDidascalia() override { Nota("R"); }
-    bool Interrotto() const override {
-        Nota(interrotto ? "I1" : "I0");
-        return interrotto;
+    void CartellaVisitata(const std::string& percorso) override {
+        Nota("C " + percorso);
+        Evento();
     }
-    void FileRegistrato() override { Nota("F"); }
+    void FileRegistrato() override {
+        Nota("F");
+        Evento();
+    }
     void Mostra(const std::string& testo) override { Nota("M " + testo); }
+    bool Interrotto() const override { return interrotto; }
 
     mutable std::vector<std::string> chiamate;
     mutable bool altroThread = false;
     bool interrotto = false;
-    int fermaAlEvento = 0;            // the stop is pressed during this event (from 1; 0: never)
-    int cambiaMaschereAlEvento = 0;   // the masks change during this event
-    Impostazioni* impostazioni = nullptr;
+    int fermaAlEvento = 0;  // the stop is pressed at this event, a folder visited or a file recorded (from 1; 0: never)
+    int eventi = 0;
 
-private:
+protected:
     void Nota(std::string cosa) const {
         if (std::this_thread::get_id() != m_thread) altroThread = true;
         chiamate.push_back(std::move(cosa));
     }
-    std::thread::id m_thread = std::this_thread::get_id();
-    int m_eventi = 0;
+    const std::thread::id m_thread = std::this_thread::get_id();
+
+private:
+    void Evento() {
+        if (++eventi == fermaAlEvento) interrotto = true;
+    }
 };
 
 struct Giro {
@@ -107,7 +109,6 @@ struct Richiesta {
     bool sottodirectory = true;
     unsigned lavori = 1;
     int fermaAlEvento = 0;
-    int cambiaMaschereAlEvento = 0;
     bool id3v2 = false;
 };
 
@@ -127,8 +128,6 @@ Giro Cammina(FileSystem& fs, const Richiesta& r) {
     CollazioneIcu collazione("it_IT");
     Registro registro;
     registro.fermaAlEvento = r.fermaAlEvento;
-    registro.cambiaMaschereAlEvento = r.cambiaMaschereAlEvento;
-    registro.impostazioni = &imp;
     Ambiente ambiente{fs, orologio, locale, collazione, registro, registro};
 
     Giro g;
@@ -138,7 +137,7 @@ Giro Cammina(FileSystem& fs, const Richiesta& r) {
         // With threads, the alphabetical order's keys are made on threads too.
         SquadraThread squadra(collazione, r.lavori == 1 ? 1 : 3);
         scansione.ImpostaSquadra(&squadra);
-        scansione.EstraiDati();
+        scansione.EstraiDati(LeggiPiano(imp));
     } catch (const ErroreDirectory& e) {
         g.fermata = true;
         g.errore = e.what();
@@ -150,7 +149,7 @@ Giro Cammina(FileSystem& fs, const Richiesta& r) {
     }
     g.chiamate = registro.chiamate;
     g.altroThread = registro.altroThread;
-    g.eventi = static_cast<int>(std::count(g.chiamate.begin(), g.chiamate.end(), "E"));
+    g.eventi = registro.eventi;
     return g;
 }
 
@@ -227,7 +226,7 @@ public:
                             AccessoSimulato::Processori processori = AccessoSimulato::Processori::Veri,
                             std::chrono::microseconds ritardo = std::chrono::microseconds(0))
         : m_limiti(limiti), m_accesso(processori, ritardo) {}
-    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override {
         if (piano.lavori == 1) return nullptr;
         PianoLettura contato = piano;
         m_collazione.m_vera = piano.collazione;
@@ -584,7 +583,7 @@ private:
 class PosixAlCancello : public PosixFileSystem {
 public:
     explicit PosixAlCancello(const std::string& cartella) : accesso(cartella) {}
-    std::unique_ptr<LetturaAnticipata> Anticipa(const PianoLettura& piano) override {
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override {
         return AvviaLetturaParallela(piano, piano.lavori - 1, accesso, Limiti(8, 64, 4, false));
     }
     AccessoAlCancello accesso;
@@ -593,48 +592,52 @@ public:
 // What the user does while the walk waits for a read stuck at the gate.
 enum class Mossa {
     Attende,    // nothing: the gate opens at the third look
-    Ferma,      // presses the stop, as "Annulla" does
+    Interrompe,  // presses the stop, as "Annulla" does
     Abbandona   // gives the walk up, as a signal to the command line does
 };
 
-// Asked while the walk waits or reads: once a thread is stuck at the gate,
-// opens it and makes its move.
+// The walk looks at its two flags while it waits or reads: once a thread is
+// stuck at the gate, the look opens it and makes the user's move.
 class AttesaContata : public Registro {
 public:
     AttesaContata(AccessoAlCancello& cancello, Mossa mossa) : m_cancello(cancello), m_mossa(mossa) {}
-    EsitoAttesa Attesa() override {
+    bool Abbandonato() const override {
+        Guarda();
+        return m_abbandonato;
+    }
+    bool Interrotto() const override { return m_interrotto; }
+
+    mutable int attese = 0;
+    mutable bool apertoConThreadFermo = false;
+
+private:
+    void Guarda() const {
         if (std::this_thread::get_id() != m_thread) altroThread = true;
-        if (m_cancello.Aperto() || !m_cancello.QualcunoFermo()) return EsitoAttesa::Continua;
+        if (m_cancello.Aperto() || !m_cancello.QualcunoFermo()) return;
         switch (m_mossa) {
             case Mossa::Attende:
                 if (++attese == 3) apertoConThreadFermo = m_cancello.Apri();
-                return EsitoAttesa::Continua;
-            case Mossa::Ferma:
+                return;
+            case Mossa::Interrompe:
                 apertoConThreadFermo = m_cancello.Apri();
-                interrotto = true;
-                return EsitoAttesa::Fermata;
+                m_interrotto = true;
+                return;
             case Mossa::Abbandona:
-                break;
+                apertoConThreadFermo = m_cancello.Apri();
+                m_abbandonato = true;
+                return;
         }
-        apertoConThreadFermo = m_cancello.Apri();
-        m_abbandonato = true;
-        return EsitoAttesa::Abbandonata;
     }
-    bool Abbandonato() const override { return m_abbandonato; }
 
-    int attese = 0;
-    bool apertoConThreadFermo = false;
-
-private:
     AccessoAlCancello& m_cancello;
     const Mossa m_mossa;
-    bool m_abbandonato = false;
-    const std::thread::id m_thread = std::this_thread::get_id();
+    mutable bool m_abbandonato = false;
+    mutable bool m_interrotto = false;
 };
 
-TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndAnswersTheStopAtOnce) {
-    for (const Mossa mossa : {Mossa::Attende, Mossa::Ferma, Mossa::Abbandona}) {
-        SCOPED_TRACE(mossa == Mossa::Attende ? "waiting on" : mossa == Mossa::Ferma ? "stopped" : "given up");
+TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLooksAtItsFlagsAndAnswersTheStopAtOnce) {
+    for (const Mossa mossa : {Mossa::Attende, Mossa::Interrompe, Mossa::Abbandona}) {
+        SCOPED_TRACE(mossa == Mossa::Attende ? "waiting on" : mossa == Mossa::Interrompe ? "stopped" : "given up");
         const std::string radice = Dove("affollata/");
         Archivio archivio;
         Impostazioni& imp = archivio.impostazioni;
@@ -652,7 +655,7 @@ TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndAnswersTheStop
 
         Scansione scansione(archivio, ambiente);
         scansione.ImpostaLavori(3);
-        ASSERT_NO_THROW(scansione.EstraiDati());
+        ASSERT_NO_THROW(scansione.EstraiDati(LeggiPiano(imp)));
 
         EXPECT_TRUE(avanzamento.apertoConThreadFermo) << "the walk never asked while a thread was stuck";
         EXPECT_FALSE(avanzamento.altroThread);
@@ -661,7 +664,7 @@ TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndAnswersTheStop
                 EXPECT_GE(avanzamento.attese, 3);
                 EXPECT_EQ(archivio.elencoFile.Conta(), 3001u);  // and "dopo/dopo.mp3"
                 break;
-            case Mossa::Ferma:
+            case Mossa::Interrompe:
                 // The rest of the folder is recorded, and the thread stuck
                 // in it read on rather than leave its files to be read again.
                 EXPECT_EQ(archivio.elencoFile.Conta(), 3000u);
@@ -672,19 +675,6 @@ TEST_F(LetturaParallela, AWalkWaitingForAStuckReadLetsEventsRunAndAnswersTheStop
                 break;
         }
     }
-}
-
-TEST_F(LetturaParallela, MasksChangedDuringTheWalkAreUsedFromTheNextFolderOnAsByTheWalkAlone) {
-    Richiesta r;
-    r.radice = Dove("misto/");
-    r.cambiaMaschereAlEvento = 12;
-    PosixFileSystem posix;
-    const Giro solo = Cammina(posix, r);
-    r.cambiaMaschereAlEvento = 0;
-    ASSERT_NE(solo.voci.size(), Cammina(posix, r).voci.size()) << "the change should show";
-    r.cambiaMaschereAlEvento = 12;
-    r.lavori = 3;
-    Uguali(solo, Cammina(posix, r));
 }
 
 TEST_F(LetturaParallela, FilesThatVanishAfterTheListingGiveTheSameRecordsAndMessages) {

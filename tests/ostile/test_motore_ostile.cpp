@@ -8,6 +8,7 @@
 
 #include "core/archivio.h"
 #include "core/formattazione.h"
+#include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "core/scrittori.h"
 #include "platform/lettura_albero.h"
@@ -70,12 +71,8 @@ protected:
         imp.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezza);
         imp.Scrivi(chiavi::FASE4_INTESTAZIONE, VERO);
         imp.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
-        TabellaColonne tabella;
-        tabella.Azzera();
-        bool interrotto = false;
         test::MessaggiRegistrati messaggi;
-        FormattaLista(archivio, tabella, SeparatoreLista(imp), messaggi, interrotto);
-        ASSERT_FALSE(interrotto);
+        ASSERT_TRUE(FormattaLista(archivio, LeggiPiano(imp).forma, messaggi));
         ASSERT_EQ(archivio.listaCreata.Conta(), archivio.elencoFile.Conta() + 2);
     }
 
@@ -273,11 +270,10 @@ TEST_F(MotoreOstile, TheHtmlPageIsValidUtf8AndEveryLinkOpensItsFile) {
         Crea(c.separatore, *c.separatore == '\0' ? "Nome file(40);Dimensione(14);" : VARIABILE);
         OpzioniHtml opzioni;
         opzioni.conLink = c.conLink;
-        opzioni.separatoreCampi = SeparatoreCampi(archivio.impostazioni);
         opzioni.campoLink = c.campoLink;
         opzioni.linkApri = c.campoLink == 0;
         UscitaStringa html;
-        ScriviHtml(archivio, opzioni, html);
+        ScriviHtml(archivio.listaCreata, opzioni, html);
 
         EXPECT_TRUE(test::Utf8Corretto(html.testo));
         const test::PaginaHtml p = test::LeggiHtml(html.testo);

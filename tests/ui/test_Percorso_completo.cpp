@@ -206,7 +206,7 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
     QVERIFY(Clicca(w.FrmTipoLista(), "BitBtnNext"));
     QVERIFY(w.FrmCreaLista().isVisible());
 
-    QVERIFY(Clicca(w.FrmCreaLista(), "BitBtnFine"));
+    QVERIFY(FineEAttendi(w.FrmCreaLista()));
     QVERIFY2(w.FrmSalvaLista().isVisible(), qPrintable(p.dialoghi().Messaggi().join(" | ")));
 }
 

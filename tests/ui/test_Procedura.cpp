@@ -376,7 +376,8 @@ void TestProcedura::enterAloneWalksTheWizard() {
                               "FrmContenuti:BitBtnNext",    "FrmTipoLista:BitBtnNext", "FrmCreaLista:BitBtnFine",
                               "FrmSalvaLista:BitBtnSalva"};
     for (int i = 0; i < cammino.size(); ++i) {
-        QCOMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), cammino.at(i));
+        // The list is made on a thread of its own: the save window comes once it is.
+        QTRY_COMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), cammino.at(i));
         if (i + 1 < cammino.size()) Invio(i % 2 == 1);
     }
     QVERIFY(m.dialoghi().mostrati.empty());
@@ -403,7 +404,7 @@ void TestProcedura::enterAloneWalksTheWizard() {
         QCOMPARE(Mostrata()->objectName(), QString::fromLatin1(finestra));
     }
     for (const char* passo : {"FrmTipoLista:BitBtnNext", "FrmCreaLista:BitBtnFine", "FrmSalvaLista:BitBtnSalva"}) {
-        QCOMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), QString::fromLatin1(passo));
+        QTRY_COMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), QString::fromLatin1(passo));
         if (Mostrata() != &p.FrmSalvaLista()) Invio(false);
     }
     QCOMPARE(m.fineRichiesta, 0);

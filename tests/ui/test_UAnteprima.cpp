@@ -2,6 +2,8 @@
 // click that opens the file behind a row.
 
 #include "core/elenco_file.h"
+#include "core/formattazione.h"
+#include "core/piano_giro.h"
 #include "support/prova.h"
 
 #include <QHeaderView>
@@ -27,8 +29,28 @@ struct Anteprima {
     QTableWidget* Griglia() const { return Trova<QTableWidget>(finestra(), "SGAnteprima"); }
     Archivio& archivio() const { return m.procedura->archivio(); }
 
+    // Lines of their own, standing for no record.
     void Righe(const QStringList& righe) {
         for (const QString& r : righe) archivio().listaCreata.Aggiungi(r.toStdString());
+    }
+    // A record, as the walk adds it.
+    void Voce(const std::string& nome, const std::string& percorso = "/dati/Musica/",
+              const std::string& dimensione = "       0", const std::string& titolo = "") {
+        VoceFile v;
+        v.Campo(CampoNome) = nome;
+        v.Campo(CampoDimensione) = dimensione;
+        v.Campo(CampoPercorso) = percorso;
+        v.Campo(CampoTitolo) = titolo;
+        archivio().elencoFile.Aggiungi(v);
+    }
+    // The list made from the records as "Fine" makes it.
+    void Formatta(const char* contenuti, const char* separatore, bool intestazione) {
+        Impostazioni& imp = m.imp();
+        imp.Scrivi(chiavi::FASE3_CONTENUTI, contenuti);
+        imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+        imp.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
+        imp.Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
+        FormattaLista(archivio(), LeggiPiano(imp).forma, messaggi);
     }
     // Opens the preview as the save window does, without waiting on it.
     void Apri() {
@@ -68,6 +90,9 @@ struct Anteprima {
     }
 
     Mago m;
+    struct : Messaggi {
+        void Mostra(const std::string&) override {}
+    } messaggi;
 };
 
 QStringList Numerate(int n, const QString& modello = QStringLiteral("riga %1")) {
@@ -86,8 +111,7 @@ private slots:
     void paging();
     void separatedListColumnsAndWidths();
     void lineWithoutSeparatorAndWidthOfTheFirstLine();
-    void clearingLeavesOtherColumns();
-    void extraSeparatorShiftsTheCells();
+    void aValueHoldingTheSeparatorStaysOneCell();
     void doubleClickOpensTheFileBehindTheRow_data();
     void doubleClickOpensTheFileBehindTheRow();
     void doubleClickOutsideTheList();
@@ -158,22 +182,19 @@ void TestUAnteprima::paging() {
 
 void TestUAnteprima::separatedListColumnsAndWidths() {
     Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Dimensione;Titolo;Album;");
-    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
-    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
     // Widths count characters, not bytes; every line counts, also those
     // beyond the first page; a column that is always empty gets no width.
-    QStringList righe{QStringLiteral("Nome file;Dimensione;Titolo;;"), QStringLiteral("città.mp3;   4.211;;;")};
-    righe += Numerate(40, QStringLiteral("%1.mp3;       0;;;"));
-    righe << QStringLiteral("perché così.mp3;     100;Brano;;") << QStringLiteral("TOT = 42;;;;");
-    a.Righe(righe);
+    a.Voce("città.mp3", "/dati/Musica/", "   4.211");
+    for (int i = 1; i <= 40; ++i) a.Voce(std::to_string(i) + ".mp3");
+    a.Voce("perché così.mp3", "/dati/Musica/", "     100", "Brano");
+    a.Formatta(" Nome file;Dimensione;Titolo;Album;", ";", true);
     a.Apri();
     QTableWidget* g = a.Griglia();
     QCOMPARE(g->columnCount(), 4);
     QCOMPARE(g->columnWidth(0), 7 * 15);
     QCOMPARE(g->columnWidth(1), 7 * 10);
     QCOMPARE(g->columnWidth(2), 7 * 6);
-    QCOMPARE(g->columnWidth(3), 0);
+    QCOMPARE(g->columnWidth(3), 7 * 5);  // the header's "Album"
     QCOMPARE(a.Cella(0, 0), QStringLiteral("Nome file"));
     QCOMPARE(a.Cella(1, 0), QStringLiteral("città.mp3"));
     QCOMPARE(a.Cella(1, 1), QStringLiteral("   4.211"));
@@ -185,60 +206,40 @@ void TestUAnteprima::separatedListColumnsAndWidths() {
 
     // A tab list; the column count follows the chosen fields.
     a.archivio().listaCreata.Svuota();
-    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, "#9");
-    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;");
-    a.Righe({QStringLiteral("uno\tdue\t")});
+    a.archivio().elencoFile.Svuota();
+    a.Voce("uno");
+    a.Formatta(" Nome file;", "#9", false);
     a.Apri();
     QCOMPARE(g->columnCount(), 1);
     QCOMPARE(a.Cella(0, 0), QStringLiteral("uno"));
     QCOMPARE(g->columnWidth(0), 21);
-    QCOMPARE(a.finestra().SeparatoreColonne(), std::string("\t"));
 }
 
 void TestUAnteprima::lineWithoutSeparatorAndWidthOfTheFirstLine() {
     Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Dimensione;");
-    a.Righe({QStringLiteral("Nome fileDimensione"), QStringLiteral("una riga molto più lunga della prima;"),
-             QStringLiteral("TOT = 1")});
+    a.Voce("una riga molto più lunga della prima;");
+    a.Formatta(" Nome file;Dimensione;", "", true);
     a.Apri();
-    QCOMPARE(a.finestra().SeparatoreColonne(), std::string("NESSUNO"));
     QTableWidget* g = a.Griglia();
     QCOMPARE(g->columnCount(), 1);
-    QCOMPARE(g->columnWidth(0), 7 * 19);
-    QCOMPARE(a.Cella(1, 0), QStringLiteral("una riga molto più lunga della prima;"));
+    QCOMPARE(g->columnWidth(0), 7 * 19);  // "Nome fileDimensione"
+    QCOMPARE(a.Cella(1, 0), QStringLiteral("una riga molto più lunga della prima;       0"));
     QCOMPARE(g->rowCount(), 3);
 }
 
-void TestUAnteprima::clearingLeavesOtherColumns() {
+// A name that holds the separator is one cell: the fields after it stay in
+// their columns.
+void TestUAnteprima::aValueHoldingTheSeparatorStaysOneCell() {
     Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Titolo;");
-    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
-    QStringList righe = Numerate(40, QStringLiteral("n%1;t%1;"));
-    righe << QStringLiteral("solo;");
-    a.Righe(righe);
+    a.Voce("a;b.mp3", "/dati/", "       0", "Titolo");
+    a.Voce("c.mp3", "/dati/", "       0", "Altro");
+    a.Formatta(" Nome file;Titolo;Artista;", ";", false);
     a.Apri();
-    QCOMPARE(a.Cella(0, 1), QStringLiteral("t1"));
-    QVERIFY(a.Clic("SpeedBtnNext"));
-    // The short line fills its one cell; the next column keeps what page 1 put there.
-    QCOMPARE(a.Griglia()->rowCount(), 1);
-    QCOMPARE(a.Cella(0, 0), QStringLiteral("solo"));
-    QCOMPARE(a.Cella(0, 1), QStringLiteral("t1"));
-    QVERIFY(a.Clic("SpeedBtnPrev"));
-    QCOMPARE(a.Cella(0, 0), QStringLiteral("n1"));
-    QCOMPARE(a.Cella(39, 1), QStringLiteral("t40"));
-}
-
-void TestUAnteprima::extraSeparatorShiftsTheCells() {
-    Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;Titolo;Artista;");
-    a.m.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
-    a.Righe({QStringLiteral("a;b;c;"), QStringLiteral("x;y;z;w;"), QStringLiteral("senza separatore")});
-    a.Apri();
-    QCOMPARE(a.Cella(1, 0), QStringLiteral("x"));
-    QCOMPARE(a.Cella(1, 2), QStringLiteral("z"));
     QCOMPARE(a.Griglia()->columnCount(), 3);
-    // A line without separator fills no cell, not even the first.
-    QCOMPARE(a.Cella(2, 0), QString());
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("a;b.mp3"));
+    QCOMPARE(a.Cella(0, 1), QStringLiteral("Titolo"));
+    QCOMPARE(a.Cella(1, 1), QStringLiteral("Altro"));
+    QCOMPARE(a.Griglia()->columnWidth(0), 7 * 7);
 }
 
 void TestUAnteprima::doubleClickOpensTheFileBehindTheRow_data() {
@@ -252,16 +253,8 @@ void TestUAnteprima::doubleClickOpensTheFileBehindTheRow() {
     QFETCH(bool, intestazione);
     QFETCH(int, record);
     Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
-    if (intestazione) a.Righe({QStringLiteral("Nome file")});
-    for (int i = 0; i < 80; ++i) {
-        VoceFile v;
-        v.Campo(CampoNome) = "brano " + std::to_string(i) + ".mp3";
-        v.Campo(CampoPercorso) = "/dati/Musica/";
-        a.archivio().elencoFile.Aggiungi(v);
-        a.Righe({QStringLiteral("brano %1.mp3").arg(i)});
-    }
-    if (intestazione) a.Righe({QStringLiteral("TOT = 80")});
+    for (int i = 0; i < 80; ++i) a.Voce("brano " + std::to_string(i) + ".mp3");
+    a.Formatta(" Nome file;", "#9", intestazione);
     a.Apri();
     QVERIFY(a.Clic("SpeedBtnNext"));
     a.DoppioClic(1);
@@ -273,50 +266,48 @@ void TestUAnteprima::doubleClickOpensTheFileBehindTheRow() {
 
 void TestUAnteprima::doubleClickOutsideTheList() {
     Anteprima a;
-    a.m.imp().Scrivi(chiavi::FASE4_INTESTAZIONE, " TRUE");
     // The name holds a byte that is not UTF-8: the path handed over keeps it.
-    VoceFile v;
-    v.Campo(CampoNome) = "a \xFF.mp3";
-    v.Campo(CampoPercorso) = "/dati/";
-    a.archivio().elencoFile.Aggiungi(v);
-    // An earlier list kept in front: its lines count as well.
-    a.Righe({QStringLiteral("Nome file"), QStringLiteral("a \uFFFD.mp3"), QStringLiteral("TOT = 1"),
-             QStringLiteral("Nome file"), QStringLiteral("a \uFFFD.mp3"), QStringLiteral("TOT = 1")});
+    a.Voce("a \xFF.mp3", "/dati/");
+    // An earlier list kept in front: its header and footer stand for no
+    // file either, and its line for the same record.
+    a.Formatta(" Nome file;", "", true);
+    a.Voce("b.mp3", "/dati/");
+    a.Formatta(" Nome file;", "", true);
     a.Apri();
     const QString nonInLista = QStringLiteral("L'elemento selezionato non fa parte della lista!");
     const QString impossibile = QStringLiteral("Impossibile eseguire l'applicazione associata.");
 
-    a.DoppioClic(0);  // the first line: the header
-    a.DoppioClic(5);  // the last line: the footer
-    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista}));
+    for (const int riga : {0, 2, 3, 6}) a.DoppioClic(riga);  // headers and footers
+    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, nonInLista, nonInLista}));
     QVERIFY(a.m.prova.desktop.aperti.isEmpty());
 
     a.DoppioClic(1);
-    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
-    QCOMPARE(a.m.prova.desktop.aperti.front().toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
-
-    // Lines past the raw records have no file: nothing is handed over.
     a.DoppioClic(4);
-    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    a.DoppioClic(5);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 3);
+    QCOMPARE(a.m.prova.desktop.aperti[0].toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
+    QCOMPARE(a.m.prova.desktop.aperti[1].toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
+    QCOMPARE(a.m.prova.desktop.aperti[2].toLocalFile(), QStringLiteral("/dati/b.mp3"));
+
+    // A line of its own has no file: nothing is handed over.
+    a.Righe({QStringLiteral("una riga")});
+    a.Apri();
+    a.DoppioClic(7);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 3);
     QCOMPARE(a.m.dialoghi().Messaggi().last(), impossibile);
 
     // The desktop cannot open it.
     a.m.prova.desktop.riesce = false;
     a.DoppioClic(1);
-    QCOMPARE(a.m.prova.desktop.aperti.size(), 2);
-    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, impossibile, impossibile}));
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 4);
+    QCOMPARE(a.m.dialoghi().Messaggi().last(), impossibile);
     QVERIFY(a.finestra().isVisible());
 }
 
 void TestUAnteprima::doubleClickBelowTheLastRowActsOnTheCurrentRow() {
     Anteprima a;
-    for (int i = 0; i < 3; ++i) {
-        VoceFile v;
-        v.Campo(CampoNome) = "brano " + std::to_string(i) + ".mp3";
-        v.Campo(CampoPercorso) = "/dati/";
-        a.archivio().elencoFile.Aggiungi(v);
-        a.Righe({QStringLiteral("brano %1.mp3").arg(i)});
-    }
+    for (int i = 0; i < 3; ++i) a.Voce("brano " + std::to_string(i) + ".mp3", "/dati/");
+    a.Formatta(" Nome file;", "", false);
     a.Apri();
     QTableWidget* g = a.Griglia();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());

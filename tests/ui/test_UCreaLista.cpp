@@ -1,6 +1,7 @@
 // Step 5: the summary, the creation of the list, its interruption and its
 // failures.
 
+#include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "core/testi.h"
 #include "platform/lettura_albero.h"
@@ -10,15 +11,22 @@
 #include <QDir>
 #include <QFile>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QSignalSpy>
+#include <QThread>
+
 #include <functional>
+#include <future>
+#include <mutex>
 #include <set>
 
 using namespace rubricanto;
@@ -30,14 +38,35 @@ namespace {
 std::string S(const QString& t) { return t.toStdString(); }
 QString T(std::string_view t) { return ui::Q(t); }
 
+// Runs `azione` on the window's thread and waits there until it is done:
+// from the walk's thread, the user's click at a chosen point of the walk.
+// The walk stands still meanwhile, as it would not if the click only came
+// "soon"; the window's thread runs it from its event loop.
+void SulThreadDellaFinestra(const std::function<void()>& azione) {
+    if (QThread::currentThread() == qApp->thread()) {
+        azione();
+        return;
+    }
+    std::promise<void> fatto;
+    QMetaObject::invokeMethod(qApp, [&] {
+        azione();
+        fatto.set_value();
+    }, Qt::QueuedConnection);
+    fatto.get_future().wait();
+}
+
 // The real file system, watched: every listing and every file's facts can
-// call back into the test (to press a button in the middle of a walk), a
-// folder can be made to fail, and a file's tag can be made unreadable.
+// call back into the test from the walk's thread (to press a button in the
+// middle of a walk), a folder can be made to fail, and a file's tag can be
+// made unreadable.
 class FileSystemSpia : public FileSystem {
 public:
     void Elenca(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override {
-        elencate.push_back(directory);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            elencate.push_back(directory);
+        }
         if (quandoElenca) quandoElenca(directory);
         if (illeggibili.count(directory) > 0)
             throw ErroreDirectory("Impossibile aprire la directory \"" + directory + "\": Permesso negato");
@@ -58,13 +87,24 @@ public:
     }
     bool EsisteDirectory(const std::string& percorso) override { return m_vero.EsisteDirectory(percorso); }
 
+    std::vector<std::string> Elencate() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return elencate;
+    }
+    void DimenticaElencate() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        elencate.clear();
+    }
+
+    // Called on the walk's thread.
     std::function<void(const std::string&)> quandoElenca;
     std::function<void(const std::string&, const std::string&)> quandoDati;
     std::set<std::string> illeggibili;
     std::set<std::string> codeIlleggibili;
-    std::vector<std::string> elencate;
 
 private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> elencate;
     PosixFileSystem m_vero;
 };
 
@@ -77,9 +117,6 @@ struct Banco {
                                                                QStringLiteral("/"), prova.preferenze});
         procedura = std::make_unique<ui::Procedura>(*contesto);
         QObject::connect(procedura.get(), &ui::Procedura::FineRichiesta, [this] { ++fineRichiesta; });
-        // Events run before every file and folder, so a scripted click lands
-        // exactly where the test puts it.
-        passo5().ImpostaRitmoEventi(0ms);
     }
     ~Banco() { procedura.reset(); }
 
@@ -94,6 +131,9 @@ struct Banco {
         ui::Consegna(&procedura->FrmMain(), &passo5());
     }
     QPushButton* Fine() const { return Trova<QPushButton>(passo5(), "BitBtnFine"); }
+    // "Fine", and the window's thread runs its events until the walk on
+    // its own thread is over and its outcome shown.
+    bool FineEAttendi() { return test::FineEAttendi(passo5()); }
 
     ContestoProva prova;
     FileSystemSpia fs;
@@ -148,16 +188,19 @@ private slots:
     void summaryShowsTheStoredChoices_data();
     void summaryShowsTheStoredChoices();
     void longSummaryLinesWrap();
-    void showResetsSeparatorTableAndStopFlag();
+    void showEmptiesThePlanAndClearsTheStopFlag();
     void finCreatesTheListAndHandsOverToTheSaveWindow();
-    void captionFollowsTheWalk();
+    void progressAndCaptionWhileTheWalkRuns();
     void buttonsStopTheWalkMidway_data();
     void buttonsStopTheWalkMidway();
+    void theStopAtEveryEventAcrossThreads();
     void annullaStopsTheWalkThatReadsAheadWithThreads();
     void windowBroughtUpDuringTheWalkWaitsForIt();
+    void theWindowAnswersWhileTheWalkWaitsForAShare();
     void nothingFoundKeepsTheWindowUntilShownAgain();
     void unreadableFolderReachesTheErrorReport();
     void unreadableTagWaitsForTheUser();
+    void closedDuringTheWalkTheProgramEndsOnceItIsOver();
     void helpAndClose();
 };
 
@@ -282,18 +325,19 @@ void TestUCreaLista::longSummaryLinesWrap() {
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
 }
 
-void TestUCreaLista::showResetsSeparatorTableAndStopFlag() {
+void TestUCreaLista::showEmptiesThePlanAndClearsTheStopFlag() {
     QTemporaryDir dir;
     Banco b;
     ImpostaPassi(b.imp(), AlberoMusica(dir));
     b.imp().Scrivi(chiavi::FASE4_SEPARATORE, ";");
     b.MostraPasso5();
-    QCOMPARE(T(b.passo5().SeparatoreLista()), QStringLiteral(";"));
     QVERIFY(!b.passo5().Interrotto());
 
-    // A run fills the chosen fields; coming back from the save window empties them.
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    // A run reads the plan and fills the chosen fields; coming back from the
+    // save window empties them.
+    QVERIFY(b.FineEAttendi());
     QCOMPARE(b.passo5().Tabella().NumeroScelti(), 2);
+    QCOMPARE(T(b.passo5().Piano().forma.separatore), QStringLiteral(";"));
     QVERIFY(Clicca(b.procedura->FrmSalvaLista(), "BitBtnPrevious"));
     QVERIFY(b.passo5().isVisible());
     QCOMPARE(b.passo5().Tabella().NumeroScelti(), 0);
@@ -301,14 +345,6 @@ void TestUCreaLista::showResetsSeparatorTableAndStopFlag() {
     QCOMPARE(T(b.passo5().Tabella().NomiCampi[10]), QStringLiteral("Commento"));
     // The lists keep their lines until the next "Fine".
     QCOMPARE(b.archivio().elencoFile.Conta(), std::size_t{6});
-
-    const std::pair<const char*, std::string> casi[] = {{"#9", "\t"}, {" #9 ", "\t"}, {"", ""}, {"%", "%"}};
-    for (const auto& [valore, atteso] : casi) {
-        b.passo5().hide();
-        b.imp().Scrivi(chiavi::FASE4_SEPARATORE, valore);
-        b.passo5().show();
-        QCOMPARE(T(b.passo5().SeparatoreLista()), T(atteso));
-    }
 
     // "Annulla" sets the flag; showing the window again clears it.
     QVERIFY(Clicca(b.passo5(), "BitBtnCancel"));
@@ -330,13 +366,14 @@ void TestUCreaLista::finCreatesTheListAndHandsOverToTheSaveWindow() {
     // A list of an earlier run is cleared (FASE4_CANCELLALISTA).
     b.archivio().listaCreata.Aggiungi("vecchia");
 
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
 
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
     QCOMPARE(b.procedura->FrmSalvaLista().pos(), dove);
     QVERIFY(b.Fine()->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(b.passo5().windowTitle(), QStringLiteral("Controlla il riepilogo e crea la lista! "));
+    QVERIFY(!Trova<QWidget>(b.passo5(), "PnlAvanzamento")->isVisible());
     QCOMPARE(NomiRegistrati(b.archivio()),
              (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3",
                           radice + "B/B1/x.mp3", radice + "C/c1.mp3"}));
@@ -348,34 +385,57 @@ void TestUCreaLista::finCreatesTheListAndHandsOverToTheSaveWindow() {
     QVERIFY(b.dialoghi().mostrati.empty());
 }
 
-void TestUCreaLista::captionFollowsTheWalk() {
+// While the walk waits in folder B (its listing held by the test), step 5
+// shows what it found so far, the folder and the time on the clock the
+// test moves; the caption names the folder of the last file recorded.
+void TestUCreaLista::progressAndCaptionWhileTheWalkRuns() {
     QTemporaryDir dir;
     Banco b;
     const QString radice = AlberoMusica(dir);
     ImpostaPassi(b.imp(), radice);
     b.MostraPasso5();
+    auto* pannello = Trova<QWidget>(b.passo5(), "PnlAvanzamento");
+    QVERIFY(pannello != nullptr);
+    QVERIFY(!pannello->isVisible());
 
-    QStringList allaPrimaLista;
-    std::vector<std::pair<QString, QString>> durante;  // caption, folder of the file being recorded
-    b.fs.quandoElenca = [&](const std::string&) {
-        if (allaPrimaLista.isEmpty()) allaPrimaLista << b.passo5().windowTitle();
+    std::promise<void> aperto;
+    std::shared_future<void> cancello = aperto.get_future().share();
+    std::atomic<bool> fermo{false};
+    const std::string cartellaB = S(radice) + "B/";
+    b.fs.quandoElenca = [&](const std::string& directory) {
+        if (directory != cartellaB) return;
+        fermo = true;
+        cancello.wait();
     };
-    b.fs.quandoDati = [&](const std::string& directory, const std::string&) {
-        durante.emplace_back(b.passo5().windowTitle(), QString::fromStdString(directory));
-        // "Fine" stays disabled for the whole run, with the busy cursor.
-        QVERIFY(!b.Fine()->isEnabled());
-        QVERIFY(QApplication::overrideCursor() != nullptr);
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    };
+    QSignalSpy finita(&b.passo5(), &ui::TFrmCreaLista::CreazioneFinita);
+    b.prova.orologio.monotono = 1000;
     QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QCOMPARE(b.passo5().windowTitle(), QStringLiteral("Estrazione dati in corso..."));
+    QVERIFY(pannello->isVisible());
+    QVERIFY(!b.Fine()->isEnabled());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTRY_VERIFY(fermo.load());
+    b.prova.orologio.monotono = 1000 + 65 * 1000;
 
-    QCOMPARE(allaPrimaLista, QStringList{QStringLiteral("Estrazione dati in corso...")});
-    QCOMPARE(durante.size(), std::size_t{6});
-    // The folder as the walk passes it: subfolders without their last '/'.
-    for (const auto& [didascalia, cartella] : durante)
-        QVERIFY2(cartella == didascalia || cartella == didascalia + QLatin1Char('/'), qPrintable(didascalia));
-    QCOMPARE(durante.back().first, radice + QStringLiteral("C"));
+    const auto testo = [&](const char* nome) { return Trova<QLabel>(b.passo5(), nome)->text(); };
+    QTRY_COMPARE(testo("LblTempo"), QStringLiteral("Tempo trascorso: 1:05"));
+    QCOMPARE(testo("LblFileTrovati"), QStringLiteral("File trovati: 2"));
+    QCOMPARE(testo("LblCartelle"), QStringLiteral("Cartelle visitate: 2"));
+    QCOMPARE(Trova<QLabel>(b.passo5(), "LblCartella")->toolTip(), QStringLiteral("Cartella: ") + radice + "A/");
+    auto* barra = Trova<QProgressBar>(b.passo5(), "PrgAvanzamento");
+    QCOMPARE(barra->maximum(), 0);  // busy: no end known
+    QCOMPARE(b.passo5().windowTitle(), radice + QStringLiteral("A"));
+    // For a screen reader: a status bar whose name is the same facts.
+    QAccessibleInterface* accessibile = QAccessible::queryAccessibleInterface(pannello);
+    QCOMPARE(accessibile->role(), QAccessible::StatusBar);
+    QCOMPARE(accessibile->text(QAccessible::Name),
+             QStringLiteral("File trovati: 2, Cartelle visitate: 2, Tempo trascorso: 1:05"));
+
+    aperto.set_value();
+    QVERIFY(finita.wait(30000));
+    QVERIFY(!pannello->isVisible());
     QCOMPARE(b.passo5().windowTitle(), QStringLiteral("Controlla il riepilogo e crea la lista! "));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
 }
 
 void TestUCreaLista::buttonsStopTheWalkMidway_data() {
@@ -396,25 +456,24 @@ void TestUCreaLista::buttonsStopTheWalkMidway() {
     ImpostaPassi(b.imp(), radice);
     b.MostraPasso5();
 
-    // The user presses the button while the walk lists folder B: the click
-    // waits in the event queue until the walk lets events run.
+    // The user presses the button while the walk lists folder B.
     const std::string cartellaB = S(radice) + "B/";
     QStringList visibiliDopoClic;
     b.fs.quandoElenca = [&](const std::string& directory) {
         if (directory != cartellaB) return;
-        QTimer::singleShot(0, &b.passo5(), [&] {
+        SulThreadDellaFinestra([&] {
             QVERIFY(Clicca(b.passo5(), qPrintable(pulsante)));
             visibiliDopoClic = Visibili();
         });
     };
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
 
     // The other window came up at once, during the walk.
     QCOMPARE(visibiliDopoClic, QStringList{mostrata});
     // The files of B are still recorded; no further folder is entered.
     QCOMPARE(NomiRegistrati(b.archivio()),
              (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
-    QCOMPARE(b.fs.elencate.back(), cartellaB);
+    QCOMPARE(b.fs.Elencate().back(), cartellaB);
     // The list is formatted from what was found; the save window stays hidden.
     QCOMPARE(b.archivio().listaCreata.Conta(), std::size_t{6});
     QCOMPARE(T(b.archivio().listaCreata[5]), QStringLiteral("TOT = 4\t\t"));
@@ -424,32 +483,124 @@ void TestUCreaLista::buttonsStopTheWalkMidway() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
+// "Annulla" pressed at every point of a small walk, from the walk's own
+// thread while it stands still there: the records are those of the
+// engine's walk stopped at the same point, whatever thread presses it.
+void TestUCreaLista::theStopAtEveryEventAcrossThreads() {
+    QTemporaryDir dir;
+    const QString radice = AlberoMusica(dir);
+    // The events: each listing and each file's facts, in the walk's order.
+    std::vector<std::string> eventi;
+    {
+        Banco b;
+        ImpostaPassi(b.imp(), radice);
+        b.MostraPasso5();
+        b.fs.quandoElenca = [&](const std::string& d) { eventi.push_back("E " + d); };
+        b.fs.quandoDati = [&](const std::string& d, const std::string& n) { eventi.push_back("D " + d + n); };
+        QVERIFY(b.FineEAttendi());
+    }
+    QCOMPARE(eventi.size(), std::size_t{5 + 6});
+    for (std::size_t k = 0; k < eventi.size(); ++k) {
+        const QByteArray traccia = QByteArray::fromStdString(std::to_string(k) + ": " + eventi[k]);
+        // The engine's own walk, stopped at the same event on its thread.
+        QStringList attesi;
+        {
+            struct : Avanzamento, Messaggi {
+                void Didascalia(const std::string&) override {}
+                void RipristinaDidascalia() override {}
+                bool Interrotto() const override { return interrotto; }
+                void Mostra(const std::string&) override {}
+                bool interrotto = false;
+            } motore;
+            ContestoProva prova;
+            Archivio archivio;
+            ImpostaPassi(archivio.impostazioni, radice);
+            std::size_t n = 0;
+            FileSystemSpia fs;
+            const auto conta = [&] {
+                if (n++ == k) motore.interrotto = true;
+            };
+            fs.quandoElenca = [&](const std::string&) { conta(); };
+            fs.quandoDati = [&](const std::string&, const std::string&) { conta(); };
+            Ambiente ambiente{fs, prova.orologio, prova.locale, prova.collazione, motore, motore};
+            Scansione scansione(archivio, ambiente);
+            scansione.ImpostaLavori(1);
+            scansione.EstraiDati(LeggiPiano(archivio.impostazioni));
+            attesi = NomiRegistrati(archivio);
+        }
+        Banco b;
+        ImpostaPassi(b.imp(), radice);
+        b.MostraPasso5();
+        std::size_t n = 0;
+        const auto premi = [&] {
+            if (n++ == k) SulThreadDellaFinestra([&] { QVERIFY(Clicca(b.passo5(), "BitBtnCancel")); });
+        };
+        b.fs.quandoElenca = [&](const std::string&) { premi(); };
+        b.fs.quandoDati = [&](const std::string&, const std::string&) { premi(); };
+        QVERIFY2(b.FineEAttendi(), traccia.constData());
+        QVERIFY2(NomiRegistrati(b.archivio()) == attesi, traccia.constData());
+        QVERIFY2(b.passo5().Interrotto(), traccia.constData());
+        QVERIFY2(Visibili() == QStringList{QStringLiteral("FrmMain")}, traccia.constData());
+    }
+}
+
+// The wizard's own file system, whose threads read ahead of the walk:
+// "Annulla" is pressed while the walk waits for its first folder.
+class PosixAlPrimoPasso : public PosixFileSystem {
+public:
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override {
+        auto vera = PosixFileSystem::Anticipa(piano);
+        if (!vera) return vera;
+        ++anticipate;
+        return std::make_unique<Trattenuta>(std::move(vera), prima);
+    }
+    // Runs once, on the walk's thread, before the walk gets its first folder.
+    std::function<void()> prima;
+    int anticipate = 0;
+
+private:
+    class Trattenuta : public LetturaCammino {
+    public:
+        Trattenuta(std::unique_ptr<LetturaCammino> vera, std::function<void()>& prima)
+            : m_vera(std::move(vera)), m_prima(prima) {}
+        const CartellaCammino* Prossima() override {
+            if (m_prima) std::exchange(m_prima, nullptr)();
+            return m_vera->Prossima();
+        }
+        const FattiFile& Fatti(std::size_t i) override { return m_vera->Fatti(i); }
+        void Interrompi() override { m_vera->Interrompi(); }
+
+    private:
+        std::unique_ptr<LetturaCammino> m_vera;
+        std::function<void()>& m_prima;
+    };
+};
+
 void TestUCreaLista::annullaStopsTheWalkThatReadsAheadWithThreads() {
-    // The wizard's own file system: threads read the folders ahead of the walk.
     QTemporaryDir dir;
     const QString radice = AlberoMusica(dir);
     for (int i = 0; i < 200; ++i) CreaFile(radice + QStringLiteral("Z/%1/z.mp3").arg(i), "z");
     ContestoProva prova;
-    PosixFileSystem fs;
+    PosixAlPrimoPasso fs;
     ui::Contesto contesto{prova.dialoghi,      prova.desktop,      prova.volumi,       fs,
                           prova.locale,        prova.orologio,     prova.collazione,   QStringLiteral("/"),
                           QStringLiteral("/"), QStringLiteral("/"), prova.preferenze};
     ui::Procedura procedura(contesto);
     ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
-    passo5.ImpostaRitmoEventi(0ms);
     ImpostaPassi(procedura.impostazioni(), radice);
     procedura.Avvia();
     ui::Consegna(&procedura.FrmMain(), &passo5);
 
-    // "Annulla" is pressed as soon as the walk first lets events run, before
-    // its first file.
     QStringList visibiliDopoClic;
-    QTimer::singleShot(0, &passo5, [&] {
-        QVERIFY(Clicca(passo5, "BitBtnCancel"));
-        visibiliDopoClic = Visibili();
-    });
-    QVERIFY(Clicca(passo5, "BitBtnFine"));
+    fs.prima = [&] {
+        SulThreadDellaFinestra([&] {
+            QVERIFY(Clicca(passo5, "BitBtnCancel"));
+            visibiliDopoClic = Visibili();
+        });
+    };
+    QVERIFY(FineEAttendi(passo5));
 
+    QCOMPARE(fs.anticipate, 1);
     QCOMPARE(visibiliDopoClic, QStringList{QStringLiteral("FrmMain")});
     // The start folder's file is still recorded; no folder is entered,
     // whatever the threads had read ahead.
@@ -477,32 +628,67 @@ void TestUCreaLista::windowBroughtUpDuringTheWalkWaitsForIt() {
     std::vector<std::pair<std::string, std::string>> impostazioni;
     b.fs.quandoElenca = [&](const std::string& directory) {
         if (directory != cartellaB) return;
-        QTimer::singleShot(0, &b.passo5(), [&] {
+        SulThreadDellaFinestra([&] {
             impostazioni = b.imp().Righe();
             QVERIFY(Clicca(b.passo5(), "BitBtnPrevious"));
             for (QWidget* finestra : QApplication::topLevelWidgets()) {
                 if (!finestra->isVisible()) continue;
                 for (QAbstractButton* pulsante : finestra->findChildren<QAbstractButton*>()) {
-                    if (!pulsante->isEnabled()) continue;
+                    if (!pulsante->isEnabled() || !pulsante->window()->isEnabled()) continue;
                     premuti << finestra->objectName() + QLatin1Char('/') + pulsante->objectName();
                     pulsante->click();
                 }
             }
         });
     };
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
 
     QCOMPARE(premuti, QStringList{});
     // The walk stopped after B as with "Precedente" alone; the settings are as they were.
-    QCOMPARE(b.fs.elencate.back(), cartellaB);
+    QCOMPARE(b.fs.Elencate().back(), cartellaB);
     QCOMPARE(NomiRegistrati(b.archivio()),
              (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
     QVERIFY(b.passo5().Interrotto());
     QVERIFY(!impostazioni.empty());
     QVERIFY(b.imp().Righe() == impostazioni);
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmTipoLista")});
-    // Once the walk has returned, step 4 answers again.
-    QVERIFY(Trova<QPushButton>(b.procedura->FrmTipoLista(), "BitBtnNext")->isEnabled());
+    // Once the walk is over, step 4 answers again.
+    QVERIFY(b.procedura->FrmTipoLista().isEnabled());
+}
+
+// A listing that does not come back (a share that stopped answering): the
+// window's thread goes on answering, the help comes up, and "Annulla" is
+// taken at once; the walk ends once the listing comes back.
+void TestUCreaLista::theWindowAnswersWhileTheWalkWaitsForAShare() {
+    QTemporaryDir dir;
+    Banco b;
+    const QString radice = AlberoMusica(dir);
+    ImpostaPassi(b.imp(), radice);
+    b.MostraPasso5();
+    std::promise<void> aperto;
+    std::shared_future<void> cancello = aperto.get_future().share();
+    std::atomic<bool> fermo{false};
+    b.fs.quandoElenca = [&](const std::string& directory) {
+        if (directory != S(radice) + "B/") return;
+        fermo = true;
+        cancello.wait();
+    };
+    QSignalSpy finita(&b.passo5(), &ui::TFrmCreaLista::CreazioneFinita);
+    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QTRY_VERIFY(fermo.load());
+
+    QVERIFY(Clicca(b.passo5(), "BitBtnHelp"));
+    QCOMPARE(b.dialoghi().Messaggi().size(), 1);
+    QVERIFY(Clicca(b.passo5(), "BitBtnCancel"));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmMain")});
+    QVERIFY(!b.procedura->FrmMain().isEnabled());  // until the walk is over
+    QVERIFY(finita.isEmpty());
+
+    aperto.set_value();
+    QVERIFY(finita.wait(30000));
+    QVERIFY(b.procedura->FrmMain().isEnabled());
+    QCOMPARE(NomiRegistrati(b.archivio()),
+             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
 }
 
 void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
@@ -513,24 +699,24 @@ void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
     ImpostaPassi(b.imp(), radice);
     b.MostraPasso5();
     const QString nessuno = T(TESTO_NESSUN_ELEMENTO);
-    b.fs.elencate.clear();
+    b.fs.DimenticaElencate();
 
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
     QCOMPARE(b.dialoghi().Messaggi(), QStringList{nessuno});
     QCOMPARE(b.dialoghi().mostrati.back().padre, &b.passo5());
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmCreaLista")});
     QVERIFY(b.Fine()->isEnabled());
     QVERIFY(b.passo5().Interrotto());
-    QCOMPARE(b.fs.elencate.size(), std::size_t{2});  // the start folder and Sotto
+    QCOMPARE(b.fs.Elencate().size(), std::size_t{2});  // the start folder and Sotto
     // Header and footer are there all the same.
     QCOMPARE(b.archivio().listaCreata.Conta(), std::size_t{2});
     QCOMPARE(T(b.archivio().listaCreata[1]), QStringLiteral("TOT = 0\t\t"));
 
     // Again in the same showing: the message again, no folder entered.
-    b.fs.elencate.clear();
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    b.fs.DimenticaElencate();
+    QVERIFY(b.FineEAttendi());
     QCOMPARE(b.dialoghi().Messaggi(), (QStringList{nessuno, nessuno}));
-    QCOMPARE(b.fs.elencate, std::vector<std::string>{S(radice)});
+    QCOMPARE(b.fs.Elencate(), std::vector<std::string>{S(radice)});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmCreaLista")});
 
     // Back to step 4 and forward again: the next "Fine" walks again.
@@ -538,10 +724,10 @@ void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
     QVERIFY(Clicca(b.procedura->FrmTipoLista(), "BitBtnNext"));
     QVERIFY(b.passo5().isVisible());
     QVERIFY(!b.passo5().Interrotto());
-    b.fs.elencate.clear();
+    b.fs.DimenticaElencate();
     CreaFile(radice + "Sotto/trovato.mp3");
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
-    QCOMPARE(b.fs.elencate.size(), std::size_t{2});
+    QVERIFY(b.FineEAttendi());
+    QCOMPARE(b.fs.Elencate().size(), std::size_t{2});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
     QCOMPARE(b.dialoghi().Messaggi().size(), 2);
 }
@@ -554,7 +740,7 @@ void TestUCreaLista::unreadableFolderReachesTheErrorReport() {
     b.fs.illeggibili.insert(S(radice) + "B/");
     b.MostraPasso5();
 
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
 
     const QString atteso = QStringLiteral("Impossibile aprire la directory \"") + radice + QStringLiteral("B/\": Permesso negato");
     QCOMPARE(b.dialoghi().Errori(), QStringList{atteso});
@@ -569,7 +755,7 @@ void TestUCreaLista::unreadableFolderReachesTheErrorReport() {
     QCOMPARE(b.archivio().listaCreata.Conta(), std::size_t{0});
 
     b.fs.illeggibili.clear();
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
     QCOMPARE(b.archivio().elencoFile.Conta(), std::size_t{6});
 }
@@ -586,7 +772,7 @@ void TestUCreaLista::unreadableTagWaitsForTheUser() {
     b.dialoghi().durante = [&](const DialoghiScriptati::Mostrato&) {
         registratiDuranteIlMessaggio = b.archivio().elencoFile.Conta();
     };
-    QVERIFY(Clicca(b.passo5(), "BitBtnFine"));
+    QVERIFY(b.FineEAttendi());
 
     const QString atteso = QStringLiteral("Impossibile leggere l'ID3 del file: \nImpossibile aprire il file \"") + radice +
                            QStringLiteral("B/b1.mp3\": Risorsa occupata");
@@ -597,6 +783,25 @@ void TestUCreaLista::unreadableTagWaitsForTheUser() {
     QCOMPARE(registratiDuranteIlMessaggio, std::size_t{2});
     QCOMPARE(b.archivio().elencoFile.Conta(), std::size_t{6});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
+}
+
+// Closed by its title bar while the walk waits in folder B, the program is
+// asked to end at once, and the walk gives up there: nothing after B.
+void TestUCreaLista::closedDuringTheWalkTheProgramEndsOnceItIsOver() {
+    QTemporaryDir dir;
+    Banco b;
+    const QString radice = AlberoMusica(dir);
+    ImpostaPassi(b.imp(), radice);
+    b.MostraPasso5();
+    b.fs.quandoElenca = [&](const std::string& directory) {
+        if (directory == S(radice) + "B/") SulThreadDellaFinestra([&] { b.passo5().close(); });
+    };
+    QVERIFY(b.FineEAttendi());
+    QCOMPARE(b.fineRichiesta, 1);
+    // Given up: not even the rest of B was recorded, no folder after it listed.
+    QCOMPARE(NomiRegistrati(b.archivio()), (QStringList{radice + "a.mp3", radice + "A/a1.mp3"}));
+    QCOMPARE(b.fs.Elencate().back(), S(radice) + "B/");
+    QVERIFY(b.dialoghi().mostrati.empty());
 }
 
 void TestUCreaLista::helpAndClose() {

@@ -29,7 +29,6 @@ namespace {
 
 using Tipo = DialoghiScriptati::Tipo;
 
-QString T(std::string_view t) { return ui::Q(t); }
 
 void CreaFile(const QString& percorso, const QByteArray& contenuto = {}) {
     QDir().mkpath(QFileInfo(percorso).absolutePath());
@@ -67,12 +66,12 @@ struct Salvataggio {
 
 // The step 5 "Fine" over a small tree, which fills the chosen fields the
 // link combo offers.
-void CreaLista(Mago& m, const QString& radice, const char* contenuti) {
+void CreaLista(Mago& m, const QString& radice, const char* contenuti, const char* ordine = "Provenienza") {
     Impostazioni& imp = m.imp();
     imp.Scrivi(chiavi::FASE1_DIRECTORY, radice.toStdString());
     imp.Scrivi(chiavi::FASE1_SOTTODIRECTORY, "TRUE");
     imp.Scrivi(chiavi::FASE2_TIPOFILE, "*.mp3;");
-    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, "Provenienza");
+    imp.Scrivi(chiavi::FASE2_ORDINAMENTO, ordine);
     imp.Scrivi(chiavi::FASE3_CONTENUTI, contenuti);
     imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
     imp.Scrivi(chiavi::FASE4_TIPOLISTA, "Lista Semplice");
@@ -84,7 +83,7 @@ void CreaLista(Mago& m, const QString& radice, const char* contenuti) {
         m.procedura->Avvia();
         ui::Consegna(&m.procedura->FrmMain(), &passo5);
     }
-    QVERIFY(Clicca(passo5, "BitBtnFine"));
+    QVERIFY(FineEAttendi(passo5));
     QVERIFY(m.procedura->FrmSalvaLista().isVisible());
 }
 
@@ -102,8 +101,6 @@ class TestUSalvaLista : public QObject {
 private slots:
     void firstVisitAndLinkChoices();
     void linkOptionsToggleByTheirHint();
-    void separatorOfTheFields_data();
-    void separatorOfTheFields();
     void navigationHelpAndExit();
     void previewOpensModallyInPlace();
 
@@ -198,28 +195,6 @@ void TestUSalvaLista::linkOptionsToggleByTheirHint() {
     ui::Consegna(&s.m.procedura->FrmMain(), &s.finestra());
     QVERIFY(s.Link()->isVisible());
     QCOMPARE(pulsante->text(), QStringLiteral(">>"));
-}
-
-void TestUSalvaLista::separatorOfTheFields_data() {
-    QTest::addColumn<QString>("memorizzato");
-    QTest::addColumn<QString>("atteso");
-    QTest::newRow("tab") << "#9"
-                         << "\t";
-    QTest::newRow("tab with blanks") << " #9 "
-                                     << "\t";
-    QTest::newRow("semicolon") << ";"
-                               << ";";
-    QTest::newRow("none") << QString() << QString();
-}
-
-void TestUSalvaLista::separatorOfTheFields() {
-    QFETCH(QString, memorizzato);
-    QFETCH(QString, atteso);
-    Mago m;
-    m.imp().Scrivi(chiavi::FASE4_SEPARATORE, memorizzato.toStdString());
-    m.procedura->Avvia();
-    ui::Consegna(&m.procedura->FrmMain(), &m.procedura->FrmSalvaLista());
-    QCOMPARE(T(m.procedura->FrmSalvaLista().SeparatoreCampi()), atteso);
 }
 
 void TestUSalvaLista::navigationHelpAndExit() {
@@ -432,28 +407,30 @@ void TestUSalvaLista::htmlSaveWithLinkOnAField() {
 void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
     QTemporaryDir dir;
     const QString nome = dir.path() + QStringLiteral("/albero.xml");
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    CreaFile(radice + "a.mp3", "x");
     Salvataggio s;
+    // The order of the list as it was made, not as the settings say now.
     s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
+    CreaLista(s.m, radice, " Nome file;", "Alfabetico");
+    s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Provenienza");
     s.Salva(ui::TFrmSalvaLista::XmlAlbero);
     QCOMPARE(s.dialoghi().mostrati.size(), std::size_t{1});
     QCOMPARE(s.dialoghi().Messaggi(),
              QStringList{QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!")});
 
     // Any other value goes on: the tree of the raw records.
-    s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "alfabetico");
-    VoceFile v;
-    v.Campo(CampoNome) = "a.mp3";
-    v.Campo(CampoPercorso) = "/dati/Musica/";
-    s.m.procedura->archivio().elencoFile.Aggiungi(v);
+    QVERIFY(Clicca(s.finestra(), "BitBtnPrevious"));
+    CreaLista(s.m, radice, " Nome file;", "alfabetico");
     s.dialoghi().RispondiFile(nome);
     s.Salva(ui::TFrmSalvaLista::XmlAlbero);
     const auto& dialogo = s.dialoghi().mostrati.at(1);
     QCOMPARE(dialogo.titolo, QStringLiteral("Salva nel file xml"));
     QCOMPARE(dialogo.testo, QStringLiteral("File Xml (*.xml)|*.xml|Tutti i File (*.*)|*.*"));
     QCOMPARE(dialogo.estensione, QStringLiteral("xml"));
-    QCOMPARE(Contenuto(nome), QByteArray("<rubricanto_filelist>\r\n\r\n<directory path=\"/dati/\">\r\n\r\n"
-                                         "<box nome=\"Musica\">\r\n\r\n<item>a.mp3</item>\r\n\r\n</box>\r\n\r\n"
-                                         "</directory>\r\n\r\n</rubricanto_filelist>\r\n"));
+    QCOMPARE(Contenuto(nome), "<rubricanto_filelist>\r\n\r\n<directory path=\"" + dir.path().toUtf8() +
+                                  "/\">\r\n\r\n<box nome=\"Musica\">\r\n\r\n<item>a.mp3</item>\r\n\r\n</box>\r\n\r\n"
+                                  "</directory>\r\n\r\n</rubricanto_filelist>\r\n");
     QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Salvataggio effettuato."));
 }
 

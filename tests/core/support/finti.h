@@ -4,6 +4,8 @@
 
 #include "core/ambiente.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -50,8 +52,10 @@ class OrologioFinto : public Orologio {
 public:
     std::int64_t Adesso() const override { return adesso; }
     DataOra OraLocale(std::int64_t istante) const override;
+    std::chrono::milliseconds Monotono() const override { return std::chrono::milliseconds(monotono.load()); }
     std::int64_t adesso = 1054130586;  // 28/05/2003 14:03:06 UTC
     std::int64_t scostamento = 0;      // fixed offset from UTC
+    std::atomic<std::int64_t> monotono{0};  // ms; moved by the test (from any thread)
 };
 
 class LocaleFinto : public Locale {
@@ -77,22 +81,37 @@ public:
     std::vector<std::string> mostrati;
 };
 
+// Records what the walk tells. `azione` runs at every event (a folder
+// visited, a file recorded), counted in `eventi`, so a test can stop or
+// give up the walk at any of them.
 class AvanzamentoFinto : public Avanzamento {
 public:
-    void Eventi() override {
-        ++eventi;
-        if (azione) azione(*this);
-    }
     void Didascalia(const std::string& testo) override { didascalie.push_back(testo); }
     void RipristinaDidascalia() override { didascalie.push_back("<ripristino>"); }
+    void CartellaVisitata(const std::string& percorso) override {
+        cartelle.push_back(percorso);
+        Evento();
+    }
+    void FileRegistrato() override {
+        ++file;
+        Evento();
+    }
     bool Interrotto() const override { return interrotto; }
     bool Abbandonato() const override { return abbandonato; }
 
     bool interrotto = false;
     bool abbandonato = false;
     int eventi = 0;
+    int file = 0;
+    std::vector<std::string> cartelle;
     std::vector<std::string> didascalie;
-    std::function<void(AvanzamentoFinto&)> azione;  // runs on every Eventi()
+    std::function<void(AvanzamentoFinto&)> azione;  // runs at every event
+
+private:
+    void Evento() {
+        ++eventi;
+        if (azione) azione(*this);
+    }
 };
 
 // All the stand-ins together, ready to give to the engine.

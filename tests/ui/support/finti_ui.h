@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -133,7 +135,9 @@ public:
     struct OrologioFisso : Orologio {
         std::int64_t Adesso() const override { return adesso; }
         DataOra OraLocale(std::int64_t istante) const override;
+        std::chrono::milliseconds Monotono() const override { return std::chrono::milliseconds(monotono.load()); }
         std::int64_t adesso = 1054130587;  // 28/05/2003 14:03:07 UTC
+        std::atomic<std::int64_t> monotono{0};  // ms, moved by the test
     } orologio;
     CollazioneIcu collazione{"it_IT"};
     QTemporaryDir cartellaPreferenze;

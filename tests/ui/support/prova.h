@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,6 +47,15 @@ inline bool Clicca(QWidget& finestra, const char* nome) {
     if (b == nullptr || !b->isEnabled()) return false;
     b->click();
     return true;
+}
+
+// "Fine" on step 5, then the events run until the walk, on its own thread,
+// is over and its outcome shown; false when the button was disabled or the
+// walk never ended.
+inline bool FineEAttendi(ui::TFrmCreaLista& passo5, int ms = 30000) {
+    QSignalSpy finita(&passo5, &ui::TFrmCreaLista::CreazioneFinita);
+    if (!Clicca(passo5, "BitBtnFine")) return false;
+    return finita.count() == 1 || finita.wait(ms);
 }
 
 // Runs `azione` once the modal dialog about to be opened is running.

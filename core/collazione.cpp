@@ -1,0 +1,7 @@
+#include "core/ambiente.h"
+
+namespace rubricanto {
+
+char32_t Collazione::Ripiega(char32_t c) const { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+}  // namespace rubricanto

@@ -1,0 +1,112 @@
+#include "ui/CreazioneLista.h"
+
+#include "core/formattazione.h"
+#include "core/scansione.h"
+#include "platform/squadra.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+#include <condition_variable>
+
+namespace rubricanto::ui {
+
+// What the walk tells reaches the counter and the caption; the stop and the
+// giving up are the two flags.
+class CreazioneLista::Avanzamento : public rubricanto::Avanzamento {
+public:
+    explicit Avanzamento(CreazioneLista& c) : m_c(c) {}
+    void Didascalia(const std::string& testo) override {
+        const std::lock_guard<std::mutex> lock(m_c.m_mutex);
+        m_c.m_didascalia = testo;
+    }
+    void RipristinaDidascalia() override {
+        const std::lock_guard<std::mutex> lock(m_c.m_mutex);
+        m_c.m_didascalia.clear();
+    }
+    void CartellaVisitata(const std::string& percorso) override { m_c.m_contatore.Cartella(percorso); }
+    void FileRegistrato() override { m_c.m_contatore.File(); }
+    bool Interrotto() const override { return m_c.m_interrotto.load(std::memory_order_relaxed); }
+    bool Abbandonato() const override { return m_c.m_abbandonato.load(std::memory_order_relaxed); }
+
+private:
+    CreazioneLista& m_c;
+};
+
+// A message handed to the window's thread; the walk waits until it was
+// closed, or until the walk is given up (the program is ending and the
+// window's thread may show nothing more).
+class CreazioneLista::Messaggi : public rubricanto::Messaggi {
+public:
+    explicit Messaggi(CreazioneLista& c) : m_c(c) {}
+    void Mostra(const std::string& testo) override {
+        struct Consegna {
+            std::mutex mutex;
+            std::condition_variable chiuso;
+            bool fatto = false;
+        };
+        auto consegna = std::make_shared<Consegna>();
+        QMetaObject::invokeMethod(
+            &m_c,
+            [consegna, mostra = m_c.m_mostra, testo] {
+                mostra(testo);
+                const std::lock_guard<std::mutex> lock(consegna->mutex);
+                consegna->fatto = true;
+                consegna->chiuso.notify_one();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(consegna->mutex);
+        while (!consegna->fatto && !m_c.m_abbandonato.load())
+            consegna->chiuso.wait_for(lock, std::chrono::milliseconds(20));
+    }
+
+private:
+    CreazioneLista& m_c;
+};
+
+CreazioneLista::CreazioneLista(Archivio& archivio, PianoGiro piano, Servizi servizi, Mostra mostra, QObject* padre)
+    : QObject(padre),
+      m_archivio(archivio),
+      m_piano(std::move(piano)),
+      m_servizi(servizi),
+      m_mostra(std::move(mostra)),
+      m_contatore(servizi.orologio) {}
+
+CreazioneLista::~CreazioneLista() {
+    Abbandona();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::string CreazioneLista::Didascalia() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_didascalia;
+}
+
+void CreazioneLista::Avvia() {
+    m_inCorso.store(true);
+    m_contatore.Inizia();
+    m_thread = std::thread([this] { Lavora(); });
+}
+
+void CreazioneLista::Lavora() {
+    Avanzamento avanzamento(*this);
+    Messaggi messaggi(*this);
+    Ambiente ambiente{m_servizi.fs, m_servizi.orologio, m_servizi.locale, m_servizi.collazione, messaggi,
+                      avanzamento};
+    try {
+        // The walk reads ahead with the number of threads the system
+        // chooses; the alphabetical order's keys and the lines of the list
+        // are made on every processor.
+        SquadraThread squadra(m_servizi.collazione, 0);
+        Scansione scansione(m_archivio, ambiente);
+        scansione.ImpostaSquadra(&squadra);
+        scansione.EstraiDati(m_piano);
+        if (!m_abbandonato.load()) m_trovati = FormattaLista(m_archivio, m_piano.forma, messaggi, &squadra);
+    } catch (...) {
+        m_errore = std::current_exception();
+    }
+    m_inCorso.store(false);
+    emit Finita();
+}
+
+}  // namespace rubricanto::ui
