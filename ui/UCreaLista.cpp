@@ -3,10 +3,10 @@
 #include "core/archivio.h"
 #include "core/passi.h"
 #include "core/scansione.h"
+#include "platform/creazione_lista.h"
 #include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
-#include "ui/CreazioneLista.h"
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
@@ -178,9 +178,13 @@ void TFrmCreaLista::BitBtnFineClick() {
 
     Contesto& c = contesto();
     const CreazioneLista::Servizi servizi{c.fs, c.orologio, c.locale, c.collazione};
-    m_creazione = std::make_unique<CreazioneLista>(procedura().archivio(), m_piano, servizi,
-                                                   [this](const std::string& testo) { Messaggio(testo); });
-    connect(m_creazione.get(), &CreazioneLista::Finita, this, [this] { FineCreazione(); });
+    // What the walk hands over runs here, in this window's event loop.
+    const auto consegna = [this](std::function<void()> compito) {
+        QMetaObject::invokeMethod(this, std::move(compito), Qt::QueuedConnection);
+    };
+    m_creazione = std::make_unique<CreazioneLista>(
+        procedura().archivio(), m_piano, servizi, consegna, [this](const std::string& testo) { Messaggio(testo); },
+        [this] { FineCreazione(); });
     // Stopped before the run (a second "Fine" after nothing was found):
     // the lists are still cleared, no folder is walked.
     if (m_interrotto) m_creazione->Interrompi();
@@ -209,6 +213,8 @@ void TFrmCreaLista::FineCreazione() {
     BitBtnAvanti->setEnabled(true);
     QApplication::restoreOverrideCursor();
     emit CreazioneFinita();
+    // Given up, the program is ending: nothing more is shown.
+    if (finita->Abbandonata()) return;
     if (const std::exception_ptr errore = finita->Errore()) {
         // The general error report, the window as it was.
         RiportaErrore(dialoghi(), this, errore);

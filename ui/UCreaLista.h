@@ -15,9 +15,11 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
 
-namespace rubricanto::ui {
-
+namespace rubricanto {
 class CreazioneLista;
+}
+
+namespace rubricanto::ui {
 
 // What step 5 shows while the walk runs: the files found, the folders
 // visited, the folder in progress and the time taken, over a busy bar. For

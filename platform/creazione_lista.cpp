@@ -1,15 +1,14 @@
-#include "ui/CreazioneLista.h"
+#include "platform/creazione_lista.h"
 
 #include "core/formattazione.h"
 #include "core/scansione.h"
 #include "platform/squadra.h"
 
-#include <QMetaObject>
-
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 
-namespace rubricanto::ui {
+namespace rubricanto {
 
 // What the walk tells reaches the counter and the caption; the stop and the
 // giving up are the two flags.
@@ -33,43 +32,43 @@ private:
     CreazioneLista& m_c;
 };
 
-// A message handed to the window's thread; the walk waits until it was
-// closed, or until the walk is given up (the program is ending and the
-// window's thread may show nothing more).
+// A message handed to the face's thread; the walk waits until it was
+// closed, or until the walk is given up (the program is ending, and the
+// face's thread may run nothing more). The state is shared with the task,
+// which may still run after the walk stopped waiting.
 class CreazioneLista::Messaggi : public rubricanto::Messaggi {
 public:
     explicit Messaggi(CreazioneLista& c) : m_c(c) {}
     void Mostra(const std::string& testo) override {
-        struct Consegna {
+        struct Stato {
             std::mutex mutex;
             std::condition_variable chiuso;
             bool fatto = false;
         };
-        auto consegna = std::make_shared<Consegna>();
-        QMetaObject::invokeMethod(
-            &m_c,
-            [consegna, mostra = m_c.m_mostra, testo] {
-                mostra(testo);
-                const std::lock_guard<std::mutex> lock(consegna->mutex);
-                consegna->fatto = true;
-                consegna->chiuso.notify_one();
-            },
-            Qt::QueuedConnection);
-        std::unique_lock<std::mutex> lock(consegna->mutex);
-        while (!consegna->fatto && !m_c.m_abbandonato.load())
-            consegna->chiuso.wait_for(lock, std::chrono::milliseconds(20));
+        auto stato = std::make_shared<Stato>();
+        m_c.m_consegna([stato, mostra = m_c.m_mostra, testo] {
+            mostra(testo);
+            const std::lock_guard<std::mutex> lock(stato->mutex);
+            stato->fatto = true;
+            stato->chiuso.notify_one();
+        });
+        std::unique_lock<std::mutex> lock(stato->mutex);
+        while (!stato->fatto && !m_c.m_abbandonato.load())
+            stato->chiuso.wait_for(lock, std::chrono::milliseconds(20));
     }
 
 private:
     CreazioneLista& m_c;
 };
 
-CreazioneLista::CreazioneLista(Archivio& archivio, PianoGiro piano, Servizi servizi, Mostra mostra, QObject* padre)
-    : QObject(padre),
-      m_archivio(archivio),
+CreazioneLista::CreazioneLista(Archivio& archivio, PianoGiro piano, Servizi servizi, Consegna consegna, Mostra mostra,
+                               Finita finita)
+    : m_archivio(archivio),
       m_piano(std::move(piano)),
       m_servizi(servizi),
+      m_consegna(std::move(consegna)),
       m_mostra(std::move(mostra)),
+      m_finita(std::move(finita)),
       m_contatore(servizi.orologio) {}
 
 CreazioneLista::~CreazioneLista() {
@@ -83,7 +82,6 @@ std::string CreazioneLista::Didascalia() const {
 }
 
 void CreazioneLista::Avvia() {
-    m_inCorso.store(true);
     m_contatore.Inizia();
     m_thread = std::thread([this] { Lavora(); });
 }
@@ -105,8 +103,7 @@ void CreazioneLista::Lavora() {
     } catch (...) {
         m_errore = std::current_exception();
     }
-    m_inCorso.store(false);
-    emit Finita();
+    m_consegna(m_finita);
 }
 
-}  // namespace rubricanto::ui
+}  // namespace rubricanto
