@@ -150,6 +150,10 @@ std::string NomeSegnale(int numero) {
     }
 }
 
+// A target that exists while --yes was not given, before the walk or found
+// there as the list is saved.
+std::string FileEsiste() { return std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)"; }
+
 // The one line of a run stopped by a signal, and its exit status.
 int Fermato(Terminale& terminale, const Opzioni& o) {
     const int numero = terminale.Segnale();
@@ -183,8 +187,14 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
         richiesta.html.campoLink = campoLink;
         richiesta.html.linkApri = campoLink == 0;
         richiesta.fermo = [&terminale] { return terminale.Interrotto(); };
+        // Without --yes a file that took the target's name during the run is
+        // not replaced.
+        richiesta.sostituibile = o.si;
         ServiziFilePosix file;
         SalvaLista(archivio, richiesta, file);
+    } catch (const ErroreFileEsistente&) {
+        terminale.Mostra(FileEsiste());
+        return ArgomentiErrati;
     } catch (const ErroreApertura& e) {
         terminale.Mostra(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return ErroreLetturaScrittura;

@@ -11,6 +11,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -193,6 +194,40 @@ TEST_F(Batch, RefusalsAndTheirExitStatus) {
     }
     EXPECT_EQ(Leggi(esistente), "mio");
     EXPECT_FALSE(fs::exists(radice / "a.xml"));
+}
+
+// A file that takes the target's name while the list is being made is not
+// replaced without --yes: the same words as before the walk, exit 2.
+TEST_F(Batch, AFileThatTakesTheTargetsNameDuringTheWalkIsReplacedOnlyWithYes) {
+    class NasceDurante : public test::FileSystemFinto {
+    public:
+        void Elenca(const std::string& directory, std::vector<std::string>& file,
+                    std::vector<std::string>& sottodirectory) override {
+            if (!bersaglio.empty()) Scrivi(bersaglio, "di un altro");
+            FileSystemFinto::Elenca(directory, file, sottodirectory);
+        }
+        fs::path bersaglio;
+    } finto;
+    finto.AggiungiFile("/m/a.mp3");
+    for (const char* tipo : {"text", "html", "xml"}) {
+        SCOPED_TRACE(tipo);
+        finto.bersaglio = radice / (std::string("nuovo.") + tipo);
+        const std::vector<std::string> argomenti = {impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", tipo,
+                                                    finto.bersaglio.string()};
+        EXPECT_EQ(Esegui(argomenti, &finto), 2);
+        EXPECT_EQ(errori, "Attenzione: il file esiste già! Sovrascriverlo?\n(usare --yes per sostituirlo)\n");
+        EXPECT_EQ(Leggi(finto.bersaglio), "di un altro");
+        fs::remove(finto.bersaglio);
+        std::vector<std::string> conSi = argomenti;
+        conSi.push_back("--yes");
+        EXPECT_EQ(Esegui(conSi, &finto), 0) << errori;
+        EXPECT_NE(Leggi(finto.bersaglio), "di un altro");
+    }
+    // Nothing left behind but the targets.
+    std::vector<std::string> nomi;
+    for (const auto& voce : fs::directory_iterator(radice)) nomi.push_back(voce.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Musica", "imp.txt", "nuovo.html", "nuovo.text", "nuovo.xml"}));
 }
 
 TEST_F(Batch, SettingsFileErrorsNameTheirLine) {

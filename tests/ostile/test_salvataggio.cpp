@@ -6,6 +6,8 @@
 #include "batch_prova.h"
 #include "controlli.h"
 
+#include "platform/scrittura_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,6 +297,59 @@ TEST_F(Salvataggio, SigintSigtermAndSighupStopTheRunWithoutTouchingTheTarget) {
             EXPECT_EQ(test::LeggiTutto(bersaglio), vecchia);
         }
         EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// Two runs saving to one new name, neither with --yes: one saves, the other
+// finds the file there (before its walk, as it opens the target, or as its
+// list takes the name) and says so; never do both succeed.
+TEST_F(Salvataggio, TwoSavesToOneNewNameWithoutYesNeverBothSucceed) {
+    const std::string esiste = "Attenzione: il file esiste già! Sovrascriverlo?\n(usare --yes per sostituirlo)\n";
+    for (int giro = 0; giro < 6; ++giro) {
+        SCOPED_TRACE(giro);
+        unlink(bersaglio.c_str());
+        const std::vector<std::string> argomenti = {s_impostazioni, "--save", "text", bersaglio};
+        Processo a(argomenti);
+        Processo b(argomenti);
+        const Processo::Fine fa = a.Attendi();
+        const Processo::Fine fb = b.Attendi();
+        std::multiset<std::string> esiti = {std::to_string(fa.stato) + " " + fa.errori,
+                                            std::to_string(fb.stato) + " " + fb.errori};
+        EXPECT_EQ(esiti, (std::multiset<std::string>{"0 Salvataggio effettuato.\n", "2 " + esiste}));
+        EXPECT_EQ(test::LeggiTutto(bersaglio), *s_nuova);
+        EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// The last moment of that race, held still: a file takes the name after the
+// new list was written, before it takes the target's place. Unless replacing
+// was allowed, that file stays and the save says the file exists, by either
+// road (the unnamed file linked, the hidden one renamed).
+TEST(SalvataggioNuovo, AFileThatAppearsBeforeTheListTakesTheNameIsReplacedOnlyWhenAllowed) {
+    test::CartellaTemporanea cartella;
+    const std::string t = cartella.Percorso() + "lista.txt";
+    for (const bool nascosto : {false, true}) {
+        SCOPED_TRACE(nascosto ? "hidden named file" : "unnamed file");
+        ServiziFilePosix servizi(nascosto);
+        for (const bool sostituibile : {false, true}) {
+            SCOPED_TRACE(sostituibile ? "replacing allowed" : "replacing not allowed");
+            unlink(t.c_str());
+            const auto file = servizi.Sostituisci(t, sostituibile);
+            file->Scrivi("la lista\r\n");
+            test::ScriviFile(t, "di un altro");
+            bool esistente = false;
+            try {
+                file->Completa();
+            } catch (const ErroreFileEsistente&) {
+                esistente = true;
+                file->Abbandona();
+            }
+            EXPECT_EQ(esistente, !sostituibile);
+            EXPECT_EQ(test::LeggiTutto(t), sostituibile ? "la lista\r\n" : "di un altro");
+            EXPECT_EQ(Voci(cartella.Percorso()), std::set<std::string>{"lista.txt"});
+        }
+        // Already there as the save begins: refused before anything is written.
+        EXPECT_THROW(servizi.Sostituisci(t, false), ErroreFileEsistente);
     }
 }
 
