@@ -19,6 +19,7 @@ const std::atomic<int>& SegnaliDiArresto() {
     sigemptyset(&azione.sa_mask);
     azione.sa_flags = SA_RESTART | SA_RESETHAND;
     for (const int numero : {SIGINT, SIGTERM, SIGHUP}) sigaction(numero, &azione, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
     return g_segnale;
 }
 

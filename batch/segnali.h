@@ -8,12 +8,16 @@
 // ends with 128 + the signal's number. A second such signal ends the
 // program at once (the handler is reset after the first one), without a
 // partial list: the target is replaced only by a whole one.
+//
+// SIGXFSZ is ignored: past a file size limit (ulimit -f) a write fails
+// with EFBIG, like a write to a full disk, and the save puts things back.
 
 #include <atomic>
 
 namespace rubricanto::batch {
 
-// Installs the handlers; the flag holds 0 until one of the signals arrives.
+// Installs the handlers (and ignores SIGXFSZ); the flag holds 0 until one
+// of the signals arrives.
 const std::atomic<int>& SegnaliDiArresto();
 
 }  // namespace rubricanto::batch

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <poll.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -36,12 +37,17 @@ using Orologio = std::chrono::steady_clock;
 // rubricanto-batch as a child process, its standard error caught.
 class Processo {
 public:
-    // `uscita`: where its standard output goes (-1: /dev/null).
-    Processo(const std::vector<std::string>& argomenti, int uscita = -1) {
+    // `uscita`: where its standard output goes (-1: /dev/null);
+    // `limiteFile`: the size its files may not grow past (RLIMIT_FSIZE; 0:
+    // none), with SIGXFSZ as a new process has it (it would kill it).
+    Processo(const std::vector<std::string>& argomenti, int uscita = -1, rlim_t limiteFile = 0) {
         int tubo[2];
         if (pipe2(tubo, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         m_pid = fork();
         if (m_pid == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limite{limiteFile, limiteFile};
+            if (limiteFile > 0 && setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
             const int nulla = open("/dev/null", O_WRONLY);
             dup2(uscita >= 0 ? uscita : nulla, STDOUT_FILENO);
             dup2(tubo[1], STDERR_FILENO);
@@ -296,6 +302,28 @@ TEST_F(Salvataggio, SigintSigtermAndSighupStopTheRunWithoutTouchingTheTarget) {
             EXPECT_EQ(f.errori, std::string("Interrotto da ") + c.nome + ": nessun file è stato scritto.\n");
             EXPECT_EQ(test::LeggiTutto(bersaglio), vecchia);
         }
+        EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// A file size limit (ulimit -f) is a write error like a full disk: the
+// program says so and ends with 3, the old list stays whole and an append
+// is cut back to its old bytes, instead of the program being killed by
+// SIGXFSZ with a cut tail left behind.
+TEST_F(Salvataggio, AFileSizeLimitIsAWriteErrorAndEveryKindPutsTheOldBytesBack) {
+    constexpr rlim_t kLimite = 128 * 1024;
+    const std::string breve = "vecchia lista\r\n";  // an append that fails part way
+    for (const char* tipo : {"text", "html", "xml", "append"}) {
+        SCOPED_TRACE(tipo);
+        const bool aggiunta = std::string(tipo) == "append";
+        const std::string prima = aggiunta ? breve : vecchia;
+        test::ScriviFile(bersaglio, prima);
+        Processo p(Argomenti(tipo), -1, kLimite);
+        const Processo::Fine f = p.Attendi();
+        EXPECT_EQ(f.segnale, 0);
+        EXPECT_EQ(f.stato, 3);
+        EXPECT_EQ(f.errori, "Errore di scrittura nel file \"" + bersaglio + "\": " + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(test::LeggiTutto(bersaglio), prima);
         EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
     }
 }
