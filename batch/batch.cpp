@@ -1,4 +1,5 @@
 #include "batch/batch.h"
+#include "batch/segnali.h"
 
 #include "core/archivio.h"
 #include "core/formattazione.h"
@@ -7,6 +8,7 @@
 #include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
+#include "platform/descrittore.h"
 #include "platform/scrittura_file.h"
 #include "platform/squadra.h"
 
@@ -14,10 +16,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rubricanto::batch {
 
@@ -111,20 +114,67 @@ struct Opzioni {
     unsigned lavori = 0;  // 0: automatic
 };
 
-bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string& errore) {
-    std::ifstream f(percorso, std::ios::binary);
-    if (!f) {
+// A settings file is a few hundred bytes: anything larger than this is not one.
+constexpr std::size_t kMassimoImpostazioni = 16u << 20;
+
+// Why a path that is no regular file cannot be a settings file.
+std::string NonRegolare(mode_t modo) {
+    if (S_ISDIR(modo)) return "è una directory, non un file";
+    if (S_ISFIFO(modo)) return "è una FIFO (pipe con nome), non un file regolare";
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return "è un dispositivo, non un file regolare";
+    if (S_ISSOCK(modo)) return "è un socket, non un file regolare";
+    return "non è un file regolare";
+}
+
+enum class Lettura { Letta, Rifiutata, Fermata };
+
+// Reads the settings file whole. Only a regular file of at most 16 MiB is
+// read: a FIFO, a device or a folder is refused at once (opened without
+// waiting for a writer). A call interrupted by a signal is made again
+// unless that signal stops the program, and while the file is read the
+// signals do interrupt a wait (a share that does not answer).
+Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::string& contenuto,
+                  std::string& errore) {
+    const ChiamateInterrompibili interrompibili;
+    const auto riprova = [&terminale] { return errno == EINTR && !terminale.Interrotto(); };
+    int aperto;
+    do {
+        aperto = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (aperto < 0 && riprova());
+    const Descrittore fd(aperto);
+    struct stat st {};
+    if (!fd.Aperto() || fstat(fd.fd(), &st) != 0) {
+        if (errno == EINTR) return Lettura::Fermata;
         errore = std::strerror(errno);
-        return false;
+        return Lettura::Rifiutata;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        errore = std::strerror(errno);
-        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errore = NonRegolare(st.st_mode);
+        return Lettura::Rifiutata;
     }
-    contenuto = s.str();
-    return true;
+    const std::string troppo = "è più grande di 16 MiB: non è un file di impostazioni";
+    if (static_cast<std::uint64_t>(st.st_size) > kMassimoImpostazioni) {
+        errore = troppo;
+        return Lettura::Rifiutata;
+    }
+    contenuto.clear();
+    char blocco[1u << 16];
+    for (;;) {
+        const ssize_t n = read(fd.fd(), blocco, sizeof blocco);
+        if (n == 0) return Lettura::Letta;
+        if (n < 0) {
+            if (riprova()) continue;
+            if (errno == EINTR) return Lettura::Fermata;
+            errore = std::strerror(errno);
+            return Lettura::Rifiutata;
+        }
+        // A file that grew after it was looked at is held to the same limit.
+        if (contenuto.size() + static_cast<std::size_t>(n) > kMassimoImpostazioni) {
+            errore = troppo;
+            return Lettura::Rifiutata;
+        }
+        contenuto.append(blocco, static_cast<std::size_t>(n));
+    }
 }
 
 class UscitaFlusso : public Uscita {
@@ -420,9 +470,13 @@ std::optional<int> CaricaDaFile(Giro& g) {
     Impostazioni& imp = g.archivio.impostazioni;
     std::string testo;
     std::string motivo;
-    if (!LeggiFile(o.impostazioni, testo, motivo))
-        return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
-                        ArgomentiErrati);
+    switch (LeggiFile(o.impostazioni, g.terminale, testo, motivo)) {
+        case Lettura::Letta: break;
+        case Lettura::Fermata: return Fermato(g.terminale, o);
+        case Lettura::Rifiutata:
+            return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
+                            ArgomentiErrati);
+    }
     if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
         return g.Errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
     for (const auto& [nome, valore] : o.set) {
@@ -453,6 +507,14 @@ std::optional<int> PreparaImpostazioni(Giro& g) {
     const auto normalizzate = NormalizzaEstensioni(maschere);
     if (!normalizzate) return g.Errore(testi::ESTENSIONE_NON_CORRETTA, ArgomentiErrati);
     imp.Scrivi(chiavi::FASE2_TIPOFILE, *normalizzate);
+    return std::nullopt;
+}
+
+// The fields and widths the list is made of, which a settings file written
+// by hand may lack.
+std::optional<int> ControllaCampi(Giro& g) {
+    const std::string motivo = CompletaChiaviLista(g.archivio.impostazioni);
+    if (!motivo.empty()) return g.Errore(motivo, ArgomentiErrati);
     return std::nullopt;
 }
 
@@ -542,6 +604,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     Giro g{servizi, terminale, {}, {}, 0};
     if (const auto fine = LeggiArgomenti(argomenti, g)) return *fine;
     if (const auto fine = PreparaImpostazioni(g)) return *fine;
+    if (const auto fine = ControllaCampi(g)) return *fine;
     if (const auto fine = ControllaDestinazione(g)) return *fine;
     MessaggiContati messaggi(terminale);
     if (const auto fine = CreaLista(g, messaggi)) return *fine;

@@ -20,4 +20,21 @@ namespace rubricanto::batch {
 // of the signals arrives.
 const std::atomic<int>& SegnaliDiArresto();
 
+// While one lives, the three signals make a blocking call of this process
+// fail with EINTR rather than start again once the handler has run, so a
+// wait that might not end (a file on a share that does not answer) is
+// broken by the first signal. The handlers are put back as they were
+// (calls started again) when it ends. Does nothing where SegnaliDiArresto
+// did not install them.
+class ChiamateInterrompibili {
+public:
+    ChiamateInterrompibili();
+    ~ChiamateInterrompibili();
+    ChiamateInterrompibili(const ChiamateInterrompibili&) = delete;
+    ChiamateInterrompibili& operator=(const ChiamateInterrompibili&) = delete;
+
+private:
+    bool m_cambiati[3] = {};
+};
+
 }  // namespace rubricanto::batch

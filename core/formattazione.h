@@ -42,6 +42,15 @@ inline constexpr std::string_view LINK_APRI = "[APRI]";
 void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella);
 void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 
+// The keys of a settings file written outside the wizard, checked as the
+// formatter needs them: FASE3_LUNGHEZZA absent becomes "Variabile" (what
+// step 3 writes when the widths are not fixed). Refused, with the reason
+// returned: a FASE3_CONTENUTI that names no field ("Attenzione, nessun
+// dato selezionato!", as step 3 says), or a name that is none of the ten,
+// and fixed widths that give none of the chosen fields a column. Empty
+// when the keys make a list.
+std::string CompletaChiaviLista(Impostazioni& impostazioni);
+
 // Appends header, one line per record and footer to ListaCreata. When
 // ElencoFile is empty it shows "ATTENZIONE! Nessun elemento trovato!" and
 // sets `interrotto`. Control characters inside values become blanks, so a
