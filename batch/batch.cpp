@@ -519,7 +519,10 @@ std::optional<int> ControllaCampi(Giro& g) {
 }
 
 // What the save will need, checked before the walk: the link's field, the
-// XML's order, the file to append to or to replace.
+// XML's order, the file to append to or to replace, and that it can be
+// written at all (its folder there and open to a new file, or the file
+// itself writable), so that nothing is walked for a list that could not be
+// saved.
 std::optional<int> ControllaDestinazione(Giro& g) {
     const Opzioni& o = g.opzioni;
     const Impostazioni& imp = g.archivio.impostazioni;
@@ -533,10 +536,15 @@ std::optional<int> ControllaDestinazione(Giro& g) {
                             ArgomentiErrati);
     }
     if (o.tipo == TipoLista::Xml && XmlRifiutato(imp)) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
-    if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso))
-        return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
-    if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
-        return g.Errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
+    if (!o.tipo) return std::nullopt;
+    const std::string nonScrivibile(testi::IMPOSSIBILE_SCRIVERE);
+    if (o.percorso.empty()) return g.Errore(nonScrivibile + "il percorso del file è vuoto", ArgomentiErrati);
+    // A folder is no file: not found to add to, and no file that exists.
+    const bool aggiunta = o.tipo == TipoLista::Aggiungi;
+    if (aggiunta && !EsisteFile(o.percorso)) return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (!aggiunta && EsisteFile(o.percorso) && !o.si) return g.Errore(FileEsiste(), ArgomentiErrati);
+    if (const std::string motivo = MotivoNonScrivibile(o.percorso, aggiunta); !motivo.empty())
+        return g.Errore(nonScrivibile + motivo, ArgomentiErrati);
     return std::nullopt;
 }
 

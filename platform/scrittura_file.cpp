@@ -67,6 +67,57 @@ bool EsisteFile(const std::string& percorso) {
     return !percorso.empty() && stat(percorso.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The folder that holds `percorso` ("." for a bare name).
+std::string CartellaDi(const std::string& percorso) {
+    const auto barra = percorso.rfind('/');
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? "/" : percorso.substr(0, barra);
+}
+
+// The folder takes a new file: 0, or the reason it does not.
+int CartellaScrivibile(const std::string& cartella) {
+    struct stat st {};
+    if (stat(cartella.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return access(cartella.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta) {
+    const auto motivo = [&percorso](int codice) { return DescriviErrore("Impossibile creare il file", percorso, codice); };
+    struct stat st {};
+    const bool esiste = stat(percorso.c_str(), &st) == 0;
+    const int codice = errno;
+    if (esiste && S_ISDIR(st.st_mode))
+        return DescriviErrore(aggiunta ? "Impossibile aprire il file" : "Impossibile creare il file", percorso, EISDIR);
+    if (aggiunta) {
+        std::string errore;
+        return FileAggiunta::Apri(percorso, errore) ? std::string() : errore;
+    }
+    // Written as it is, through its descriptor.
+    if (percorso.rfind("/dev/", 0) == 0 || percorso.rfind("/proc/", 0) == 0) return {};
+    if (!esiste) {
+        struct stat collegamento {};
+        // A dangling link makes the file it names, wherever that is.
+        if (codice == ENOENT && lstat(percorso.c_str(), &collegamento) == 0) return {};
+        if (codice != ENOENT) return motivo(codice);
+        const int cartella = CartellaScrivibile(CartellaDi(percorso));
+        return cartella == 0 ? std::string() : motivo(cartella);
+    }
+    if (access(percorso.c_str(), W_OK) == 0) return {};
+    const int scritto = errno;
+    // Not writable itself, it may still be replaced through its folder.
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return motivo(scritto);
+    char* vero = realpath(percorso.c_str(), nullptr);
+    const std::string cartella = CartellaDi(vero != nullptr ? std::string(vero) : percorso);
+    std::free(vero);
+    const int inCartella = CartellaScrivibile(cartella);
+    return inCartella == 0 ? std::string() : motivo(inCartella);
+}
+
 // ---- Append ----------------------------------------------------------------------
 
 std::unique_ptr<FileAggiunta> FileAggiunta::Apri(const std::string& percorso, std::string& errore) {

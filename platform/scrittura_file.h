@@ -11,6 +11,15 @@ namespace rubricanto {
 
 bool EsisteFile(const std::string& percorso);
 
+// Why a save to `percorso` could not even start, looked at before any work
+// is done, in the words the save itself would use ("Impossibile creare il
+// file ..." with the system's reason); empty when it may start. An append
+// (`aggiunta`) needs a file this process may open for writing. A new list
+// needs a folder that takes a new file (it must exist, and be readable,
+// writable and searchable) or, over an existing file, that file writable
+// (it is then written in place). A folder named as the file is refused.
+std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta);
+
 // An existing file opened for writing in place (for the append).
 class FileAggiunta : public FileAccodato {
 public:

@@ -13,8 +13,10 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -190,8 +192,6 @@ TEST_F(Batch, RefusalsAndTheirExitStatus) {
          "--link: \"Percorso\" non è uno dei campi scelti"},
         {{imp, "--set", "FASE2_TIPOFILE=flac"}, 1, "ATTENZIONE! Nessun elemento trovato!"},
         {{imp, "--save", "text", "/dev/full", "--yes"}, 3, "Errore di scrittura nel file \"/dev/full\""},
-        {{imp, "--save", "text", (radice / "no" / "dir.txt").string()}, 3,
-         "Impossibile scrivere nel file specificato:\nImpossibile creare il file"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(Esegui(c.argomenti), c.esito) << errori;
@@ -270,6 +270,46 @@ TEST_F(Batch, SettingsFilesThatAreNoFilesOrLackWhatTheListNeeds) {
         EXPECT_EQ(errori, c.errori);
         EXPECT_EQ(uscita, c.esito == 0 ? riferimento : "");
     }
+}
+
+// A target that cannot be saved to is found before any folder is walked:
+// exit 2, the save's own words, nothing made.
+TEST_F(Batch, EveryTargetIsCheckedBeforeTheWalk) {
+    test::FileSystemFinto finto;
+    finto.AggiungiFile("/m/a.mp3");
+    const fs::path cartella = radice / "cartella";
+    fs::create_directories(cartella);
+    const fs::path file = radice / "file.txt";
+    Scrivi(file, "mio");
+    const std::string scrivere = "Impossibile scrivere nel file specificato:\n";
+    const auto creare = [&](const fs::path& p, int codice) {
+        return scrivere + "Impossibile creare il file \"" + p.string() + "\": " + std::strerror(codice) + "\n";
+    };
+    struct Caso {
+        const char* tipo;
+        std::string percorso;
+        std::string errori;
+    };
+    const std::vector<Caso> casi = {
+        {"text", "", scrivere + "il percorso del file è vuoto\n"},
+        {"append", "", scrivere + "il percorso del file è vuoto\n"},
+        {"text", cartella.string(), creare(cartella, EISDIR)},
+        {"xml", cartella.string() + "/", creare(cartella.string() + "/", EISDIR)},
+        {"append", cartella.string(), "Errore! File non trovato!\n"},
+        {"html", (radice / "manca" / "l.htm").string(), creare(radice / "manca" / "l.htm", ENOENT)},
+        {"append", (radice / "manca" / "l.txt").string(), "Errore! File non trovato!\n"},
+        {"text", (file / "l.txt").string(), creare(file / "l.txt", ENOTDIR)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + " \"" + c.percorso + "\"");
+        finto.elencate.clear();
+        EXPECT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", c.tipo, c.percorso, "--yes"}, &finto), 2);
+        EXPECT_EQ(errori, c.errori);
+        EXPECT_TRUE(finto.elencate.empty()) << "walked " << finto.elencate.front();
+    }
+    EXPECT_EQ(Leggi(file), "mio");
+    EXPECT_TRUE(fs::is_empty(cartella));
+    EXPECT_FALSE(fs::exists(radice / "manca"));
 }
 
 // A file that takes the target's name while the list is being made is not
