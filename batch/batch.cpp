@@ -336,19 +336,26 @@ const Opzione kOpzioni[] = {
      {"imposta una chiave dopo la lettura del file"}, LeggiSet},
     {"--save", "", "TIPO PERCORSO", false, "--save vuole TIPO e PERCORSO",
      {"salva la lista; TIPO: text, html, html-links, append, xml",
-      "(senza --save la lista va sullo standard output)"},
+      "(senza --save la lista va sullo standard output). Il file",
+      "è controllato prima di leggere le cartelle: la cartella",
+      "deve esistere e accettare un file nuovo, o il file essere",
+      "scrivibile. Oltre il limite di dimensione dei file di",
+      "ulimit la scrittura fallisce come su un disco pieno."},
      LeggiSave},
     {"--link", "", "CAMPO", false, "--link vuole il nome di un campo",
      {"campo del link per html-links: [APRI] (predefinito) o il", "nome di un campo scelto"}, LeggiLink},
     {"--yes", "", "", false, "",
      {"sostituisce un file esistente (il vecchio resta intero",
-      "finché la lista nuova non è completa e sul disco)"},
+      "finché la lista nuova non è completa e sul disco); senza",
+      "--yes neanche un file apparso durante il giro è sostituito"},
      LeggiYes},
     {"--jobs", "", "N", false, "--jobs vuole un numero da 1 a 256",
      {"legge le cartelle con N thread in tutto (da 1 a 256);",
       "1 è il giro con un solo thread; senza --jobs il numero è",
       "scelto da sé: uno per processore (almeno 2), e fino a 16",
-      "mentre aspettano il disco; da 8 a 16 su un disco di rete.", "La lista è la stessa byte per byte."},
+      "mentre aspettano il disco; su un disco di rete da 16 a 32,",
+      "e fino a 64 mentre aspettano. La lista è la stessa byte",
+      "per byte."},
      LeggiJobs},
 };
 
@@ -585,6 +592,9 @@ std::string Uso() {
            "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
            "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE,\n"
            "più FASE3_TAG_COMPLETI; righe vuote e righe che iniziano con # sono ignorate).\n"
+           "Solo un file regolare, fino a 16 MiB (un BOM UTF-8 all'inizio è ignorato); una\n"
+           "riga con un byte NUL è rifiutata. FASE3_LUNGHEZZA assente vale Variabile;\n"
+           "FASE3_CONTENUTI deve nominare almeno un campo.\n"
            "\n"
            "  FASE3_TAG_COMPLETI=TRUE\n"
            "                      se si cercano solo i file di un formato audio (una sola\n"
@@ -601,7 +611,8 @@ std::string Uso() {
            ListaOpzioni() +
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
-           "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
+           "2 argomenti o impostazioni errati, o un file di destinazione che non si può\n"
+           "scrivere o che esiste già senza --yes; 3 una directory o un file non si è potuto\n"
            "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata);\n"
            "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
