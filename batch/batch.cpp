@@ -1,4 +1,5 @@
 #include "batch/batch.h"
+#include "batch/segnali.h"
 
 #include "core/archivio.h"
 #include "core/formattazione.h"
@@ -10,6 +11,7 @@
 #include "core/scrittori.h"
 #include "core/testi.h"
 #include "core/testo.h"
+#include "platform/descrittore.h"
 #include "platform/scrittura_file.h"
 #include "platform/squadra.h"
 
@@ -17,11 +19,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rubricanto::batch {
@@ -138,20 +141,67 @@ struct Opzioni {
     bool avanzamento = true;   // the line of progress, when standard error is a terminal
 };
 
-bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string& errore) {
-    std::ifstream f(percorso, std::ios::binary);
-    if (!f) {
+// A settings file is a few hundred bytes: anything larger than this is not one.
+constexpr std::size_t kMassimoImpostazioni = 16u << 20;
+
+// Why a path that is no regular file cannot be a settings file.
+std::string NonRegolare(mode_t modo) {
+    if (S_ISDIR(modo)) return "è una directory, non un file";
+    if (S_ISFIFO(modo)) return "è una FIFO (pipe con nome), non un file regolare";
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return "è un dispositivo, non un file regolare";
+    if (S_ISSOCK(modo)) return "è un socket, non un file regolare";
+    return "non è un file regolare";
+}
+
+enum class Lettura { Letta, Rifiutata, Fermata };
+
+// Reads the settings file whole. Only a regular file of at most 16 MiB is
+// read: a FIFO, a device or a folder is refused at once (opened without
+// waiting for a writer). A call interrupted by a signal is made again
+// unless that signal stops the program, and while the file is read the
+// signals do interrupt a wait (a share that does not answer).
+Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::string& contenuto,
+                  std::string& errore) {
+    const ChiamateInterrompibili interrompibili;
+    const auto riprova = [&terminale] { return errno == EINTR && !terminale.Interrotto(); };
+    int aperto;
+    do {
+        aperto = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (aperto < 0 && riprova());
+    const Descrittore fd(aperto);
+    struct stat st {};
+    if (!fd.Aperto() || fstat(fd.fd(), &st) != 0) {
+        if (errno == EINTR) return Lettura::Fermata;
         errore = std::strerror(errno);
-        return false;
+        return Lettura::Rifiutata;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (f.bad()) {
-        errore = std::strerror(errno);
-        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errore = NonRegolare(st.st_mode);
+        return Lettura::Rifiutata;
     }
-    contenuto = s.str();
-    return true;
+    const std::string troppo = "è più grande di 16 MiB: non è un file di impostazioni";
+    if (static_cast<std::uint64_t>(st.st_size) > kMassimoImpostazioni) {
+        errore = troppo;
+        return Lettura::Rifiutata;
+    }
+    contenuto.clear();
+    char blocco[1u << 16];
+    for (;;) {
+        const ssize_t n = read(fd.fd(), blocco, sizeof blocco);
+        if (n == 0) return Lettura::Letta;
+        if (n < 0) {
+            if (riprova()) continue;
+            if (errno == EINTR) return Lettura::Fermata;
+            errore = std::strerror(errno);
+            return Lettura::Rifiutata;
+        }
+        // A file that grew after it was looked at is held to the same limit.
+        if (contenuto.size() + static_cast<std::size_t>(n) > kMassimoImpostazioni) {
+            errore = troppo;
+            return Lettura::Rifiutata;
+        }
+        contenuto.append(blocco, static_cast<std::size_t>(n));
+    }
 }
 
 class UscitaFlusso : public Uscita {
@@ -176,6 +226,10 @@ std::string NomeSegnale(int numero) {
         default: return "il segnale " + std::to_string(numero);
     }
 }
+
+// A target that exists while --yes was not given, before the walk or found
+// there as the list is saved.
+std::string FileEsiste() { return std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)"; }
 
 // The one line of a run stopped by a signal, and its exit status.
 int Fermato(Terminale& terminale, const Opzioni& o) {
@@ -209,8 +263,14 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
         richiesta.html.campoLink = campoLink;
         richiesta.html.linkApri = campoLink == 0;
         richiesta.fermo = [&terminale] { return terminale.Interrotto(); };
+        // Without --yes a file that took the target's name during the run is
+        // not replaced.
+        richiesta.sostituibile = o.si;
         ServiziFilePosix file;
         SalvaLista(archivio, richiesta, file);
+    } catch (const ErroreFileEsistente&) {
+        terminale.Mostra(FileEsiste());
+        return ArgomentiErrati;
     } catch (const ErroreApertura& e) {
         terminale.Mostra(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return ErroreLetturaScrittura;
@@ -307,19 +367,26 @@ const Opzione kOpzioni[] = {
      {"imposta una chiave dopo la lettura del file"}, LeggiSet},
     {"--save", "", "TIPO PERCORSO", false, "--save vuole TIPO e PERCORSO",
      {"salva la lista; TIPO: text, html, html-links, append, xml",
-      "(senza --save la lista va sullo standard output)"},
+      "(senza --save la lista va sullo standard output). Il file",
+      "è controllato prima di leggere le cartelle: la cartella",
+      "deve esistere e accettare un file nuovo, o il file essere",
+      "scrivibile. Oltre il limite di dimensione dei file di",
+      "ulimit la scrittura fallisce come su un disco pieno."},
      LeggiSave},
     {"--link", "", "CAMPO", false, "--link vuole il nome di un campo",
      {"campo del link per html-links: [APRI] (predefinito) o il", "nome di un campo scelto"}, LeggiLink},
     {"--yes", "", "", false, "",
      {"sostituisce un file esistente (il vecchio resta intero",
-      "finché la lista nuova non è completa e sul disco)"},
+      "finché la lista nuova non è completa e sul disco); senza",
+      "--yes neanche un file apparso durante il giro è sostituito"},
      LeggiYes},
     {"--jobs", "", "N", false, "--jobs vuole un numero da 1 a 256",
      {"legge le cartelle con N thread in tutto (da 1 a 256);",
       "1 è il giro con un solo thread; senza --jobs il numero è",
       "scelto da sé: uno per processore (almeno 2), e fino a 16",
-      "mentre aspettano il disco; da 8 a 16 su un disco di rete.", "La lista è la stessa byte per byte."},
+      "mentre aspettano il disco; su un disco di rete da 16 a 32,",
+      "e fino a 64 mentre aspettano. La lista è la stessa byte",
+      "per byte."},
      LeggiJobs},
     {"--no-progress", "", "", false, "",
      {"non mostra l'avanzamento del giro (file trovati, cartelle,",
@@ -447,9 +514,13 @@ std::optional<int> CaricaDaFile(Giro& g) {
     Impostazioni& imp = g.archivio.impostazioni;
     std::string testo;
     std::string motivo;
-    if (!LeggiFile(o.impostazioni, testo, motivo))
-        return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
-                        ArgomentiErrati);
+    switch (LeggiFile(o.impostazioni, g.terminale, testo, motivo)) {
+        case Lettura::Letta: break;
+        case Lettura::Fermata: return Fermato(g.terminale, o);
+        case Lettura::Rifiutata:
+            return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
+                            ArgomentiErrati);
+    }
     if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
         return g.Errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
     for (const auto& [nome, valore] : o.set) {
@@ -464,7 +535,7 @@ std::optional<int> CaricaDaFile(Giro& g) {
 }
 
 // The settings: read, then the start directory and the masks tidied and
-// checked by the same rules as steps 1 and 2, then the plan of the run.
+// checked by the same rules as steps 1 and 2.
 std::optional<int> PreparaImpostazioni(Giro& g) {
     if (const auto fine = CaricaDaFile(g)) return fine;
     Impostazioni& imp = g.archivio.impostazioni;
@@ -478,12 +549,24 @@ std::optional<int> PreparaImpostazioni(Giro& g) {
     if (maschere.esito != passi::ControlloEstensioni::Esito::Valida)
         return g.Errore(maschere.messaggio, ArgomentiErrati);
     imp.Scrivi(chiavi::FASE2_TIPOFILE, maschere.testo);
-    g.piano = LeggiPiano(imp);
+    return std::nullopt;
+}
+
+// The fields and widths the list is made of, which a settings file written
+// by hand may lack.
+std::optional<int> ControllaCampi(Giro& g) {
+    const std::string motivo = CompletaChiaviLista(g.archivio.impostazioni);
+    if (!motivo.empty()) return g.Errore(motivo, ArgomentiErrati);
+    // The settings are whole: the plan of the run is read, once.
+    g.piano = LeggiPiano(g.archivio.impostazioni);
     return std::nullopt;
 }
 
 // What the save will need, checked before the walk: the link's field, the
-// XML's order, the file to append to or to replace.
+// XML's order, the file to append to or to replace, and that it can be
+// written at all (its folder there and open to a new file, or the file
+// itself writable), so that nothing is walked for a list that could not be
+// saved.
 std::optional<int> ControllaDestinazione(Giro& g) {
     const Opzioni& o = g.opzioni;
     if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
@@ -493,10 +576,15 @@ std::optional<int> ControllaDestinazione(Giro& g) {
                             ArgomentiErrati);
     }
     if (o.tipo == TipoLista::Xml && g.piano.alfabetico) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
-    if (o.tipo == TipoLista::Aggiungi && !EsisteFile(o.percorso))
-        return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
-    if (o.tipo && o.tipo != TipoLista::Aggiungi && EsisteFile(o.percorso) && !o.si)
-        return g.Errore(std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)", ArgomentiErrati);
+    if (!o.tipo) return std::nullopt;
+    const std::string nonScrivibile(testi::IMPOSSIBILE_SCRIVERE);
+    if (o.percorso.empty()) return g.Errore(nonScrivibile + "il percorso del file è vuoto", ArgomentiErrati);
+    // A folder is no file: not found to add to, and no file that exists.
+    const bool aggiunta = o.tipo == TipoLista::Aggiungi;
+    if (aggiunta && !EsisteFile(o.percorso)) return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (!aggiunta && EsisteFile(o.percorso) && !o.si) return g.Errore(FileEsiste(), ArgomentiErrati);
+    if (const std::string motivo = MotivoNonScrivibile(o.percorso, aggiunta); !motivo.empty())
+        return g.Errore(nonScrivibile + motivo, ArgomentiErrati);
     return std::nullopt;
 }
 
@@ -533,6 +621,9 @@ std::string Uso() {
            "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
            "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE,\n"
            "più FASE3_TAG_COMPLETI; righe vuote e righe che iniziano con # sono ignorate).\n"
+           "Solo un file regolare, fino a 16 MiB (un BOM UTF-8 all'inizio è ignorato); una\n"
+           "riga con un byte NUL è rifiutata. FASE3_LUNGHEZZA assente vale Variabile;\n"
+           "FASE3_CONTENUTI deve nominare almeno un campo.\n"
            "\n"
            "  FASE3_TAG_COMPLETI=TRUE\n"
            "                      se si cercano solo i file di un formato audio (una sola\n"
@@ -549,7 +640,8 @@ std::string Uso() {
            ListaOpzioni() +
            "\n"
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
-           "2 argomenti o impostazioni errati; 3 una directory o un file non si è potuto\n"
+           "2 argomenti o impostazioni errati, o un file di destinazione che non si può\n"
+           "scrivere o che esiste già senza --yes; 3 una directory o un file non si è potuto\n"
            "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata);\n"
            "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
@@ -561,6 +653,7 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     if (const auto fine = LeggiArgomenti(argomenti, g)) return *fine;
     terminale.MostraAvanzamento(servizi.avanzamento && g.opzioni.avanzamento);
     if (const auto fine = PreparaImpostazioni(g)) return *fine;
+    if (const auto fine = ControllaCampi(g)) return *fine;
     if (const auto fine = ControllaDestinazione(g)) return *fine;
     MessaggiContati messaggi(terminale);
     if (const auto fine = CreaLista(g, messaggi)) return *fine;

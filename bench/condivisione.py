@@ -44,6 +44,18 @@ def fuse_disponibile():
     return None
 
 
+def rete_disponibile():
+    """Why a network namespace of its own (ip netns) cannot be made here, or None."""
+    if shutil.which("ip") is None:
+        return "ip (iproute2) is missing"
+    # ip netns runs its commands with the mounts under / made slaves of the
+    # system's, which needs / to be a mount point: in a chroot it is not.
+    with open("/proc/self/mountinfo") as f:
+        if not any(len(campi) > 4 and campi[4] == "/" for campi in (riga.split() for riga in f)):
+            return "/ is not a mount point, as in a chroot, so ip netns cannot work"
+    return None
+
+
 def _stato(punto):
     return os.path.join(tempfile.gettempdir(), "rubricanto-condivisione-%s" % os.path.abspath(punto).strip("/").replace("/", "_"))
 

@@ -41,6 +41,14 @@ public:
     using ErroreFile::ErroreFile;
 };
 
+// A save that was to make a new file, not to replace one, found a file of
+// the target's name there (it appeared while the list was being made or
+// written): nothing was replaced and that file is as it was.
+class ErroreFileEsistente : public ErroreFile {
+public:
+    using ErroreFile::ErroreFile;
+};
+
 // ---- File services: where the lists are saved ----------------------------
 
 // Where a writer puts its bytes.
@@ -69,7 +77,9 @@ public:
 class FileDestinazione : public Uscita {
 public:
     // Everything is written: puts it on the disk and in the target's place.
-    // Throws ErroreFile when any step fails; the target is then as it was.
+    // Throws ErroreFile when any step fails (ErroreFileEsistente when a file
+    // that was not to be replaced took the target's name meanwhile); the
+    // target is then as it was.
     virtual void Completa() = 0;
     // Gives up the save before Completa: the target is left (or put back)
     // as it was. Returns a sentence for the failure's message when the
@@ -89,8 +99,12 @@ public:
     virtual ~ServiziFile() = default;
     // A file (anything but a folder) of that name exists.
     virtual bool EsisteFile(const std::string& percorso) = 0;
-    // The target of a new list. Throws ErroreApertura.
-    virtual std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) = 0;
+    // The target of a new list. `sostituibile`: a file of that name may be
+    // replaced (the user said so); otherwise the target did not exist when
+    // the user was asked, and a file of that name found there, when the
+    // target is opened or when the new list takes its place, is left as it
+    // is: ErroreFileEsistente. Throws ErroreApertura.
+    virtual std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso, bool sostituibile) = 0;
     // An existing file opened for an append. Throws ErroreApertura.
     virtual std::unique_ptr<FileAccodato> Accoda(const std::string& percorso) = 0;
 };

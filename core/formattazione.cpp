@@ -1,6 +1,7 @@
 #include "core/formattazione.h"
 
 #include "core/celle_lista.h"
+#include "core/passi.h"
 #include "core/testo.h"
 
 #include <algorithm>
@@ -89,6 +90,32 @@ void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella) 
         long long valore = 0;
         tabella.Larghezze[static_cast<std::size_t>(k)] = LeggiNumero(numero, valore) ? std::string(numero) : "10";
     }
+}
+
+std::string CompletaChiaviLista(Impostazioni& impostazioni) {
+    if (!impostazioni.Presente(chiavi::FASE3_LUNGHEZZA)) impostazioni.Scrivi(chiavi::FASE3_LUNGHEZZA, VARIABILE);
+    TabellaColonne tabella;
+    tabella.Azzera();
+    CaricaCampiScelti(impostazioni, tabella);
+    const bool fissa = Trim(impostazioni.Leggi(chiavi::FASE3_LUNGHEZZA)) != VARIABILE;
+    if (fissa) CaricaLarghezze(impostazioni, tabella);
+    int scelti = 0;
+    int conLarghezza = 0;
+    for (std::size_t i = 1; i <= NUMERO_CAMPI; ++i) {
+        const std::string& nome = tabella.CampiScelti[i];
+        if (nome.empty()) continue;
+        if (std::find(NOMI_CAMPI.begin(), NOMI_CAMPI.end(), nome) == NOMI_CAMPI.end())
+            return "FASE3_CONTENUTI: \"" + nome + "\" non è un campo (Nome file, Dimensione, Data creazione, "
+                   "Percorso, Volume, Titolo, Artista, Album, Anno, Commento)";
+        ++scelti;
+        if (!tabella.Larghezze[i].empty()) ++conLarghezza;
+    }
+    if (scelti == 0)
+        return std::string(passi::NESSUN_DATO) + "\n(FASE3_CONTENUTI: i campi della lista, ciascuno seguito da \";\")";
+    if (fissa && conLarghezza == 0)
+        return "FASE3_LUNGHEZZA: nessuno dei campi scelti ha una larghezza (Variabile, oppure "
+               "NOME(LARGHEZZA); per ogni campo)";
+    return {};
 }
 
 namespace {

@@ -36,6 +36,15 @@ inline constexpr std::string_view LINK_APRI = "[APRI]";
 void CaricaCampiScelti(const Impostazioni& impostazioni, TabellaColonne& tabella);
 void CaricaLarghezze(const Impostazioni& impostazioni, TabellaColonne& tabella);
 
+// The keys of a settings file written outside the wizard, checked as the
+// formatter needs them: FASE3_LUNGHEZZA absent becomes "Variabile" (what
+// step 3 writes when the widths are not fixed). Refused, with the reason
+// returned: a FASE3_CONTENUTI that names no field ("Attenzione, nessun
+// dato selezionato!", as step 3 says), or a name that is none of the ten,
+// and fixed widths that give none of the chosen fields a column. Empty
+// when the keys make a list.
+std::string CompletaChiaviLista(Impostazioni& impostazioni);
+
 // The chosen fields of the table as the lines' columns: every entry that
 // is not empty after trimming, with its record field and, in fixed mode,
 // its width (-1 when it has none: the field is then left out).

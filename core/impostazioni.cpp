@@ -34,6 +34,8 @@ bool LeggiTagCompleti(const Impostazioni& impostazioni) {
 
 namespace {
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 // Versions are numbered across every store, so a copy keeps the number of
 // the content it copied and no other content ever gets it.
 std::uint64_t NuovaVersione() {
@@ -61,6 +63,8 @@ void Impostazioni::Scrivi(std::string_view nome, std::string_view valore) {
 
 EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazioni) {
     EsitoLettura esito;
+    // The byte order mark some editors (Windows' Notepad) put before UTF-8 text.
+    if (testo.substr(0, kBom.size()) == kBom) testo.remove_prefix(kBom.size());
     int numero = 0;
     while (!testo.empty()) {
         ++numero;
@@ -72,6 +76,12 @@ EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazio
         const auto uguale = riga.find('=');
         if (uguale == std::string_view::npos) {
             esito = {false, numero, "manca il segno \"=\""};
+            return esito;
+        }
+        // A NUL byte would cut the value short wherever it is used as a C
+        // string (a start folder "/dir\0/x" is "/dir" to the system).
+        if (riga.find('\0') != std::string_view::npos) {
+            esito = {false, numero, "la riga contiene un byte NUL"};
             return esito;
         }
         const std::string_view nome = riga.substr(0, uguale);

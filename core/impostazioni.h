@@ -88,9 +88,10 @@ private:
 bool LeggiTagCompleti(const Impostazioni& impostazioni);
 
 // Reads NAME=value lines (LF or CR LF; blank lines and lines starting with
-// '#' skipped) into the store. A line without '=', whose name is not one
-// of the twenty keys, or whose value holds a carriage return is refused:
-// the result then names the line.
+// '#' skipped; a UTF-8 byte order mark at the very start skipped) into the
+// store. A line without '=', whose name is not one of the twenty keys,
+// that holds a NUL byte, or whose value holds a carriage return is
+// refused: the result then names the line.
 struct EsitoLettura {
     bool ok = true;
     int riga = 0;        // 1-based line of the refusal

@@ -453,12 +453,15 @@ void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta,
         SalvaAggiunta(archivio, richiesta, servizi);
         return;
     }
-    const auto file = servizi.Sostituisci(richiesta.percorso);
+    const auto file = servizi.Sostituisci(richiesta.percorso, richiesta.sostituibile);
     try {
         UscitaSorvegliata uscita(*file, richiesta.fermo);
         ScriviTipo(archivio, richiesta, uscita);
         Ferma(richiesta.fermo);
         file->Completa();
+    } catch (const ErroreFileEsistente&) {
+        file->Abbandona();
+        throw;
     } catch (const ErroreFile& e) {
         const std::string nota = file->Abbandona();
         if (nota.empty()) throw;

@@ -90,6 +90,11 @@ struct RichiestaSalvataggio {
     std::string percorso;
     // For the HTML kinds (conLink follows the kind).
     OpzioniHtml html;
+    // A file of the target's name may be replaced (--yes, or Yes to the
+    // wizard's question). False when the target did not exist as the user
+    // was asked: a file that takes its name meanwhile is not replaced, and
+    // the save throws ErroreFileEsistente.
+    bool sostituibile = true;
     // Asked before every block is written and once more before the new
     // list takes the target's place: true stops the save with
     // SalvataggioInterrotto. Empty: never.
@@ -101,8 +106,9 @@ struct RichiestaSalvataggio {
 // append leaves the earlier bytes as they were when it fails. Throws
 // ErroreApertura when the target cannot be opened or created, ErroreFile
 // when writing, putting the bytes on the disk or replacing fails (the text
-// names the target and says when it could not be kept whole), and
-// SalvataggioInterrotto. Returns only when the list is saved.
+// names the target and says when it could not be kept whole),
+// ErroreFileEsistente (see `sostituibile`) and SalvataggioInterrotto.
+// Returns only when the list is saved.
 void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi);
 
 }  // namespace rubricanto

@@ -67,6 +67,57 @@ bool EsisteFile(const std::string& percorso) {
     return !percorso.empty() && stat(percorso.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The folder that holds `percorso` ("." for a bare name).
+std::string CartellaDi(const std::string& percorso) {
+    const auto barra = percorso.rfind('/');
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? "/" : percorso.substr(0, barra);
+}
+
+// The folder takes a new file: 0, or the reason it does not.
+int CartellaScrivibile(const std::string& cartella) {
+    struct stat st {};
+    if (stat(cartella.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return access(cartella.c_str(), R_OK | W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta) {
+    const auto motivo = [&percorso](int codice) { return DescriviErrore("Impossibile creare il file", percorso, codice); };
+    struct stat st {};
+    const bool esiste = stat(percorso.c_str(), &st) == 0;
+    const int codice = errno;
+    if (esiste && S_ISDIR(st.st_mode))
+        return DescriviErrore(aggiunta ? "Impossibile aprire il file" : "Impossibile creare il file", percorso, EISDIR);
+    if (aggiunta) {
+        std::string errore;
+        return FileAggiunta::Apri(percorso, errore) ? std::string() : errore;
+    }
+    // Written as it is, through its descriptor.
+    if (percorso.rfind("/dev/", 0) == 0 || percorso.rfind("/proc/", 0) == 0) return {};
+    if (!esiste) {
+        struct stat collegamento {};
+        // A dangling link makes the file it names, wherever that is.
+        if (codice == ENOENT && lstat(percorso.c_str(), &collegamento) == 0) return {};
+        if (codice != ENOENT) return motivo(codice);
+        const int cartella = CartellaScrivibile(CartellaDi(percorso));
+        return cartella == 0 ? std::string() : motivo(cartella);
+    }
+    if (access(percorso.c_str(), W_OK) == 0) return {};
+    const int scritto = errno;
+    // Not writable itself, it may still be replaced through its folder.
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return motivo(scritto);
+    char* vero = realpath(percorso.c_str(), nullptr);
+    const std::string cartella = CartellaDi(vero != nullptr ? std::string(vero) : percorso);
+    std::free(vero);
+    const int inCartella = CartellaScrivibile(cartella);
+    return inCartella == 0 ? std::string() : motivo(inCartella);
+}
+
 // ---- Append ----------------------------------------------------------------------
 
 std::unique_ptr<FileAggiunta> FileAggiunta::Apri(const std::string& percorso, std::string& errore) {
@@ -143,7 +194,8 @@ constexpr std::uint64_t kMassimoRipristino = 256u << 20;
 
 class FileSostituto : public FileDestinazione {
 public:
-    explicit FileSostituto(std::string percorso) : m_percorso(std::move(percorso)) {}
+    FileSostituto(std::string percorso, bool sostituibile, bool anonimo)
+        : m_percorso(std::move(percorso)), m_sostituibile(sostituibile), m_anonimo(anonimo) {}
     ~FileSostituto() override;
     FileSostituto(const FileSostituto&) = delete;
     FileSostituto& operator=(const FileSostituto&) = delete;
@@ -160,12 +212,15 @@ private:
     int ApriAccanto(const std::string& vero, const struct stat* vecchio);
     int ApriNascosto();
     int Collega(const std::string& nome) const;
+    int RinominaSenzaSostituire();
     void Sostituisci();
     void ApriInPosto();
     void Svuota();
     void ChiudiFd();
 
     std::string m_percorso;  // as the user named it: the messages say it
+    bool m_sostituibile;     // a file found at the target's name may be replaced
+    bool m_anonimo;          // an unnamed new file where the file system allows it
     std::string m_nome;      // the name replaced, in its folder
     std::string m_nascosto;  // the hidden name, while there is one
     int m_cartella = -1;
@@ -189,7 +244,13 @@ void FileSostituto::ChiudiFd() {
     m_fd = -1;
 }
 
+[[noreturn]] void ErroreEsistente(const std::string& percorso) {
+    throw ErroreFileEsistente(DescriviErrore("Impossibile creare il file", percorso, EEXIST), EEXIST);
+}
+
 void FileSostituto::Apri() {
+    // A file that was not there when the user was asked is not replaced unasked.
+    if (!m_sostituibile && rubricanto::EsisteFile(m_percorso)) ErroreEsistente(m_percorso);
     // /dev/stdout and its kin name a descriptor, which is written as it is.
     if (m_percorso.rfind("/dev/", 0) == 0 || m_percorso.rfind("/proc/", 0) == 0) return ApriInPosto();
     std::string vero = m_percorso;
@@ -220,7 +281,7 @@ int FileSostituto::ApriAccanto(const std::string& vero, const struct stat* vecch
     // A file that replaces another is readable by its owner only until it
     // has the old one's bits; a new list gets what the umask leaves.
     const mode_t modo = vecchio != nullptr ? 0600 : 0666;
-    m_fd = openat(m_cartella, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+    m_fd = m_anonimo ? openat(m_cartella, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1;
     m_modo = Modo::Anonimo;
     if (m_fd < 0) {
         m_modo = Modo::Nascosto;
@@ -292,15 +353,38 @@ void FileSostituto::Svuota() { SvuotaBuffer(m_fd, m_buffer, m_percorso); }
 
 void FileSostituto::Scrivi(std::string_view byte) { ScriviConBuffer(m_fd, m_buffer, byte, m_percorso); }
 
+// Gives the hidden file the target's name unless a file has that name:
+// 0, or the reason (EEXIST when a file has it).
+int FileSostituto::RinominaSenzaSostituire() {
+    if (renameat2(m_cartella, m_nascosto.c_str(), m_cartella, m_nome.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // A file system without RENAME_NOREPLACE (NFS, many FUSE shares): a
+    // second name, which is never made over a file, then the hidden one goes.
+    if (linkat(m_cartella, m_nascosto.c_str(), m_cartella, m_nome.c_str(), 0) == 0) {
+        unlinkat(m_cartella, m_nascosto.c_str(), 0);
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    // Nor hard links (a FAT disk): looked for just before the rename.
+    struct stat st {};
+    if (fstatat(m_cartella, m_nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(m_cartella, m_nascosto.c_str(), m_cartella, m_nome.c_str()) == 0 ? 0 : errno;
+}
+
 // Puts the complete new file in the target's place.
 void FileSostituto::Sostituisci() {
-    if (m_modo == Modo::Anonimo) {
-        // A target that did not exist is made at once, whole.
-        if (!m_esisteva) {
-            const int codice = Collega(m_nome);
-            if (codice == 0) return;
-            if (codice != EEXIST) ErroreCompletamento(m_percorso, codice);
+    if (!m_esisteva) {
+        // A target that did not exist is made at once, whole; a file that
+        // took its name meanwhile is replaced only when that was allowed.
+        const int codice = m_modo == Modo::Anonimo ? Collega(m_nome) : RinominaSenzaSostituire();
+        if (codice == 0) {
+            m_nascosto.clear();
+            return;
         }
+        if (codice != EEXIST) ErroreCompletamento(m_percorso, codice);
+        if (!m_sostituibile) ErroreEsistente(m_percorso);
+    }
+    if (m_modo == Modo::Anonimo) {
         for (int codice = EEXIST; codice == EEXIST;) {
             m_nascosto = NomeNascosto(m_nome);
             codice = Collega(m_nascosto);
@@ -355,8 +439,8 @@ std::string FileSostituto::Abbandona() {
 
 }  // namespace
 
-std::unique_ptr<FileDestinazione> ServiziFilePosix::Sostituisci(const std::string& percorso) {
-    auto file = std::make_unique<FileSostituto>(percorso);
+std::unique_ptr<FileDestinazione> ServiziFilePosix::Sostituisci(const std::string& percorso, bool sostituibile) {
+    auto file = std::make_unique<FileSostituto>(percorso, sostituibile, !m_senzaAnonimi);
     file->Apri();
     return file;
 }

@@ -11,6 +11,15 @@ namespace rubricanto {
 
 bool EsisteFile(const std::string& percorso);
 
+// Why a save to `percorso` could not even start, looked at before any work
+// is done, in the words the save itself would use ("Impossibile creare il
+// file ..." with the system's reason); empty when it may start. An append
+// (`aggiunta`) needs a file this process may open for writing. A new list
+// needs a folder that takes a new file (it must exist, and be readable,
+// writable and searchable) or, over an existing file, that file writable
+// (it is then written in place). A folder named as the file is refused.
+std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta);
+
 // An existing file opened for writing in place (for the append).
 class FileAggiunta : public FileAccodato {
 public:
@@ -47,11 +56,25 @@ private:
 // and a file in a folder where no new file can be made; a regular file
 // written in place is put back as it was when the save fails (kept in
 // memory up to 256 MiB).
+//
+// A new file that is not to replace another (`sostituibile` false) takes
+// the target's name only where no file has it: the unnamed file is linked
+// there (linkat fails on an existing name), the hidden one renamed with
+// RENAME_NOREPLACE or, where the file system has no such rename, linked and
+// then removed; only on a file system without either (FAT) is the name
+// looked for just before a plain rename.
 class ServiziFilePosix : public ServiziFile {
 public:
+    // `senzaAnonimi`: always the hidden named file, even where the file
+    // system gives unnamed ones (that road is then tried on any disk).
+    explicit ServiziFilePosix(bool senzaAnonimi = false) : m_senzaAnonimi(senzaAnonimi) {}
+
     bool EsisteFile(const std::string& percorso) override { return rubricanto::EsisteFile(percorso); }
-    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override;
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso, bool sostituibile) override;
     std::unique_ptr<FileAccodato> Accoda(const std::string& percorso) override;
+
+private:
+    bool m_senzaAnonimi;
 };
 
 }  // namespace rubricanto

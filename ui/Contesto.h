@@ -31,6 +31,8 @@ struct Contesto {
     // What the wizard remembers from one run to the next: the user's
     // configuration (organisation and application "Rubricanto").
     QSettings& preferenze;
+    // Where the lists are saved; null: this system's files (ServiziFilePosix).
+    ServiziFile* file = nullptr;
 };
 
 }  // namespace rubricanto::ui

@@ -6,6 +6,7 @@
 #include "core/testi.h"
 #include "core/testo.h"
 #include "ui/Aspetto.h"
+#include "ui/Contesto.h"
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
 #include "ui/UCreaLista.h"
@@ -191,17 +192,30 @@ bool TFrmSalvaLista::ChiediFileNuovo(const QString& titolo, const QString& filtr
     return true;
 }
 
-bool TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
-    return !m_file.EsisteFile(percorso) || dialoghi().Domanda(this, testi::FILE_ESISTE);
+ServiziFile& TFrmSalvaLista::File() {
+    ServiziFile* file = contesto().file;
+    return file != nullptr ? *file : m_filePosix;
 }
 
-void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, const OpzioniHtml& html) {
+std::optional<bool> TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
+    if (!File().EsisteFile(percorso)) return false;
+    if (!dialoghi().Domanda(this, testi::FILE_ESISTE)) return std::nullopt;
+    return true;
+}
+
+void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, bool sostituibile, const OpzioniHtml& html) {
     RichiestaSalvataggio richiesta;
     richiesta.tipo = tipo;
     richiesta.percorso = percorso;
     richiesta.html = html;
+    richiesta.sostituibile = sostituibile;
     try {
-        SalvaLista(procedura().archivio(), richiesta, m_file);
+        SalvaLista(procedura().archivio(), richiesta, File());
+    } catch (const ErroreFileEsistente&) {
+        // A file took the name while the list was saved: asked as for one
+        // that was there before, and replaced only on Yes.
+        if (dialoghi().Domanda(this, testi::FILE_ESISTE)) Salva(tipo, percorso, true, html);
+        return;
     } catch (const ErroreApertura& e) {
         if (tipo == TipoLista::Testo) throw;
         Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
@@ -216,10 +230,11 @@ void TFrmSalvaLista::SalvaTesto() {
                          QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*"), QStringLiteral("txt"),
                          percorso))
         return;
-    if (!ConfermaSovrascrittura(percorso)) return;
+    const auto sostituibile = ConfermaSovrascrittura(percorso);
+    if (!sostituibile) return;
     // Neither a file that cannot be created nor a failed write is caught
     // here: both reach the general error report with their own text.
-    Salva(TipoLista::Testo, percorso);
+    Salva(TipoLista::Testo, percorso, *sostituibile);
 }
 
 void TFrmSalvaLista::AggiungiTesto() {
@@ -228,13 +243,13 @@ void TFrmSalvaLista::AggiungiTesto() {
     OpenDlg.estensionePredefinita = QStringLiteral("txt");
     if (!dialoghi().ApriFile(this, OpenDlg)) return;
     const std::string percorso = Percorso(OpenDlg.nomeFile);
-    if (!m_file.EsisteFile(percorso)) {
+    if (!File().EsisteFile(percorso)) {
         Messaggio(testi::FILE_NON_TROVATO);
         return;
     }
     if (!dialoghi().Domanda(this, Q(testi::AGGIUNGI_PRIMA) + OpenDlg.nomeFile + Q(testi::AGGIUNGI_DOPO))) return;
     // A failed write is not caught here (the file keeps its old bytes).
-    Salva(TipoLista::Aggiungi, percorso);
+    Salva(TipoLista::Aggiungi, percorso, true);
 }
 
 void TFrmSalvaLista::SalvaHtml(bool ConLink) {
@@ -243,11 +258,12 @@ void TFrmSalvaLista::SalvaHtml(bool ConLink) {
                          QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"), QStringLiteral("htm"),
                          percorso))
         return;
-    if (!ConfermaSovrascrittura(percorso)) return;
+    const auto sostituibile = ConfermaSovrascrittura(percorso);
+    if (!sostituibile) return;
     OpzioniHtml opzioni;
     opzioni.campoLink = m_campoLink;
     opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
-    Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, opzioni);
+    Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, *sostituibile, opzioni);
 }
 
 void TFrmSalvaLista::SalvaXml() {
@@ -260,8 +276,9 @@ void TFrmSalvaLista::SalvaXml() {
                          QStringLiteral("File Xml (*.xml)|*.xml|Tutti i File (*.*)|*.*"), QStringLiteral("xml"),
                          percorso))
         return;
-    if (!ConfermaSovrascrittura(percorso)) return;
-    Salva(TipoLista::Xml, percorso);
+    const auto sostituibile = ConfermaSovrascrittura(percorso);
+    if (!sostituibile) return;
+    Salva(TipoLista::Xml, percorso, *sostituibile);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

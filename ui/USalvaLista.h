@@ -8,6 +8,7 @@
 #include "ui/Dialoghi.h"
 #include "ui/FinestraFase.h"
 
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -83,17 +84,24 @@ private:
     // chosen name as the file system spells it, or nothing when cancelled.
     bool ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,
                          std::string& percorso);
-    // The overwrite question for an existing file; false when answered No.
-    bool ConfermaSovrascrittura(const std::string& percorso);
+    // The overwrite question for an existing file: nothing when answered
+    // No; otherwise whether a file of that name may be replaced (false: there
+    // was none, so the user was not asked).
+    std::optional<bool> ConfermaSovrascrittura(const std::string& percorso);
     // Every writer's road, the command line's too (SalvaLista): the target
     // is replaced only by a whole list, and "Salvataggio effettuato." is
     // shown only once the list is on the disk. A target that cannot be
     // opened or created shows "Impossibile scrivere nel file specificato:"
     // and its reason, except for the text kind, whose failure reaches the
-    // general error report like every failed write.
-    void Salva(TipoLista tipo, const std::string& percorso, const OpzioniHtml& html = {});
+    // general error report like every failed write. Unless `sostituibile`,
+    // a file that takes the target's name during the save is not replaced:
+    // the overwrite question is asked then, and Yes saves again over it.
+    void Salva(TipoLista tipo, const std::string& percorso, bool sostituibile, const OpzioniHtml& html = {});
 
-    ServiziFilePosix m_file;
+    // The context's file services, or this system's.
+    ServiziFile& File();
+
+    ServiziFilePosix m_filePosix;
     int m_campoLink = 0;
 };
 

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QSettings>
 
+#include <csignal>
+
 namespace {
 
 // The last safety net: a failure that escaped every handler is reported
@@ -42,6 +44,10 @@ public:
 
 int main(int argc, char** argv) {
     rubricanto::ChiediPagineGrandi();
+    // Past a file size limit (ulimit -f) a save's write fails with EFBIG,
+    // like a write to a full disk, and the save puts things back, instead
+    // of the program being killed half way.
+    std::signal(SIGXFSZ, SIG_IGN);
     const rubricanto::ui::SceltaAvvio avvio = rubricanto::ui::PreparaAvvio(argc, argv);
     Applicazione app(argc, argv);
     rubricanto::ui::ConcludiAvvio(avvio);

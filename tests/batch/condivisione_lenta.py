@@ -5,8 +5,9 @@ the same bytes as --jobs 1, and walk it at least twice as fast.
 
     condivisione_lenta.py RUBRICANTO-BATCH SOURCE-DIR
 
-Needs root and FUSE; without FUSE it says so in one line and is skipped
-(exit 77). Whatever happens, what it mounted and started is removed.
+Needs root, FUSE and a network namespace (ip netns); without any of them it
+says so in one line and is skipped (exit 77). Whatever happens, what it
+mounted and started is removed.
 """
 import os
 import signal
@@ -24,7 +25,7 @@ COPPIE = 2
 def main():
     batch, sorgenti = sys.argv[1], sys.argv[2]
     sys.path.insert(0, os.path.join(sorgenti, "bench"))
-    from condivisione import Condivisione, fuse_disponibile
+    from condivisione import Condivisione, fuse_disponibile, rete_disponibile
 
     mancante = fuse_disponibile()
     if mancante:
@@ -32,6 +33,10 @@ def main():
         return SALTA
     if os.geteuid() != 0:
         print("SKIP: the slow share needs root (a network namespace and sshd of its own)")
+        return SALTA
+    mancante = rete_disponibile()
+    if mancante:
+        print("SKIP: no network namespace here (%s): the slow share cannot be served" % mancante)
         return SALTA
     # Stopped by ctest's timeout: clean up as after any other failure.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended by SIGTERM"))

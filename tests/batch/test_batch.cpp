@@ -2,6 +2,7 @@
 // five output kinds, refusals and exit statuses.
 
 #include "batch/batch.h"
+#include "batch/segnali.h"
 
 #include "platform/lettura_albero.h"
 #include "platform/collazione_icu.h"
@@ -11,6 +12,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +23,12 @@
 #include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rubricanto {
@@ -189,8 +195,6 @@ TEST_F(Batch, RefusalsAndTheirExitStatus) {
          "--link: \"Percorso\" non è uno dei campi scelti"},
         {{imp, "--set", "FASE2_TIPOFILE=flac"}, 1, "ATTENZIONE! Nessun elemento trovato!"},
         {{imp, "--save", "text", "/dev/full", "--yes"}, 3, "Errore di scrittura nel file \"/dev/full\""},
-        {{imp, "--save", "text", (radice / "no" / "dir.txt").string()}, 3,
-         "Impossibile scrivere nel file specificato:\nImpossibile creare il file"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(Esegui(c.argomenti), c.esito) << errori;
@@ -198,6 +202,192 @@ TEST_F(Batch, RefusalsAndTheirExitStatus) {
     }
     EXPECT_EQ(Leggi(esistente), "mio");
     EXPECT_FALSE(fs::exists(radice / "a.xml"));
+}
+
+// A settings file that is no file, that would make the walk or the list go
+// wrong, or that lacks a key the list needs: refused at once with the reason
+// (exit 2), or read as the wizard would have written it.
+TEST_F(Batch, SettingsFilesThatAreNoFilesOrLackWhatTheListNeeds) {
+    ASSERT_EQ(Esegui({impostazioni}), 0) << errori;
+    const std::string riferimento = uscita;
+    const std::string testo = Leggi(impostazioni);
+    const auto senza = [&testo](const std::string& riga) {
+        std::string r = testo;
+        r.erase(r.find(riga), riga.size());
+        return r;
+    };
+    const fs::path fifo = radice / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path grande = radice / "grande.txt";
+    Scrivi(grande, testo);
+    fs::resize_file(grande, (16u << 20) + 1);
+    const std::string non = "Impossibile leggere il file delle impostazioni \"";
+    struct Caso {
+        const char* nome;
+        std::string percorso;   // empty: `contenuto` written to the settings file
+        std::string contenuto;
+        int esito;
+        std::string errori;     // in full; for exit 0 the list is the reference
+    };
+    const std::string imp = impostazioni.string();
+    const std::vector<Caso> casi = {
+        {"a NUL byte in a value", "", "FASE1_DIRECTORY=" + albero.string() + std::string("\0/x", 3) + "\n" + testo, 2,
+         imp + ":1: la riga contiene un byte NUL\n"},
+        {"/dev/zero, which never ends", "/dev/zero", "", 2, non + "/dev/zero\": è un dispositivo, non un file regolare\n"},
+        {"/dev/null", "/dev/null", "", 2, non + "/dev/null\": è un dispositivo, non un file regolare\n"},
+        {"a folder", radice.string(), "", 2, non + radice.string() + "\": è una directory, non un file\n"},
+        {"a FIFO no one writes to", fifo.string(), "", 2,
+         non + fifo.string() + "\": è una FIFO (pipe con nome), non un file regolare\n"},
+        {"past 16 MiB", grande.string(), "", 2,
+         non + grande.string() + "\": è più grande di 16 MiB: non è un file di impostazioni\n"},
+        {"a byte order mark, as Notepad writes", "", "\xEF\xBB\xBF" + testo, 0, ""},
+        {"FASE3_LUNGHEZZA absent: variable widths", "", senza("FASE3_LUNGHEZZA=Variabile\n"), 0, ""},
+        {"no field chosen", "", senza(" Nome file;Dimensione;Titolo;"), 2,
+         "Attenzione, nessun dato selezionato!\n(FASE3_CONTENUTI: i campi della lista, ciascuno seguito da \";\")\n"},
+        {"FASE3_CONTENUTI absent", "", senza("FASE3_CONTENUTI= Nome file;Dimensione;Titolo;\n"), 2,
+         "Attenzione, nessun dato selezionato!\n(FASE3_CONTENUTI: i campi della lista, ciascuno seguito da \";\")\n"},
+        {"a field that is none of the ten", "", testo + "FASE3_CONTENUTI= Nome File;\n", 2,
+         "FASE3_CONTENUTI: \"Nome File\" non è un campo (Nome file, Dimensione, Data creazione, Percorso, Volume, "
+         "Titolo, Artista, Album, Anno, Commento)\n"},
+        {"fixed widths that give no field a column", "", testo + "FASE3_LUNGHEZZA=20\n", 2,
+         "FASE3_LUNGHEZZA: nessuno dei campi scelti ha una larghezza (Variabile, oppure NOME(LARGHEZZA); per ogni "
+         "campo)\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.percorso.empty()) Scrivi(impostazioni, c.contenuto);
+        // No case may wait: past the deadline a writer ends a wait on the FIFO.
+        int esito = -1;
+        std::promise<void> finito;
+        std::future<void> fine = finito.get_future();
+        std::thread giro([&] {
+            esito = Esegui({c.percorso.empty() ? imp : c.percorso});
+            finito.set_value();
+        });
+        if (fine.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "still running after 10 s";
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+        giro.join();
+        EXPECT_EQ(esito, c.esito) << errori;
+        EXPECT_EQ(errori, c.errori);
+        EXPECT_EQ(uscita, c.esito == 0 ? riferimento : "");
+    }
+}
+
+// A target that cannot be saved to is found before any folder is walked:
+// exit 2, the save's own words, nothing made.
+TEST_F(Batch, EveryTargetIsCheckedBeforeTheWalk) {
+    test::FileSystemFinto finto;
+    finto.AggiungiFile("/m/a.mp3");
+    const fs::path cartella = radice / "cartella";
+    fs::create_directories(cartella);
+    const fs::path file = radice / "file.txt";
+    Scrivi(file, "mio");
+    const std::string scrivere = "Impossibile scrivere nel file specificato:\n";
+    const auto creare = [&](const fs::path& p, int codice) {
+        return scrivere + "Impossibile creare il file \"" + p.string() + "\": " + std::strerror(codice) + "\n";
+    };
+    struct Caso {
+        const char* tipo;
+        std::string percorso;
+        std::string errori;
+    };
+    const std::vector<Caso> casi = {
+        {"text", "", scrivere + "il percorso del file è vuoto\n"},
+        {"append", "", scrivere + "il percorso del file è vuoto\n"},
+        {"text", cartella.string(), creare(cartella, EISDIR)},
+        {"xml", cartella.string() + "/", creare(cartella.string() + "/", EISDIR)},
+        {"append", cartella.string(), "Errore! File non trovato!\n"},
+        {"html", (radice / "manca" / "l.htm").string(), creare(radice / "manca" / "l.htm", ENOENT)},
+        {"append", (radice / "manca" / "l.txt").string(), "Errore! File non trovato!\n"},
+        {"text", (file / "l.txt").string(), creare(file / "l.txt", ENOTDIR)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.tipo) + " \"" + c.percorso + "\"");
+        finto.elencate.clear();
+        EXPECT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", c.tipo, c.percorso, "--yes"}, &finto), 2);
+        EXPECT_EQ(errori, c.errori);
+        EXPECT_TRUE(finto.elencate.empty()) << "walked " << finto.elencate.front();
+    }
+    EXPECT_EQ(Leggi(file), "mio");
+    EXPECT_TRUE(fs::is_empty(cartella));
+    EXPECT_FALSE(fs::exists(radice / "manca"));
+}
+
+// A file that takes the target's name while the list is being made is not
+// replaced without --yes: the same words as before the walk, exit 2.
+TEST_F(Batch, AFileThatTakesTheTargetsNameDuringTheWalkIsReplacedOnlyWithYes) {
+    class NasceDurante : public test::FileSystemFinto {
+    public:
+        void Elenca(const std::string& directory, std::vector<std::string>& file,
+                    std::vector<std::string>& sottodirectory) override {
+            if (!bersaglio.empty()) Scrivi(bersaglio, "di un altro");
+            FileSystemFinto::Elenca(directory, file, sottodirectory);
+        }
+        fs::path bersaglio;
+    } finto;
+    finto.AggiungiFile("/m/a.mp3");
+    for (const char* tipo : {"text", "html", "xml"}) {
+        SCOPED_TRACE(tipo);
+        finto.bersaglio = radice / (std::string("nuovo.") + tipo);
+        const std::vector<std::string> argomenti = {impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", tipo,
+                                                    finto.bersaglio.string()};
+        EXPECT_EQ(Esegui(argomenti, &finto), 2);
+        EXPECT_EQ(errori, "Attenzione: il file esiste già! Sovrascriverlo?\n(usare --yes per sostituirlo)\n");
+        EXPECT_EQ(Leggi(finto.bersaglio), "di un altro");
+        fs::remove(finto.bersaglio);
+        std::vector<std::string> conSi = argomenti;
+        conSi.push_back("--yes");
+        EXPECT_EQ(Esegui(conSi, &finto), 0) << errori;
+        EXPECT_NE(Leggi(finto.bersaglio), "di un altro");
+    }
+    // Nothing left behind but the targets.
+    std::vector<std::string> nomi;
+    for (const auto& voce : fs::directory_iterator(radice)) nomi.push_back(voce.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Musica", "imp.txt", "nuovo.html", "nuovo.text", "nuovo.xml"}));
+}
+
+// While the settings file is read, a read that waits (a share that does
+// not answer; here an empty pipe) ends with the first SIGTERM instead of
+// being started again, and the flag says why; afterwards the handlers that
+// are still there start calls again as before. In a child process of one
+// thread, as the program is when it reads its settings.
+TEST(Segnali, AReadThatWaitsEndsWithTheFirstSignalWhileTheSettingsAreRead) {
+    int pronto[2];
+    int vuoto[2];
+    ASSERT_EQ(pipe2(pronto, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(vuoto, O_CLOEXEC), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        const std::atomic<int>& segnale = batch::SegnaliDiArresto();
+        ssize_t letti = 0;
+        int codice = 0;
+        {
+            const batch::ChiamateInterrompibili interrompibili;
+            alarm(10);  // the deadline: SIGALRM ends a read that was started again
+            char c = 0;
+            static_cast<void>(write(pronto[1], &c, 1));
+            letti = read(vuoto[0], &c, 1);
+            codice = errno;
+        }
+        struct sigaction intatto {};
+        sigaction(SIGINT, nullptr, &intatto);
+        const bool ok = letti == -1 && codice == EINTR && segnale.load() == SIGTERM &&
+                        (intatto.sa_flags & SA_RESTART) != 0;
+        _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pronto[0], &c, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(figlio, SIGTERM);
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    EXPECT_TRUE(WIFEXITED(stato)) << "ended by signal " << WTERMSIG(stato);
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    for (const int fd : {pronto[0], pronto[1], vuoto[0], vuoto[1]}) close(fd);
 }
 
 TEST_F(Batch, SettingsFileErrorsNameTheirLine) {

@@ -136,7 +136,7 @@ public:
 class ServiziFinti : public ServiziFile {
 public:
     bool EsisteFile(const std::string&) override { return true; }
-    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override {
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso, bool) override {
         chiesto = percorso;
         if (apertura) throw ErroreApertura("Impossibile creare il file \"" + percorso + "\": vietato", 13);
         return std::make_unique<DestinazioneFinta>(modello);
@@ -182,7 +182,7 @@ private:
 
 class ServiziOsservati : public ServiziFinti {
 public:
-    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso) override {
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso, bool) override {
         chiesto = percorso;
         return std::make_unique<DestinazioneOsservata>(modello, esito);
     }

@@ -516,8 +516,11 @@ std::optional<std::string> SuTmpfsPiccolo(const std::string& dove, std::size_t b
                 !scrivi("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
                 return std::string("cannot map the user namespace: ") + std::strerror(errno);
         }
-        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("cannot make mounts private: ") + std::strerror(errno);
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            const int codice = errno;
+            return std::string("cannot make mounts private") +
+                   (codice == EINVAL ? " (/ is no mount point, as in a chroot): " : ": ") + std::strerror(codice);
+        }
         const std::string opzioni = "size=" + std::to_string(byte) + ",mode=0777";
         if (mount("tmpfs", dove.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opzioni.c_str()) != 0)
             return std::string("mounting a tmpfs is not permitted here: ") + std::strerror(errno);

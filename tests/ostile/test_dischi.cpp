@@ -295,7 +295,8 @@ TEST_F(Dischi, AFolderOrFileThatMayNotBeWrittenIsReportedAndKeptAsItWas) {
     ASSERT_EQ(esito.size(), 2 * casi.size());
     for (std::size_t i = 0; i < casi.size(); ++i) {
         SCOPED_TRACE(std::string(casi[i].tipo) + " " + casi[i].percorso);
-        EXPECT_EQ(esito[2 * i], "3");
+        // Found before the walk, as a target that cannot be written.
+        EXPECT_EQ(esito[2 * i], "2");
         EXPECT_EQ(esito[2 * i + 1], "Impossibile scrivere nel file specificato:\n" + std::string(casi[i].azione) +
                                         " \"" + casi[i].percorso + "\": " + std::strerror(EACCES) + "\n");
     }

@@ -6,6 +6,8 @@
 #include "batch_prova.h"
 #include "controlli.h"
 
+#include "platform/scrittura_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <poll.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -34,12 +37,17 @@ using Orologio = std::chrono::steady_clock;
 // rubricanto-batch as a child process, its standard error caught.
 class Processo {
 public:
-    // `uscita`: where its standard output goes (-1: /dev/null).
-    Processo(const std::vector<std::string>& argomenti, int uscita = -1) {
+    // `uscita`: where its standard output goes (-1: /dev/null);
+    // `limiteFile`: the size its files may not grow past (RLIMIT_FSIZE; 0:
+    // none), with SIGXFSZ as a new process has it (it would kill it).
+    Processo(const std::vector<std::string>& argomenti, int uscita = -1, rlim_t limiteFile = 0) {
         int tubo[2];
         if (pipe2(tubo, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         m_pid = fork();
         if (m_pid == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limite{limiteFile, limiteFile};
+            if (limiteFile > 0 && setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
             const int nulla = open("/dev/null", O_WRONLY);
             dup2(uscita >= 0 ? uscita : nulla, STDOUT_FILENO);
             dup2(tubo[1], STDERR_FILENO);
@@ -295,6 +303,81 @@ TEST_F(Salvataggio, SigintSigtermAndSighupStopTheRunWithoutTouchingTheTarget) {
             EXPECT_EQ(test::LeggiTutto(bersaglio), vecchia);
         }
         EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// A file size limit (ulimit -f) is a write error like a full disk: the
+// program says so and ends with 3, the old list stays whole and an append
+// is cut back to its old bytes, instead of the program being killed by
+// SIGXFSZ with a cut tail left behind.
+TEST_F(Salvataggio, AFileSizeLimitIsAWriteErrorAndEveryKindPutsTheOldBytesBack) {
+    constexpr rlim_t kLimite = 128 * 1024;
+    const std::string breve = "vecchia lista\r\n";  // an append that fails part way
+    for (const char* tipo : {"text", "html", "xml", "append"}) {
+        SCOPED_TRACE(tipo);
+        const bool aggiunta = std::string(tipo) == "append";
+        const std::string prima = aggiunta ? breve : vecchia;
+        test::ScriviFile(bersaglio, prima);
+        Processo p(Argomenti(tipo), -1, kLimite);
+        const Processo::Fine f = p.Attendi();
+        EXPECT_EQ(f.segnale, 0);
+        EXPECT_EQ(f.stato, 3);
+        EXPECT_EQ(f.errori, "Errore di scrittura nel file \"" + bersaglio + "\": " + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(test::LeggiTutto(bersaglio), prima);
+        EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// Two runs saving to one new name, neither with --yes: one saves, the other
+// finds the file there (before its walk, as it opens the target, or as its
+// list takes the name) and says so; never do both succeed.
+TEST_F(Salvataggio, TwoSavesToOneNewNameWithoutYesNeverBothSucceed) {
+    const std::string esiste = "Attenzione: il file esiste già! Sovrascriverlo?\n(usare --yes per sostituirlo)\n";
+    for (int giro = 0; giro < 6; ++giro) {
+        SCOPED_TRACE(giro);
+        unlink(bersaglio.c_str());
+        const std::vector<std::string> argomenti = {s_impostazioni, "--save", "text", bersaglio};
+        Processo a(argomenti);
+        Processo b(argomenti);
+        const Processo::Fine fa = a.Attendi();
+        const Processo::Fine fb = b.Attendi();
+        std::multiset<std::string> esiti = {std::to_string(fa.stato) + " " + fa.errori,
+                                            std::to_string(fb.stato) + " " + fb.errori};
+        EXPECT_EQ(esiti, (std::multiset<std::string>{"0 Salvataggio effettuato.\n", "2 " + esiste}));
+        EXPECT_EQ(test::LeggiTutto(bersaglio), *s_nuova);
+        EXPECT_EQ(Voci(liste), std::set<std::string>{"lista.txt"});
+    }
+}
+
+// The last moment of that race, held still: a file takes the name after the
+// new list was written, before it takes the target's place. Unless replacing
+// was allowed, that file stays and the save says the file exists, by either
+// road (the unnamed file linked, the hidden one renamed).
+TEST(SalvataggioNuovo, AFileThatAppearsBeforeTheListTakesTheNameIsReplacedOnlyWhenAllowed) {
+    test::CartellaTemporanea cartella;
+    const std::string t = cartella.Percorso() + "lista.txt";
+    for (const bool nascosto : {false, true}) {
+        SCOPED_TRACE(nascosto ? "hidden named file" : "unnamed file");
+        ServiziFilePosix servizi(nascosto);
+        for (const bool sostituibile : {false, true}) {
+            SCOPED_TRACE(sostituibile ? "replacing allowed" : "replacing not allowed");
+            unlink(t.c_str());
+            const auto file = servizi.Sostituisci(t, sostituibile);
+            file->Scrivi("la lista\r\n");
+            test::ScriviFile(t, "di un altro");
+            bool esistente = false;
+            try {
+                file->Completa();
+            } catch (const ErroreFileEsistente&) {
+                esistente = true;
+                file->Abbandona();
+            }
+            EXPECT_EQ(esistente, !sostituibile);
+            EXPECT_EQ(test::LeggiTutto(t), sostituibile ? "la lista\r\n" : "di un altro");
+            EXPECT_EQ(Voci(cartella.Percorso()), std::set<std::string>{"lista.txt"});
+        }
+        // Already there as the save begins: refused before anything is written.
+        EXPECT_THROW(servizi.Sostituisci(t, false), ErroreFileEsistente);
     }
 }
 

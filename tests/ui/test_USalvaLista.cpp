@@ -4,8 +4,10 @@
 #include "core/formattazione.h"
 #include "core/scrittori.h"
 #include "core/testi.h"
+#include "platform/scrittura_file.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"
+#include "ui/Contesto.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -87,6 +89,40 @@ void CreaLista(Mago& m, const QString& radice, const char* contenuti, const char
     QVERIFY(m.procedura->FrmSalvaLista().isVisible());
 }
 
+// This system's files, but a file of the target's name appears (once)
+// just before a new list takes the target's place.
+class NasceDurante : public ServiziFile {
+public:
+    bool EsisteFile(const std::string& percorso) override { return m_vero.EsisteFile(percorso); }
+    std::unique_ptr<FileAccodato> Accoda(const std::string& percorso) override { return m_vero.Accoda(percorso); }
+    std::unique_ptr<FileDestinazione> Sostituisci(const std::string& percorso, bool sostituibile) override {
+        sostituibili.push_back(sostituibile);
+        return std::make_unique<Destinazione>(m_vero.Sostituisci(percorso, sostituibile), percorso, m_nato);
+    }
+    std::vector<bool> sostituibili;  // as each save asked
+
+private:
+    class Destinazione : public FileDestinazione {
+    public:
+        Destinazione(std::unique_ptr<FileDestinazione> vera, std::string percorso, bool& nato)
+            : m_vera(std::move(vera)), m_percorso(std::move(percorso)), m_nato(nato) {}
+        void Scrivi(std::string_view byte) override { m_vera->Scrivi(byte); }
+        void Completa() override {
+            if (!m_nato) CreaFile(QString::fromStdString(m_percorso), "di un altro");
+            m_nato = true;
+            m_vera->Completa();
+        }
+        std::string Abbandona() override { return m_vera->Abbandona(); }
+
+    private:
+        std::unique_ptr<FileDestinazione> m_vera;
+        std::string m_percorso;
+        bool& m_nato;
+    };
+    ServiziFilePosix m_vero;
+    bool m_nato = false;
+};
+
 QStringList Voci(const QComboBox* c) {
     QStringList r;
     for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
@@ -115,6 +151,8 @@ private slots:
     void fullDeviceGoesToTheErrorReport();
     void aFailedSaveKeepsTheOldList_data();
     void aFailedSaveKeepsTheOldList();
+    void aFileThatAppearsDuringTheSaveIsAskedAbout_data();
+    void aFileThatAppearsDuringTheSaveIsAskedAbout();
 };
 
 void TestUSalvaLista::firstVisitAndLinkChoices() {
@@ -555,6 +593,51 @@ void TestUSalvaLista::aFailedSaveKeepsTheOldList() {
              qPrintable(s.dialoghi().Errori().front()));
     QVERIFY(s.dialoghi().Messaggi().isEmpty());
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
+}
+
+void TestUSalvaLista::aFileThatAppearsDuringTheSaveIsAskedAbout_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("si");
+    QTest::newRow("text, Yes") << int(ui::TFrmSalvaLista::FileTesto) << true;
+    QTest::newRow("text, No") << int(ui::TFrmSalvaLista::FileTesto) << false;
+    QTest::newRow("html, Yes") << int(ui::TFrmSalvaLista::HtmlTabella) << true;
+    QTest::newRow("xml, No") << int(ui::TFrmSalvaLista::XmlAlbero) << false;
+}
+
+// The name was free when the user chose it (so no question was asked), and
+// a file took it while the list was saved: it is not replaced unasked. The
+// overwrite question comes as for a file that was there before; Yes saves
+// again over it, No leaves it as it is.
+void TestUSalvaLista::aFileThatAppearsDuringTheSaveIsAskedAbout() {
+    QFETCH(int, tipo);
+    QFETCH(bool, si);
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/lista");
+    Salvataggio s;
+    NasceDurante file;
+    s.m.prova.contesto->file = &file;
+    s.dialoghi().RispondiFile(nome);
+    si ? s.dialoghi().RispondiSi() : s.dialoghi().RispondiNo();
+    s.Salva(tipo);
+
+    std::vector<Tipo> mostrati;
+    for (const auto& m : s.dialoghi().mostrati) mostrati.push_back(m.tipo);
+    QCOMPARE(mostrati, si ? (std::vector<Tipo>{Tipo::SalvaFile, Tipo::Domanda, Tipo::Messaggio})
+                          : (std::vector<Tipo>{Tipo::SalvaFile, Tipo::Domanda}));
+    QCOMPARE(s.dialoghi().mostrati[1].testo, QStringLiteral("Attenzione: il file esiste già! Sovrascriverlo?"));
+    QCOMPARE(file.sostituibili, si ? (std::vector<bool>{false, true}) : std::vector<bool>{false});
+    if (si) {
+        QCOMPARE(s.dialoghi().Messaggi(), QStringList{QStringLiteral("Salvataggio effettuato.")});
+        QVERIFY(Contenuto(nome) != "di un altro");
+        if (tipo == ui::TFrmSalvaLista::FileTesto) QCOMPARE(Contenuto(nome), QByteArray("a\r\nb\r\n"));
+    } else {
+        QCOMPARE(Contenuto(nome), QByteArray("di un altro"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lista")});
+    QVERIFY(s.dialoghi().Errori().isEmpty());
+    QVERIFY(s.dialoghi().imprevisti.isEmpty());
+    QCOMPARE(s.dialoghi().RisposteAvanzate(), 0);
 }
 
 QTEST_MAIN(TestUSalvaLista)

@@ -166,7 +166,10 @@ void TestVolumi::UnMontaggioCheNonRispondeNonFermaLElenco() {
                   "27 22 0:41 / " + gvfs.toUtf8() + " rw - fuse.gvfsd-fuse gvfsd-fuse rw\n");
     tabella.close();
 
-    // The NFS mount hangs until the test ends; every other look is the real one.
+    // The NFS mount hangs until the test ends; the bridge's shares are the
+    // fixture's folders, looked at as ever; the disks answer at once with
+    // their label (as QStorageInfo would for mounts of the real table, which
+    // these are not).
     auto sblocca = std::make_shared<std::promise<void>>();
     std::shared_future<void> sbloccato = sblocca->get_future().share();
     auto chiamato = std::make_shared<std::promise<std::thread::id>>();
@@ -175,7 +178,11 @@ void TestVolumi::UnMontaggioCheNonRispondeNonFermaLElenco() {
     ui::VolumiSistema volumi(
         tabella.fileName(),
         [=](const ui::Montaggio& m) {
-            if (m.punto != nas) return ui::VolumiSistema::Osserva(m);
+            if (ui::PonteDi(m) != ui::Ponte::Nessuno) return ui::VolumiSistema::Osserva(m);
+            if (m.punto != nas) {
+                const QString etichetta = m.punto == QLatin1String("/") ? QStringLiteral("Sistema") : QStringLiteral("DATI");
+                return std::vector<Volume>{{m.punto, etichetta, {}, Volume::Tipo::Fisso, true}};
+            }
             chiamato->set_value(std::this_thread::get_id());
             sbloccato.wait();
             return std::vector<Volume>{};
@@ -191,9 +198,8 @@ void TestVolumi::UnMontaggioCheNonRispondeNonFermaLElenco() {
         trovati << QStringLiteral("%1 %2 %3").arg(ui::TestoVoce(x), QString::fromLatin1(NomeTipo(x.tipo)),
                                                  x.pronto ? QStringLiteral("pronto") : QStringLiteral("no"));
     QCOMPARE(trovati.size(), 4);
-    QVERIFY2(trovati[0].startsWith(QStringLiteral("/ [")), qPrintable(trovati.join(QLatin1Char('|'))));
-    QVERIFY2(trovati[1].startsWith(tmp.path() + QStringLiteral("/dati [")), qPrintable(trovati[1]));
-    QVERIFY2(trovati[1].endsWith(QStringLiteral("] fisso pronto")), qPrintable(trovati[1]));
+    QCOMPARE(trovati[0], QStringLiteral("/ [sistema] fisso pronto"));
+    QCOMPARE(trovati[1], tmp.path() + QStringLiteral("/dati [dati] fisso pronto"));
     QCOMPARE(trovati[2], gvfs + QStringLiteral("/smb-share:server=nas,share=musica //nas/musica rete pronto"));
     // The hanging mount is offered, not ready, with its connection.
     QCOMPARE(trovati[3], nas + QStringLiteral(" nas:/export rete no"));
