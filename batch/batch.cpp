@@ -467,6 +467,7 @@ struct Giro {
     Opzioni opzioni;
     Archivio archivio;
     PianoGiro piano;
+    std::vector<Omissione> omissioni;  // what the walk left out
     int campoLink = 0;
 
     int Errore(std::string_view testo, int esito) {
@@ -603,10 +604,13 @@ std::optional<int> CreaLista(Giro& g, MessaggiContati& messaggi) {
         scansione.ImpostaLavori(g.opzioni.lavori);
         scansione.ImpostaSquadra(conSquadra);
         scansione.EstraiDati(g.piano);
+        g.omissioni = scansione.Omissioni();
     } catch (const ErroreDirectory& e) {
         return g.Errore(e.what(), ErroreLetturaScrittura);
     }
     if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
+    // What the walk left out, a line each, before the list is made.
+    for (const Omissione& o : g.omissioni) g.terminale.Mostra(TestoOmissione(o));
     const bool trovati = FormattaLista(g.archivio, g.piano.forma, messaggi, conSquadra);
     if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
     if (!trovati) return NienteTrovato;
@@ -642,14 +646,17 @@ std::string Uso() {
            "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
            "2 argomenti o impostazioni errati, o un file di destinazione che non si può\n"
            "scrivere o che esiste già senza --yes; 3 una directory o un file non si è potuto\n"
-           "leggere o scrivere (anche l'ID3 di un file: la lista è comunque salvata);\n"
+           "leggere o scrivere: una cartella che non si è potuta aprire o leggere (lasciata\n"
+           "fuori), un file di cui non si sono letti i dati o l'ID3 (nella lista con i valori\n"
+           "di sempre) sono detti ciascuno su una riga dello standard error, e la lista è\n"
+           "comunque salvata;\n"
            "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
 }
 
 // Read the options, prepare the settings, check the target, make the list, save.
 int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     Terminale terminale(servizi.errori, servizi.orologio, servizi.locale, servizi.segnale);
-    Giro g{servizi, terminale, {}, {}, {}, 0};
+    Giro g{servizi, terminale, {}, {}, {}, {}, 0};
     if (const auto fine = LeggiArgomenti(argomenti, g)) return *fine;
     terminale.MostraAvanzamento(servizi.avanzamento && g.opzioni.avanzamento);
     if (const auto fine = PreparaImpostazioni(g)) return *fine;
@@ -657,7 +664,8 @@ int Esegui(const std::vector<std::string>& argomenti, Servizi& servizi) {
     if (const auto fine = ControllaDestinazione(g)) return *fine;
     MessaggiContati messaggi(terminale);
     if (const auto fine = CreaLista(g, messaggi)) return *fine;
-    const int esito = messaggi.illeggibili > 0 ? ErroreLetturaScrittura : Fatto;
+    const bool mancanti = messaggi.illeggibili > 0 || !g.omissioni.empty();
+    const int esito = mancanti ? ErroreLetturaScrittura : Fatto;
     return Salva(g.opzioni, g.archivio, g.campoLink, servizi, terminale, esito);
 }
 

@@ -70,6 +70,9 @@ public:
     void Messaggio(QWidget*, const QString& testo) override { messaggi << testo; }
     void Errore(QWidget*, const QString& testo) override { errori << testo; }
     bool Domanda(QWidget*, const QString&) override { return true; }
+    void Rapporto(QWidget*, const QString& testo, const QStringList& voci) override {
+        messaggi << testo + QLatin1Char('\n') + voci.join(QLatin1Char('\n'));
+    }
     std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }

@@ -175,6 +175,9 @@ struct RichiestaFile {
 struct FattiFile {
     bool letti = false;  // `dati` holds the file's size and time
     DatiFile dati;
+    // When not `letti`: why, naming the file ("Impossibile leggere i dati
+    // del file ..."); empty when the file system does not say.
+    std::string erroreDati;
     CodaFile coda;      // when a tail was asked
     TestiID3v2 id3v2;   // when the ID3v2 tag, or another format's tag, was asked
 };
@@ -226,6 +229,16 @@ public:
     // Throws ErroreDirectory when the directory cannot be opened or read.
     virtual void Elenca(const std::string& directory, std::vector<std::string>& file,
                         std::vector<std::string>& sottodirectory) = 0;
+
+    // The same, looking at `abbandonato` as it goes through the entries
+    // (on a share, each entry whose kind the listing does not tell is a
+    // round trip): once it says so, throws CamminoAbbandonato. The default
+    // lists without looking.
+    virtual void Elenca(const std::string& directory, std::vector<std::string>& file,
+                        std::vector<std::string>& sottodirectory, const std::function<bool()>& abbandonato) {
+        static_cast<void>(abbandonato);
+        Elenca(directory, file, sottodirectory);
+    }
 
     // Size and last-write time of `directory` + `nome`; false when they
     // cannot be read.

@@ -4,8 +4,35 @@
 
 namespace rubricanto {
 
+std::string TestoOmissione(const Omissione& omissione) {
+    if (omissione.tipo == Omissione::Tipo::Cartella) return omissione.motivo + " (lasciata fuori dalla lista)";
+    return omissione.motivo + " (nella lista con dimensione 0 e la data di oggi)";
+}
+
+std::string TestoTroppoProfonda(const std::string& percorso) {
+    return "La directory \"" + percorso + "\" è più profonda di " + std::to_string(kProfonditaMassima) +
+           " livelli: non è stata letta";
+}
+
+std::string TestoDatiIlleggibili(const std::string& percorso) {
+    return "Impossibile leggere i dati del file \"" + percorso + "\"";
+}
+
+void OmettiTroppoProfonde(const std::string& percorso, const std::vector<std::string>& sottodirectory,
+                          std::size_t entrate, std::vector<Omissione>& omesse) {
+    for (std::size_t i = entrate; i < sottodirectory.size(); ++i) {
+        const std::string figlia = percorso + sottodirectory[i];
+        omesse.push_back({Omissione::Tipo::Cartella, figlia + '/', TestoTroppoProfonda(figlia)});
+    }
+}
+
 LetturaSequenziale::LetturaSequenziale(FileSystem& fs, const PianoLettura& piano)
-    : m_fs(fs), m_piano(piano), m_cursore(piano.sottodirectory) {}
+    : m_fs(fs), m_piano(piano), m_cursore(piano.sottodirectory) {
+    if (m_piano.attesa) {
+        const auto attesa = m_piano.attesa;
+        m_abbandonato = [attesa] { return attesa() == EsitoAttesa::Abbandonata; };
+    }
+}
 
 const CartellaCammino* LetturaSequenziale::Prossima() {
     CursoreCammino<Cartella>::Passo passo;
@@ -17,12 +44,19 @@ const CartellaCammino* LetturaSequenziale::Prossima() {
     auto nuova = std::make_unique<Cartella>();
     nuova->percorso = passo.madre == nullptr ? m_piano.radice
                                              : passo.madre->percorso + passo.madre->sottodirectory[passo.indice] + '/';
-    m_grezzi.clear();
-    m_fs.Elenca(nuova->percorso, m_grezzi, nuova->sottodirectory);
-    OrdinaElenco(m_grezzi, nuova->sottodirectory, m_piano.maschere, *m_piano.collazione);
-    m_data.file.swap(m_grezzi);
+    m_data = CartellaCammino{};
     m_data.percorso = nuova->percorso;
-    m_cursore.Presa(nuova.get(), nuova->sottodirectory.size());
+    m_grezzi.clear();
+    try {
+        m_fs.Elenca(nuova->percorso, m_grezzi, nuova->sottodirectory, m_abbandonato);
+        OrdinaElenco(m_grezzi, nuova->sottodirectory, m_piano.maschere, *m_piano.collazione);
+        m_data.file.swap(m_grezzi);
+    } catch (const ErroreDirectory& e) {
+        nuova->sottodirectory.clear();
+        m_data.omesse.push_back({Omissione::Tipo::Cartella, nuova->percorso, e.what()});
+    }
+    const std::size_t entrate = m_cursore.Presa(nuova.get(), nuova->sottodirectory.size());
+    OmettiTroppoProfonde(nuova->percorso, nuova->sottodirectory, entrate, m_data.omesse);
     m_aperte.push_back(std::move(nuova));
     return &m_data;
 }

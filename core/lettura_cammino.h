@@ -13,24 +13,51 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rubricanto {
 
+// What a walk had to leave out, and why: a folder that could not be opened
+// or listed (or lies too deep), or a file whose facts could not be read
+// (recorded all the same, with the design's values for them).
+struct Omissione {
+    enum class Tipo { Cartella, File };
+    Tipo tipo = Tipo::Cartella;
+    std::string percorso;
+    std::string motivo;  // the message, naming it
+};
+
 struct CartellaCammino {
     std::string percorso;           // ending with '/'
     std::vector<std::string> file;  // filtered by the masks and sorted
+    // What its reading left out: the folder itself when it could not be
+    // listed (no file then), its subfolders when they lie too deep.
+    std::vector<Omissione> omesse;
 };
+
+// What the user reads of one omission: its message and what became of it
+// ("lasciata fuori dalla lista", or the values the record was given).
+std::string TestoOmissione(const Omissione& omissione);
+
+// The first line of the report of what a walk left out.
+inline constexpr std::string_view TESTO_OMISSIONI = "Alcune cartelle o alcuni file non si sono potuti leggere:";
+
+// The message for a folder deeper than the walk goes.
+std::string TestoTroppoProfonda(const std::string& percorso);
+// The message for a file whose facts could not be read, when the file
+// system gave none.
+std::string TestoDatiIlleggibili(const std::string& percorso);
 
 class LetturaCammino {
 public:
     virtual ~LetturaCammino() = default;
 
     // The walk's next folder, the start folder first, valid until the next
-    // call; null when the walk is over. Throws what listing it threw
-    // (ErroreDirectory when it cannot be opened) for that folder, when it
-    // is the folder's turn, never before; CamminoAbbandonato once the
-    // plan's `attesa` said so.
+    // call; null when the walk is over. A folder that could not be listed
+    // comes in its turn, without files, with the failure in its `omesse`
+    // (ErroreDirectory's text); the walk goes on after it. Throws
+    // CamminoAbbandonato once the plan's `attesa` said so.
     virtual const CartellaCammino* Prossima() = 0;
 
     // What was read of file `i` of the folder given last, as
@@ -68,8 +95,16 @@ private:
     std::vector<std::unique_ptr<Cartella>> m_aperte;
     CartellaCammino m_data;  // the folder given last
     std::vector<std::string> m_grezzi;
+    // Looked at while a folder is listed: the plan's `attesa`, when it
+    // says the walk is given up.
+    std::function<bool()> m_abbandonato;
     FattiFile m_fatti;
 };
+
+// The subfolders of `percorso` from `entrate` on, which the walk does not
+// enter (they lie too deep), as omissions.
+void OmettiTroppoProfonde(const std::string& percorso, const std::vector<std::string>& sottodirectory,
+                          std::size_t entrate, std::vector<Omissione>& omesse);
 
 // The reading the walk of `piano` takes: the file system's read-ahead when
 // it gives one, else the walk alone.

@@ -41,6 +41,13 @@ void OrdinaElenco(std::vector<std::string>& file, std::vector<std::string>& sott
 
 // ---- The order of the folders ------------------------------------------------------
 
+// How deep below the start folder the walk goes: deeper than any path the
+// system can name (each level takes two bytes at least, and a path at most
+// 4096), so that only a file system that names endless paths (a loop, a
+// tree made to be endless) meets it, and the walk ends there rather than
+// filling the memory. Folders below it are left out, and said.
+inline constexpr std::size_t kProfonditaMassima = 4096;
+
 // A folder's place in the walk's order: the positions (from 1) of the
 // folders that lead to it in their parents' sorted listings; the start
 // folder's place is empty. Comparing two places as sequences orders the
@@ -89,8 +96,13 @@ public:
     }
 
     // The folder the last Prossima named was taken: it has `sottocartelle`
-    // subfolders.
-    void Presa(Cartella* cartella, std::size_t sottocartelle) { m_pila.push_back({cartella, sottocartelle, 0}); }
+    // subfolders. Returns how many of them the walk will enter: none below
+    // kProfonditaMassima.
+    std::size_t Presa(Cartella* cartella, std::size_t sottocartelle) {
+        if (m_pila.size() >= kProfonditaMassima) sottocartelle = 0;
+        m_pila.push_back({cartella, sottocartelle, 0});
+        return sottocartelle;
+    }
 
     // How deep the folder taken last lies below the start folder (0 for it).
     std::size_t Profondita() const { return m_pila.empty() ? 0 : m_pila.size() - 1; }

@@ -49,6 +49,7 @@ PianoLettura Scansione::PianoDiLettura() const {
 void Scansione::EstraiDati(const PianoGiro& piano) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
     m_piano = &piano;
+    m_omissioni.clear();
     avanzamento.Didascalia(std::string(TESTO_ESTRAZIONE));
     RipristinoDidascalia ripristino(avanzamento);
     m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
@@ -88,11 +89,14 @@ void Scansione::Percorri(LetturaCammino& lettura, bool interrottaPrima) {
     // The start folder is listed before anything is cleared: a start folder
     // that cannot be opened leaves both lists as they were.
     const CartellaCammino* cartella = lettura.Prossima();
+    if (cartella != nullptr && !cartella->omesse.empty() && cartella->omesse.front().percorso == cartella->percorso)
+        throw ErroreDirectory(cartella->omesse.front().motivo);
     PreparaElenchi();
     if (interrottaPrima) return;
     bool partenza = true;
     for (; cartella != nullptr; cartella = lettura.Prossima()) {
         avanzamento.CartellaVisitata(cartella->percorso);
+        m_omissioni.insert(m_omissioni.end(), cartella->omesse.begin(), cartella->omesse.end());
         if (!cartella->file.empty()) avanzamento.Didascalia(DidascaliaDi(cartella->percorso, *m_piano, partenza));
         partenza = false;
         ScandisciDirectory(*cartella, lettura);
@@ -123,6 +127,11 @@ void Scansione::ScandisciDirectory(const CartellaCammino& cartella, LetturaCammi
 void Scansione::AggiungiVoceFile(const std::string& directory, const std::string& nome, const FattiFile& fatti) {
     const bool letti = fatti.letti;
     const DatiFile& dati = fatti.dati;
+    if (!letti) {
+        std::string percorso = directory + nome;
+        std::string motivo = fatti.erroreDati.empty() ? TestoDatiIlleggibili(percorso) : fatti.erroreDati;
+        m_omissioni.push_back({Omissione::Tipo::File, std::move(percorso), std::move(motivo)});
+    }
     m_testoData.clear();
     if (letti) {
         DataOra d = m_ambiente.orologio.OraLocale(dati.modifica);

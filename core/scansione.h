@@ -30,11 +30,17 @@ public:
     void ImpostaSquadra(Squadra* squadra) { m_squadra = squadra; }
 
     // The driver: walks as the plan says and fills ElencoFile (emptying
-    // both lists first when the plan says so). Throws ErroreDirectory when
-    // a directory cannot be opened; the records added so far stay. A walk
-    // given up (Avanzamento::Abbandonato) returns at once with what it had
-    // recorded.
+    // both lists first when the plan says so). A folder that cannot be
+    // opened or listed is left out and the walk goes on; a file whose facts
+    // cannot be read is recorded with the design's values (size 0, the
+    // present moment); both are told in Omissioni(). Throws ErroreDirectory
+    // when the start folder itself cannot be listed (there is no list then;
+    // both lists stay as they were). A walk given up
+    // (Avanzamento::Abbandonato) returns at once with what it had recorded.
     void EstraiDati(const PianoGiro& piano);
+
+    // What the last walk left out, in the walk's order.
+    const std::vector<Omissione>& Omissioni() const { return m_omissioni; }
 
     // Records the files of one folder the reading gave, in its order; once
     // the walk is stopped, reading ahead stops but for this folder's files.
@@ -61,6 +67,7 @@ private:
     std::string m_testoDimensione;
     unsigned m_lavori = 0;
     Squadra* m_squadra = nullptr;
+    std::vector<Omissione> m_omissioni;
 };
 
 }  // namespace rubricanto

@@ -99,6 +99,7 @@ void CreazioneLista::Lavora() {
         Scansione scansione(m_archivio, ambiente);
         scansione.ImpostaSquadra(&squadra);
         scansione.EstraiDati(m_piano);
+        m_omissioni = scansione.Omissioni();
         if (!m_abbandonato.load()) m_trovati = FormattaLista(m_archivio, m_piano.forma, messaggi, &squadra);
     } catch (...) {
         m_errore = std::current_exception();

@@ -10,6 +10,7 @@
 
 #include "core/ambiente.h"
 #include "core/archivio.h"
+#include "core/lettura_cammino.h"
 #include "core/piano_giro.h"
 #include "core/stato_cammino.h"
 
@@ -19,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace rubricanto {
 
@@ -70,6 +72,8 @@ public:
     // failure that ended the work, if any.
     bool Abbandonata() const { return m_abbandonato.load(); }
     bool Trovati() const { return m_trovati; }
+    // What the walk left out (Scansione::Omissioni).
+    const std::vector<Omissione>& Omissioni() const { return m_omissioni; }
     std::exception_ptr Errore() const { return m_errore; }
 
 private:
@@ -92,6 +96,7 @@ private:
     // Written by the walk's thread before it hands Finita over, read by the
     // face's thread in it: the hand-over orders them.
     bool m_trovati = false;
+    std::vector<Omissione> m_omissioni;
     std::exception_ptr m_errore;
     std::thread m_thread;
 };

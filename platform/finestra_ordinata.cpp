@@ -104,7 +104,8 @@ void FinestraOrdinata::Metti(Nodo& n, Elenco& e, bool passo) {
     } else {
         OffriPezzo(n);
     }
-    if (!n.errore && m_sottodirectory && !n.sottodirectory.empty())
+    // Below the walk's depth nothing is entered: nothing is read ahead.
+    if (!n.errore && m_sottodirectory && !n.sottodirectory.empty() && n.chiave.size() < kProfonditaMassima)
         Offri(PostoFiglia(n.chiave, 0), {Compito::Tipo::Cartella, &n, 0});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/tag_audio.h"
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,13 +69,18 @@ struct VoceKernel {
 }  // namespace
 
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
-                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer) {
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
+                   const std::function<bool()>& fermo) {
+    const auto guarda = [&fermo] {
+        if (fermo && fermo()) throw CamminoAbbandonato();
+    };
     Descrittore cartella(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     const int fd = cartella.fd();
     if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(directory), errno));
     if (buffer.size() < (1u << 16)) buffer.resize(1u << 16);
 
     for (;;) {
+        guarda();
         const ssize_t letti = getdents64(fd, buffer.data(), buffer.size());
         if (letti < 0) {
             if (errno == EINTR) continue;
@@ -89,6 +95,7 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
 
             unsigned char tipo = voce->d_type;
             if (tipo == DT_LNK || tipo == DT_UNKNOWN) {
+                guarda();
                 struct stat st {};
                 // A link counts as what it points to; a dangling one is skipped.
                 if (fstatat(fd, nome, &st, 0) != 0) continue;
@@ -113,9 +120,14 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
 
 void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
                              std::vector<std::string>& sottodirectory) {
+    Elenca(directory, file, sottodirectory, {});
+}
+
+void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
+                             std::vector<std::string>& sottodirectory, const std::function<bool()>& abbandonato) {
     ChiudiUltima();
     const std::string percorso = directory.empty() ? std::string(".") : directory;
-    m_ultimaFd = Descrittore(ElencaCartella(percorso, file, sottodirectory, m_buffer));
+    m_ultimaFd = Descrittore(ElencaCartella(percorso, file, sottodirectory, m_buffer, abbandonato));
     m_ultima = percorso;
 }
 
@@ -150,8 +162,8 @@ void LeggiCodaAperta(int fd, const struct stat& st, const std::string& percorso,
 // A file that could not be opened or looked at: the failure goes where the
 // caller will look for it (the tail's, else the tag's), and the facts may
 // still be there.
-void NonLetto(int cartella, const std::string& nome, const RichiestaFile& richiesta, std::string errore,
-              FattiFile& fatti) {
+void NonLetto(int cartella, const std::string& nome, const std::string& percorso, const RichiestaFile& richiesta,
+              std::string errore, FattiFile& fatti) {
     if (richiesta.coda > 0) {
         fatti.coda.errore = std::move(errore);
     } else {
@@ -160,7 +172,10 @@ void NonLetto(int cartella, const std::string& nome, const RichiestaFile& richie
     }
     struct stat st {};
     fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
-    if (fatti.letti) FattiDa(st, fatti.dati);
+    if (fatti.letti)
+        FattiDa(st, fatti.dati);
+    else
+        fatti.erroreDati = DescriviErrore("Impossibile leggere i dati del file", percorso, errno);
 }
 
 }  // namespace
@@ -171,16 +186,21 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
     struct stat st {};
     if (richiesta.coda == 0 && !richiesta.id3v2 && richiesta.tag == FormatoAudio::Nessuno) {
         fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
-        if (fatti.letti) FattiDa(st, fatti.dati);
+        if (fatti.letti)
+            FattiDa(st, fatti.dati);
+        else
+            fatti.erroreDati = DescriviErrore("Impossibile leggere i dati del file", directory + nome, errno);
         return;
     }
     // Non-blocking, so a file swapped for a fifo cannot hang the walk.
     const Descrittore file(openat(cartella, nome.c_str(), kModoLettura));
     const std::string percorso = directory + nome;
     if (file.fd() < 0)
-        return NonLetto(cartella, nome, richiesta, DescriviErrore("Impossibile aprire il file", percorso, errno), fatti);
+        return NonLetto(cartella, nome, percorso, richiesta, DescriviErrore("Impossibile aprire il file", percorso, errno),
+                        fatti);
     if (fstat(file.fd(), &st) != 0)
-        return NonLetto(cartella, nome, richiesta, DescriviErrore("Impossibile leggere il file", percorso, errno), fatti);
+        return NonLetto(cartella, nome, percorso, richiesta, DescriviErrore("Impossibile leggere il file", percorso, errno),
+                        fatti);
     fatti.letti = true;
     FattiDa(st, fatti.dati);
     // The start first: when its ID3v2 tag gives every text, the end's ID3v1

@@ -5,6 +5,7 @@
 #include "core/ambiente.h"
 #include "platform/descrittore.h"
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -25,10 +26,14 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
 
 // Opens and lists the folder `directory` (ending with '/') as
 // PosixFileSystem::Elenca does, and returns it open (the caller closes it).
-// `buffer` is room to read into. Throws ErroreDirectory. Keeps no state, so
-// any thread may call it.
+// `buffer` is room to read into. Throws ErroreDirectory. `fermo`, when
+// given, is looked at before each entry whose kind must be asked for (a
+// round trip on a share that does not tell it) and before each block of
+// entries: once it says so, the listing stops and throws CamminoAbbandonato.
+// Keeps no state, so any thread may call it.
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
-                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer);
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
+                   const std::function<bool()>& fermo = {});
 
 class PosixFileSystem : public FileSystem {
 public:
@@ -42,6 +47,8 @@ public:
     // directory at the root of a mounted volume.
     void Elenca(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override;
+    void Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
+                const std::function<bool()>& abbandonato) override;
     bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
     CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
     bool EsisteDirectory(const std::string& percorso) override;

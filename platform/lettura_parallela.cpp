@@ -20,8 +20,9 @@
 namespace rubricanto {
 
 int AccessoCartelle::Elenca(const std::string& directory, std::vector<std::string>& file,
-                            std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const {
-    return ElencaCartella(directory, file, sottodirectory, buffer);
+                            std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
+                            const std::function<bool()>& fermo) const {
+    return ElencaCartella(directory, file, sottodirectory, buffer, fermo);
 }
 
 void AccessoCartelle::Leggi(int cartella, const std::string& directory, const std::string& nome,
@@ -216,7 +217,11 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
     lock.unlock();
     try {
         spazio.grezzi.clear();
-        e.cartella = Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer));
+        // A thread's listing stops at the stop (unless it is the folder the
+        // walk is in); the walk's own once the walk is given up.
+        const std::function<bool()> fermo = [this, &n, passo] { return Smetti(n, !passo); };
+        e.cartella =
+            Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer, fermo));
         e.file = std::move(spazio.grezzi);
         OrdinaElenco(e.file, e.sottodirectory, m_piano.maschere, collazione);
     } catch (...) {
@@ -357,9 +362,19 @@ const CartellaCammino* LetturaParallela::Prossima() {
     if (daElencare) Elenca(*n, *m_piano.collazione, m_spazio, lock, true);
     Attendi(*n, [n] { return n->elencato; }, lock);
     m_finestra.Raggiunto(*n);
-    m_cursore.Presa(n, n->errore ? 0 : n->sottodirectory.size());
-    if (n->errore) std::rethrow_exception(n->errore);
+    m_cartella = CartellaCammino{};
     m_cartella.percorso = n->percorso;
+    // A folder that could not be listed comes without files, the failure
+    // told; what else went wrong reaches the walk.
+    if (n->errore) {
+        try {
+            std::rethrow_exception(n->errore);
+        } catch (const ErroreDirectory& e) {
+            m_cartella.omesse.push_back({Omissione::Tipo::Cartella, n->percorso, e.what()});
+        }
+    }
+    const std::size_t entrate = m_cursore.Presa(n, n->errore ? 0 : n->sottodirectory.size());
+    if (!n->errore) OmettiTroppoProfonde(n->percorso, n->sottodirectory, entrate, m_cartella.omesse);
     m_finestra.DaiElenco(*n, m_cartella.file);
     m_pezzoPronto = n->pezzi.empty() || n->pezzi[0].stato == StatoPezzo::Letto;
     return &m_cartella;

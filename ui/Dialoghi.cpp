@@ -3,7 +3,9 @@
 #include "core/archivio.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QPlainTextEdit>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,10 @@ void Allarga(QMessageBox& box) {
         griglia->addItem(new QSpacerItem(240, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), griglia->rowCount(), 0,
                          1, griglia->columnCount());
 }
+
+// Up to this many items stand in the box's own text; more scroll in a box
+// of their own within it.
+constexpr qsizetype kVociInLinea = 8;
 
 void Riquadro(QWidget* padre, QMessageBox::Icon icona, const QString& testo) {
     QMessageBox box(icona, Titolo(), testo, QMessageBox::Ok, padre);
@@ -76,6 +82,24 @@ QString Dialoghi::TestoDaCore(std::string_view testo) {
 void DialoghiQt::Messaggio(QWidget* padre, const QString& testo) { Riquadro(padre, QMessageBox::NoIcon, testo); }
 
 void DialoghiQt::Errore(QWidget* padre, const QString& testo) { Riquadro(padre, QMessageBox::Critical, testo); }
+
+void DialoghiQt::Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) {
+    if (voci.size() <= kVociInLinea) {
+        Riquadro(padre, QMessageBox::Warning, testo + QStringLiteral("\n\n") + voci.join(QLatin1Char('\n')));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, Titolo(), testo, QMessageBox::Ok, padre);
+    auto* elenco = new QPlainTextEdit(voci.join(QLatin1Char('\n')), &box);
+    elenco->setObjectName(QStringLiteral("MmRapporto"));
+    elenco->setReadOnly(true);
+    elenco->setLineWrapMode(QPlainTextEdit::NoWrap);
+    elenco->setAccessibleName(testo);
+    const QFontMetrics metriche(elenco->font());
+    elenco->setMinimumSize(metriche.averageCharWidth() * 70, metriche.lineSpacing() * 12);
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
+        griglia->addWidget(elenco, griglia->rowCount(), 0, 1, griglia->columnCount());
+    box.exec();
+}
 
 bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
     QMessageBox box(QMessageBox::Question, Titolo(), testo, QMessageBox::Yes | QMessageBox::No, padre);

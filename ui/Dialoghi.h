@@ -37,6 +37,9 @@ public:
     virtual void Errore(QWidget* padre, const QString& testo) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool Domanda(QWidget* padre, const QString& testo) = 0;
+    // A plain box with a text and its items, one a line, scrolling when
+    // there are many; one OK button.
+    virtual void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) = 0;
     // An input box; nothing when the user cancels.
     virtual std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                          const QString& predefinito) = 0;
@@ -65,6 +68,7 @@ public:
     void Messaggio(QWidget* padre, const QString& testo) override;
     void Errore(QWidget* padre, const QString& testo) override;
     bool Domanda(QWidget* padre, const QString& testo) override;
+    void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) override;
     std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                  const QString& predefinito) override;
     bool SalvaFile(QWidget* padre, DialogoFile& dialogo) override;

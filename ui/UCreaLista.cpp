@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -212,13 +213,19 @@ void TFrmCreaLista::FineCreazione() {
     RiattivaAltreFinestre();
     BitBtnAvanti->setEnabled(true);
     QApplication::restoreOverrideCursor();
-    emit CreazioneFinita();
+    const auto finale = qScopeGuard([this] { emit CreazioneFinita(); });
     // Given up, the program is ending: nothing more is shown.
     if (finita->Abbandonata()) return;
     if (const std::exception_ptr errore = finita->Errore()) {
         // The general error report, the window as it was.
         RiportaErrore(dialoghi(), this, errore);
         return;
+    }
+    // What was left out, in one box, before the list is shown.
+    if (const auto& omissioni = finita->Omissioni(); !omissioni.empty()) {
+        QStringList voci;
+        for (const Omissione& o : omissioni) voci << Dialoghi::TestoDaCore(TestoOmissione(o));
+        dialoghi().Rapporto(this, Q(TESTO_OMISSIONI), voci);
     }
     if (!finita->Trovati()) m_interrotto = true;
     if (m_interrotto) return;

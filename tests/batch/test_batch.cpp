@@ -410,15 +410,28 @@ TEST_F(Batch, RelativeAndHomeStartDirectoriesAndOverrides) {
     }
 }
 
-TEST_F(Batch, AFolderThatCannotBeReadStopsTheRun) {
+// A folder that cannot be read is left out: its line on standard error,
+// the list of the rest saved, and the status that says something is
+// missing. An unreadable start folder is the run's failure: no list.
+TEST_F(Batch, AFolderThatCannotBeReadIsLeftOutAndTheListOfTheRestSaved) {
     test::FileSystemFinto finto;
     finto.AggiungiFile("/m/a.mp3");
     finto.AggiungiFile("/m/b/c.mp3");
+    finto.AggiungiFile("/m/d/e.mp3");
     finto.RendiIlleggibile("/m/b/");
-    EXPECT_EQ(Esegui({impostazioni, "--set", "FASE1_DIRECTORY=/m", "--save", "text", (radice / "x.txt").string()},
-                     &finto),
-              3);
-    EXPECT_EQ(errori, "Impossibile aprire la directory \"/m/b/\"\n");
+    const std::vector<std::string> salva = {"--set", "FASE1_DIRECTORY=/m", "--set", "FASE3_CONTENUTI= Nome file;",
+                                            "--save", "text", (radice / "x.txt").string()};
+    std::vector<std::string> argomenti = {impostazioni.string()};
+    argomenti.insert(argomenti.end(), salva.begin(), salva.end());
+    EXPECT_EQ(Esegui(argomenti, &finto), 3);
+    EXPECT_EQ(errori,
+              "Impossibile aprire la directory \"/m/b/\" (lasciata fuori dalla lista)\nSalvataggio effettuato.\n");
+    EXPECT_EQ(Leggi(radice / "x.txt"), "Nome file\t\r\na.mp3\t\r\ne.mp3\t\r\nTOT = 2\t\r\n");
+
+    finto.RendiIlleggibile("/m/");
+    fs::remove(radice / "x.txt");
+    EXPECT_EQ(Esegui(argomenti, &finto), 3);
+    EXPECT_EQ(errori, "Impossibile aprire la directory \"/m/\"\n");
     EXPECT_FALSE(fs::exists(radice / "x.txt"));
 }
 

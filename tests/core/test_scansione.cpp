@@ -343,20 +343,76 @@ TEST_F(Walk, UnreadableStartOfAFileGivesOneMessageAndKeepsTheID3v1Texts) {
                                         "Impossibile leggere l'ID3 del file: \r\nImpossibile aprire il file \"/m/b.mp3\""}));
 }
 
-TEST_F(Walk, UnreadableFolderStopsTheRunAndKeepsWhatWasFound) {
+// A folder that cannot be opened is left out, with its reason, and the walk
+// goes on; a file whose facts cannot be read keeps the design's values and
+// is told too. Only the start folder stops the run: there is no list then.
+TEST_F(Walk, AnUnreadableFolderIsLeftOutAndTheWalkGoesOn) {
     mondo.fs.AggiungiFile("/m/a.mp3");
     mondo.fs.AggiungiFile("/m/b/x.mp3");
+    mondo.fs.AggiungiFile("/m/b/sotto/z.mp3");
     mondo.fs.AggiungiFile("/m/c/y.mp3");
+    test::FileSystemFinto::File svanito;
+    svanito.datiIlleggibili = true;
+    mondo.fs.AggiungiFile("/m/c/svanito.mp3", svanito);
     mondo.fs.RendiIlleggibile("/m/b/");
+    mondo.orologio.adesso = 1054130587;
     Imposta("/m/", "*.mp3;", true, false);
-    EXPECT_THROW(Esegui(), ErroreDirectory);
-    EXPECT_EQ(Nomi(), std::vector<std::string>{"/m/a.mp3"});
+    Scansione scansione(archivio, mondo.ambiente);
+    ASSERT_NO_THROW(scansione.EstraiDati(LeggiPiano(archivio.impostazioni)));
+    EXPECT_EQ(Nomi(), (std::vector<std::string>{"/m/a.mp3", "/m/c/svanito.mp3", "/m/c/y.mp3"}));
+    EXPECT_EQ(archivio.elencoFile[1].Riga(), "svanito.mp3;       0;28/05/2003 14:03:07;/m/c/;;;;;;;");
+    const auto& omesse = scansione.Omissioni();
+    ASSERT_EQ(omesse.size(), 2u);
+    EXPECT_EQ(omesse[0].tipo, Omissione::Tipo::Cartella);
+    EXPECT_EQ(omesse[0].percorso, "/m/b/");
+    EXPECT_EQ(omesse[0].motivo, "Impossibile aprire la directory \"/m/b/\"");
+    EXPECT_EQ(TestoOmissione(omesse[0]), "Impossibile aprire la directory \"/m/b/\" (lasciata fuori dalla lista)");
+    EXPECT_EQ(omesse[1].tipo, Omissione::Tipo::File);
+    EXPECT_EQ(omesse[1].percorso, "/m/c/svanito.mp3");
+    EXPECT_EQ(TestoOmissione(omesse[1]),
+              "Impossibile leggere i dati del file \"/m/c/svanito.mp3\" (nella lista con dimensione 0 e la data di oggi)");
     EXPECT_EQ(mondo.avanzamento.didascalie.back(), "<ripristino>");
+
+    // The same walk again: nothing is left of the earlier report.
+    mondo.fs.RendiLeggibile("/m/b/");
+    scansione.EstraiDati(LeggiPiano(archivio.impostazioni));
+    EXPECT_EQ(scansione.Omissioni().size(), 1u);
 
     // An unreadable start folder fails before anything is cleared.
     Imposta("/nowhere/", "*.mp3;", true, false);
     EXPECT_THROW(Esegui(), ErroreDirectory);
-    EXPECT_EQ(Nomi().size(), 1u);
+    EXPECT_EQ(Nomi().size(), 5u);
+}
+
+// A file system that names an endless tree: every folder holds one file
+// and one subfolder. The walk stops going down at its depth guard and says so.
+class AlberoSenzaFine : public FileSystem {
+public:
+    void Elenca(const std::string&, std::vector<std::string>& file, std::vector<std::string>& sottodirectory) override {
+        file = {"f.mp3"};
+        sottodirectory = {"d"};
+    }
+    bool Dati(const std::string&, const std::string&, DatiFile& dati) override {
+        dati = DatiFile{};
+        return true;
+    }
+    CodaFile LeggiCoda(const std::string&, const std::string&, std::size_t) override { return {}; }
+    bool EsisteDirectory(const std::string&) override { return true; }
+};
+
+TEST_F(Walk, TheDepthGuardEndsAnEndlessTree) {
+    AlberoSenzaFine fs;
+    Ambiente ambiente{fs, mondo.orologio, mondo.locale, mondo.collazione, mondo.messaggi, mondo.avanzamento};
+    Imposta("/m/", "*.mp3;", true, false);
+    Scansione scansione(archivio, ambiente);
+    scansione.EstraiDati(LeggiPiano(archivio.impostazioni));
+    // The start folder is level 0; levels 0 to kProfonditaMassima are walked.
+    EXPECT_EQ(archivio.elencoFile.Conta(), kProfonditaMassima + 1);
+    ASSERT_EQ(scansione.Omissioni().size(), 1u);
+    std::string oltre = "/m/";
+    for (std::size_t i = 0; i <= kProfonditaMassima; ++i) oltre += "d/";
+    EXPECT_EQ(scansione.Omissioni()[0].percorso, oltre);
+    EXPECT_EQ(scansione.Omissioni()[0].motivo, TestoTroppoProfonda(oltre.substr(0, oltre.size() - 1)));
 }
 
 TEST_F(Walk, StopFlagEntersNoFurtherFolderButFinishesTheCurrentOne) {

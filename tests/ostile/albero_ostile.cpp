@@ -449,8 +449,9 @@ void FileSystemSvanente::Elenca(const std::string& directory, std::vector<std::s
 }
 
 int FileSystemSvanente::Accesso::Elenca(const std::string& directory, std::vector<std::string>& file,
-                                        std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const {
-    const int fd = AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
+                                        std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
+                                        const std::function<bool()>& fermo) const {
+    const int fd = AccessoCartelle::Elenca(directory, file, sottodirectory, buffer, fermo);
     m_madre.Svanisci(directory, file);
     return fd;
 }

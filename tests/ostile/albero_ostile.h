@@ -151,7 +151,8 @@ private:
     public:
         explicit Accesso(FileSystemSvanente& madre) : m_madre(madre) {}
         int Elenca(const std::string& directory, std::vector<std::string>& file,
-                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer) const override;
+                   std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
+               const std::function<bool()>& fermo) const override;
 
     private:
         FileSystemSvanente& m_madre;

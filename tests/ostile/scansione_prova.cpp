@@ -13,6 +13,8 @@ std::string EsitoScansione::Serializza() const {
     pezzo(errore);
     pezzo(std::to_string(messaggi.size()));
     for (const auto& m : messaggi) pezzo(m);
+    pezzo(std::to_string(omesse.size()));
+    for (const auto& o : omesse) pezzo(o);
     for (const auto& v : voci)
         for (const auto& c : v.campi) pezzo(c);
     return s;
@@ -32,6 +34,8 @@ EsitoScansione EsitoScansione::Da(std::string_view s) {
     e.errore = pezzo();
     const std::size_t messaggi = std::stoul(pezzo());
     for (std::size_t i = 0; i < messaggi; ++i) e.messaggi.push_back(pezzo());
+    const std::size_t omesse = std::stoul(pezzo());
+    for (std::size_t i = 0; i < omesse; ++i) e.omesse.push_back(pezzo());
     while (!s.empty()) {
         VoceFile v;
         for (auto& c : v.campi) c = pezzo();
@@ -54,12 +58,14 @@ EsitoScansione Scandisci(FileSystem& fs, const std::string& radice, std::string_
     imp.Scrivi(chiavi::FASE2_ORDINAMENTO, PROVENIENZA);
     imp.Scrivi(chiavi::FASE4_CANCELLALISTA, VERO);
     EsitoScansione e;
+    Scansione scansione(archivio, ambiente);
     try {
-        Scansione(archivio, ambiente).EstraiDati(LeggiPiano(imp));
+        scansione.EstraiDati(LeggiPiano(imp));
     } catch (const ErroreDirectory& errore) {
         e.fermata = true;
         e.errore = errore.what();
     }
+    for (const Omissione& o : scansione.Omissioni()) e.omesse.push_back(TestoOmissione(o));
     e.messaggi = messaggi.mostrati;
     for (std::size_t i = 0; i < archivio.elencoFile.Conta(); ++i) e.voci.push_back(archivio.elencoFile[i].Copia());
     return e;

@@ -18,7 +18,8 @@ inline constexpr std::string_view kAdesso = "28/05/2003 14:03:06";
 struct EsitoScansione {
     std::vector<VoceFile> voci;
     std::vector<std::string> messaggi;
-    bool fermata = false;  // the walk stopped on a folder it could not open
+    std::vector<std::string> omesse;  // what the walk left out, as the user reads it (TestoOmissione)
+    bool fermata = false;  // the walk stopped: its start folder could not be opened
     std::string errore;    // and this is what it said
 
     std::string Serializza() const;

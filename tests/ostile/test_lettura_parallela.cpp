@@ -83,6 +83,7 @@ private:
 
 struct Giro {
     std::vector<std::string> voci;  // each record's fields, joined with their lengths
+    std::vector<std::string> omesse;  // what the walk left out, as the user reads it
     std::vector<std::string> chiamate;
     bool fermata = false;
     std::string errore;
@@ -97,6 +98,8 @@ struct Giro {
         pezzo(altroThread ? "1" : "0");
         pezzo(std::to_string(voci.size()));
         for (const auto& v : voci) pezzo(v);
+        pezzo(std::to_string(omesse.size()));
+        for (const auto& o : omesse) pezzo(o);
         for (const auto& c : chiamate) pezzo(c);
         return s;
     }
@@ -138,6 +141,7 @@ Giro Cammina(FileSystem& fs, const Richiesta& r) {
         SquadraThread squadra(collazione, r.lavori == 1 ? 1 : 3);
         scansione.ImpostaSquadra(&squadra);
         scansione.EstraiDati(LeggiPiano(imp));
+        for (const Omissione& o : scansione.Omissioni()) g.omesse.push_back(TestoOmissione(o));
     } catch (const ErroreDirectory& e) {
         g.fermata = true;
         g.errore = e.what();
@@ -159,6 +163,7 @@ void Uguali(const Giro& solo, const Giro& insieme) {
     EXPECT_FALSE(insieme.altroThread) << "a call reached the window from another thread";
     EXPECT_EQ(insieme.fermata, solo.fermata);
     EXPECT_EQ(insieme.errore, solo.errore);
+    EXPECT_EQ(insieme.omesse, solo.omesse);
     ASSERT_EQ(insieme.voci.size(), solo.voci.size());
     for (std::size_t i = 0; i < solo.voci.size(); ++i) ASSERT_EQ(insieme.voci[i], solo.voci[i]) << "record " << i;
     ASSERT_EQ(insieme.chiamate.size(), solo.chiamate.size());
@@ -177,9 +182,9 @@ public:
         : m_processori(processori), m_ritardo(ritardo) {}
 
     int Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
-               std::vector<char>& buffer) const override {
+               std::vector<char>& buffer, const std::function<bool()>& fermo) const override {
         if (m_ritardo.count() > 0) std::this_thread::sleep_for(m_ritardo);
-        return AccessoCartelle::Elenca(directory, file, sottodirectory, buffer);
+        return AccessoCartelle::Elenca(directory, file, sottodirectory, buffer, fermo);
     }
     std::chrono::nanoseconds TempoUsato() const override {
         switch (m_processori) {
@@ -703,8 +708,11 @@ TEST_F(LetturaParallela, FilesThatVanishAfterTheListingGiveTheSameRecordsAndMess
         // The records name the folder as the walk does: make them comparable.
         for (auto& v : giri.back().voci) v = std::regex_replace(v, std::regex(c.Percorso()), "<radice>/");
         for (auto& m : giri.back().chiamate) m = std::regex_replace(m, std::regex(c.Percorso()), "<radice>/");
+        for (auto& o : giri.back().omesse) o = std::regex_replace(o, std::regex(c.Percorso()), "<radice>/");
     }
     EXPECT_EQ(svaniti, (std::vector<std::size_t>{4, 4}));
+    // Each vanished file said, with what its record holds.
+    EXPECT_EQ(giri[0].omesse.size(), 3u);
     ASSERT_EQ(giri[0].voci.size(), 6u);
     EXPECT_EQ(std::count_if(giri[0].chiamate.begin(), giri[0].chiamate.end(),
                             [](const std::string& c) { return c.rfind("M Impossibile leggere l'ID3", 0) == 0; }),
@@ -714,7 +722,7 @@ TEST_F(LetturaParallela, FilesThatVanishAfterTheListingGiveTheSameRecordsAndMess
 
 // ---- Folders that cannot be opened ---------------------------------------------------
 
-TEST_F(LetturaParallela, AFolderThatCannotBeOpenedStopsBothWalksThereWithTheSameRecordsBefore) {
+TEST_F(LetturaParallela, AFolderThatCannotBeOpenedIsLeftOutByBothWalksAlike) {
     test::CartellaTemporanea c;
     const std::string r = c.Percorso();
     for (const std::string sotto : {"a/", "a/b/", "m-chiusa/", "m-chiusa/dentro/", "n/", "z/"}) {
@@ -741,8 +749,11 @@ TEST_F(LetturaParallela, AFolderThatCannotBeOpenedStopsBothWalksThereWithTheSame
         if (!esito) GTEST_SKIP() << motivo;
         serializzati.push_back(*esito);
     }
-    // Records of "a" and "a/b" and the start folder's own, then the stop.
-    EXPECT_NE(serializzati[0].find("Impossibile aprire la directory"), std::string::npos) << serializzati[0];
+    // The closed folder left out, said; the folders after it walked.
+    EXPECT_NE(serializzati[0].find("Impossibile aprire la directory \"" + r + "m-chiusa\""), std::string::npos)
+        << serializzati[0];
+    EXPECT_NE(serializzati[0].find(r + "z/"), std::string::npos) << serializzati[0];
+    EXPECT_EQ(serializzati[0].find("dentro"), std::string::npos) << serializzati[0];
     EXPECT_EQ(serializzati[1], serializzati[0]);
     EXPECT_EQ(serializzati[2], serializzati[0]);
 }
@@ -772,7 +783,8 @@ TEST_F(LetturaParallela, TheHostileTreeWithoutPermissionsGivesTheSameWalk) {
             serializzati.push_back(*esito);
         }
     }
-    EXPECT_EQ(serializzati[0].rfind("fermata ", 0), 0u);
+    // Nothing stops the walk; what it could not read is said the same way.
+    EXPECT_EQ(serializzati[0].rfind("non fermata ", 0), 0u);
     EXPECT_EQ(serializzati[2], serializzati[0]);
     EXPECT_EQ(serializzati[3], serializzati[1]);
 }

@@ -1,7 +1,7 @@
 // Entries that cannot be read, as a user without privileges meets them:
-// a folder that cannot be opened stops the run with a clear message and
-// keeps what was found; a file whose facts or tag cannot be read still
-// gets its record. When the tests run as root, these parts run in a child
+// a folder that cannot be opened is left out, said with its reason, and the
+// walk goes on; a file whose facts or tag cannot be read still gets its
+// record, and is said too. When the tests run as root, these parts run in a child
 // process that has dropped to nobody/nogroup.
 
 #include "albero_ostile.h"
@@ -38,7 +38,7 @@ protected:
     AlberoOstile albero;
 };
 
-TEST_F(PermessiOstili, TheWalkStopsAtAFolderItCannotOpenAndKeepsWhatItFound) {
+TEST_F(PermessiOstili, TheWalkLeavesOutAFolderItCannotOpenAndSaysWhatItCouldNotRead) {
     std::string motivo;
     const auto r = test::SenzaPrivilegi(
         [&] {
@@ -50,12 +50,21 @@ TEST_F(PermessiOstili, TheWalkStopsAtAFolderItCannotOpenAndKeepsWhatItFound) {
     if (!r) GTEST_SKIP() << motivo;
     const EsitoScansione e = EsitoScansione::Da(*r);
 
-    EXPECT_TRUE(e.fermata);
-    const std::string atteso = "Impossibile aprire la directory \"" + Senza(albero.cartellaChiusa) + "\": ";
-    EXPECT_EQ(e.errore.rfind(atteso, 0), 0u) << e.errore;
-    EXPECT_GT(e.errore.size(), atteso.size()) << "the reason is missing";
+    EXPECT_FALSE(e.fermata) << e.errore;
+    // The closed folder and the file of the folder that cannot be entered,
+    // each with its reason, in the walk's order.
+    ASSERT_EQ(e.omesse.size(), 2u);
+    const std::string chiusa = "Impossibile aprire la directory \"" + Senza(albero.cartellaChiusa) + "\": ";
+    const std::string ignoto = "Impossibile leggere i dati del file \"" + albero.cartellaSenzaX + "ignoto.mp3\": ";
+    const auto nelRapporto = [&e](const std::string& inizio) {
+        return std::count_if(e.omesse.begin(), e.omesse.end(), [&](const std::string& o) {
+            return o.rfind(inizio, 0) == 0 && o.size() > inizio.size() + 20;
+        });
+    };
+    EXPECT_EQ(nelRapporto(chiusa), 1) << e.omesse.front();
+    EXPECT_EQ(nelRapporto(ignoto), 1) << e.omesse.back();
 
-    // The closed folder comes last, so every other file was recorded.
+    // Every other file was recorded.
     std::multiset<std::string> trovati;
     std::multiset<std::string> attesi;
     for (const auto& v : e.voci) trovati.insert(v.Campo(CampoPercorso) + v.Campo(CampoNome));
@@ -88,7 +97,7 @@ TEST_F(PermessiOstili, TheWalkStopsAtAFolderItCannotOpenAndKeepsWhatItFound) {
     EXPECT_EQ(nominato(albero.cartellaSenzaX + "ignoto.mp3"), 1);
 }
 
-TEST_F(PermessiOstili, TheProgramReportsTheFolderAndWritesNothing) {
+TEST_F(PermessiOstili, TheProgramSaysWhatItLeftOutAndSavesTheRest) {
     const std::string uscita = cartella.Percorso() + "uscita/";
     ASSERT_EQ(mkdir(uscita.c_str(), 0755), 0);
     test::ConsegnaANessuno(uscita);
@@ -107,14 +116,19 @@ TEST_F(PermessiOstili, TheProgramReportsTheFolderAndWritesNothing) {
     if (!r) GTEST_SKIP() << motivo;
     const auto esito = test::Spacchetta(*r);
     ASSERT_EQ(esito.size(), 3u);
+    // The status that says something was left out, with the list saved.
     EXPECT_EQ(esito[0], "3");
-    // The tag messages, then the folder that stopped the run, as the last line.
+    // The tag messages, a line for each thing left out, then the outcome.
     const std::string& errori = esito[1];
-    const std::string atteso = "Impossibile aprire la directory \"" + Senza(albero.cartellaChiusa) + "\": ";
-    EXPECT_NE(errori.find("\n" + atteso), std::string::npos) << errori;
-    EXPECT_EQ(errori.back(), '\n');
-    EXPECT_EQ(errori.find("Salvataggio effettuato."), std::string::npos);
-    EXPECT_FALSE(test::FileRegolare(uscita + "lista.txt"));
+    const std::string chiusa = "\nImpossibile aprire la directory \"" + Senza(albero.cartellaChiusa) + "\": ";
+    const std::string ignoto = "\nImpossibile leggere i dati del file \"" + albero.cartellaSenzaX + "ignoto.mp3\": ";
+    EXPECT_NE(errori.find(chiusa), std::string::npos) << errori;
+    EXPECT_NE(errori.find(ignoto), std::string::npos) << errori;
+    EXPECT_NE(errori.find("(lasciata fuori dalla lista)\n"), std::string::npos) << errori;
+    EXPECT_NE(errori.find("(nella lista con dimensione 0 e la data di oggi)\n"), std::string::npos) << errori;
+    EXPECT_GE(errori.find("Salvataggio effettuato.\n"), errori.find(chiusa));
+    EXPECT_TRUE(test::FileRegolare(uscita + "lista.txt"));
+    EXPECT_NE(test::LeggiTutto(uscita + "lista.txt").find("ignoto.mp3"), std::string::npos);
     EXPECT_EQ(esito[2], "");
 }
 

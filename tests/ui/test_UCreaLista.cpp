@@ -198,7 +198,7 @@ private slots:
     void windowBroughtUpDuringTheWalkWaitsForIt();
     void theWindowAnswersWhileTheWalkWaitsForAShare();
     void nothingFoundKeepsTheWindowUntilShownAgain();
-    void unreadableFolderReachesTheErrorReport();
+    void unreadableFolderIsReportedAndTheRestSaved();
     void unreadableTagWaitsForTheUser();
     void closedDuringTheWalkTheProgramEndsOnceItIsOver();
     void helpAndClose();
@@ -732,7 +732,10 @@ void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
     QCOMPARE(b.dialoghi().Messaggi().size(), 2);
 }
 
-void TestUCreaLista::unreadableFolderReachesTheErrorReport() {
+// A folder that cannot be opened is left out: once the walk is over, one box
+// names it with its reason, and the save window follows. An unreadable
+// start folder is the run's failure: the error report, the window as it was.
+void TestUCreaLista::unreadableFolderIsReportedAndTheRestSaved() {
     QTemporaryDir dir;
     Banco b;
     const QString radice = AlberoMusica(dir);
@@ -742,22 +745,27 @@ void TestUCreaLista::unreadableFolderReachesTheErrorReport() {
 
     QVERIFY(b.FineEAttendi());
 
-    const QString atteso = QStringLiteral("Impossibile aprire la directory \"") + radice + QStringLiteral("B/\": Permesso negato");
-    QCOMPARE(b.dialoghi().Errori(), QStringList{atteso});
     QCOMPARE(b.dialoghi().mostrati.size(), std::size_t{1});
-    // The window stays, ready for another try; the records so far stay,
-    // the list is not formatted.
+    const auto& rapporto = b.dialoghi().mostrati.front();
+    QCOMPARE(rapporto.tipo, DialoghiScriptati::Tipo::Rapporto);
+    QCOMPARE(rapporto.testo, QStringLiteral("Alcune cartelle o alcuni file non si sono potuti leggere:\n"
+                                            "Impossibile aprire la directory \"") +
+                                 radice + QStringLiteral("B/\": Permesso negato (lasciata fuori dalla lista)"));
+    QCOMPARE(rapporto.padre, &b.passo5());
+    QCOMPARE(NomiRegistrati(b.archivio()), (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "C/c1.mp3"}));
+    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
+
+    QVERIFY(Clicca(b.procedura->FrmSalvaLista(), "BitBtnPrevious"));
+    b.fs.illeggibili.insert(S(radice));
+    QVERIFY(b.FineEAttendi());
+    const QString atteso = QStringLiteral("Impossibile aprire la directory \"") + radice + QStringLiteral("\": Permesso negato");
+    QCOMPARE(b.dialoghi().Errori(), QStringList{atteso});
+    // The window stays, ready for another try; both lists as they were.
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmCreaLista")});
     QVERIFY(b.Fine()->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QCOMPARE(b.passo5().windowTitle(), QStringLiteral("Controlla il riepilogo e crea la lista! "));
-    QCOMPARE(NomiRegistrati(b.archivio()), (QStringList{radice + "a.mp3", radice + "A/a1.mp3"}));
-    QCOMPARE(b.archivio().listaCreata.Conta(), std::size_t{0});
-
-    b.fs.illeggibili.clear();
-    QVERIFY(b.FineEAttendi());
-    QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
-    QCOMPARE(b.archivio().elencoFile.Conta(), std::size_t{6});
+    QCOMPARE(b.archivio().elencoFile.Conta(), std::size_t{3});
 }
 
 void TestUCreaLista::unreadableTagWaitsForTheUser() {

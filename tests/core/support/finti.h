@@ -30,6 +30,7 @@ public:
     void AggiungiFile(const std::string& percorso, File file);  // creates the parents too
     void AggiungiFile(const std::string& percorso, std::string contenuto = {}, std::int64_t modifica = 0);
     void RendiIlleggibile(const std::string& directory) { m_illeggibili.push_back(directory); }
+    void RendiLeggibile(const std::string& directory) { std::erase(m_illeggibili, directory); }
 
     void Elenca(const std::string& directory, std::vector<std::string>& file,
                 std::vector<std::string>& sottodirectory) override;

@@ -22,6 +22,10 @@ void DialoghiScriptati::Errore(QWidget* padre, const QString& testo) {
     Registra({Tipo::Errore, Titolo(), testo, {}, {}, 0, padre});
 }
 
+void DialoghiScriptati::Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) {
+    Registra({Tipo::Rapporto, Titolo(), testo + QLatin1Char('\n') + voci.join(QLatin1Char('\n')), {}, {}, 0, padre});
+}
+
 bool DialoghiScriptati::Domanda(QWidget* padre, const QString& testo) {
     Registra({Tipo::Domanda, Titolo(), testo, {}, {}, 0, padre});
     if (m_domande.empty()) {

@@ -38,7 +38,7 @@ public:
     using ui::Dialoghi::Errore;
     using ui::Dialoghi::Messaggio;
 
-    enum class Tipo { Messaggio, Errore, Domanda, Input, SalvaFile, ApriFile };
+    enum class Tipo { Messaggio, Errore, Domanda, Input, SalvaFile, ApriFile, Rapporto };
 
     struct Mostrato {
         Tipo tipo;
@@ -65,6 +65,8 @@ public:
     void Messaggio(QWidget* padre, const QString& testo) override;
     void Errore(QWidget* padre, const QString& testo) override;
     bool Domanda(QWidget* padre, const QString& testo) override;
+    // Recorded with the text, then the items one a line.
+    void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) override;
     std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                  const QString& predefinito) override;
     bool SalvaFile(QWidget* padre, ui::DialogoFile& dialogo) override;
