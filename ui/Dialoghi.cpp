@@ -2,7 +2,11 @@
 
 #include "core/archivio.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QStyle>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -88,16 +92,32 @@ void DialoghiQt::Rapporto(QWidget* padre, const QString& testo, const QStringLis
         Riquadro(padre, QMessageBox::Warning, testo + QStringLiteral("\n\n") + voci.join(QLatin1Char('\n')));
         return;
     }
-    QMessageBox box(QMessageBox::Warning, Titolo(), testo, QMessageBox::Ok, padre);
+    // Many: the text, then the items in a box of their own that scrolls,
+    // then OK, as a message box lays them out.
+    QDialog box(padre);
+    box.setWindowTitle(Titolo());
+    auto* icona = new QLabel(&box);
+    icona->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    auto* etichetta = new QLabel(testo, &box);
+    etichetta->setWordWrap(true);
     auto* elenco = new QPlainTextEdit(voci.join(QLatin1Char('\n')), &box);
     elenco->setObjectName(QStringLiteral("MmRapporto"));
     elenco->setReadOnly(true);
-    elenco->setLineWrapMode(QPlainTextEdit::NoWrap);
+    elenco->setTabChangesFocus(true);
+    elenco->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     elenco->setAccessibleName(testo);
+    etichetta->setBuddy(elenco);
     const QFontMetrics metriche(elenco->font());
-    elenco->setMinimumSize(metriche.averageCharWidth() * 70, metriche.lineSpacing() * 12);
-    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout()))
-        griglia->addWidget(elenco, griglia->rowCount(), 0, 1, griglia->columnCount());
+    elenco->setMinimumSize(metriche.averageCharWidth() * 90, metriche.lineSpacing() * 14);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* griglia = new QGridLayout(&box);
+    griglia->addWidget(icona, 0, 0, Qt::AlignTop);
+    griglia->addWidget(etichetta, 0, 1);
+    griglia->addWidget(elenco, 1, 0, 1, 2);
+    griglia->addWidget(pulsanti, 2, 0, 1, 2);
+    griglia->setColumnStretch(1, 1);
+    pulsanti->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }
 
