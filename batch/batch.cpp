@@ -9,7 +9,7 @@
 #include "core/scansione.h"
 #include "core/stato_cammino.h"
 #include "core/scrittori.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "core/testo.h"
 #include "platform/descrittore.h"
 #include "platform/scrittura_file.h"

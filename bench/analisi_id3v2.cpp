@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     std::size_t letti = 0;
     for (int g = 0; g < giri; ++g) {
         letti = 0;
-        rubricanto::TestiID3v2 testi;
+        rubricanto::TestiTag testi;
         const auto inizio = std::chrono::steady_clock::now();
         for (const std::string& dati : file) {
             rubricanto::LeggiID3v2(dati, testi);
-            letti += testi.esito == rubricanto::TestiID3v2::Esito::Letto ? 1 : 0;
+            letti += testi.esito == rubricanto::TestiTag::Esito::Letto ? 1 : 0;
         }
         const std::chrono::duration<double, std::nano> durata = std::chrono::steady_clock::now() - inizio;
         tempi.push_back(durata.count() / static_cast<double>(file.size()));

@@ -22,7 +22,7 @@
 #include "bench/thread_attivi.h"
 #include "core/archivio.h"
 #include "core/percorsi.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "core/testo.h"
 #include "platform/pagine_grandi.h"
 #include "platform/lettura_albero.h"

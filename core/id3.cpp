@@ -1,6 +1,6 @@
 #include "core/id3.h"
 
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "core/testo.h"
 
 namespace rubricanto {
@@ -56,8 +56,8 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
 
 bool InterpretaTagCompleto(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
     tag = TagID3{};
-    const TestiID3v2& testi = fatti.id3v2;
-    if (testi.esito == TestiID3v2::Esito::Errore) {
+    const TestiTag& testi = fatti.tag;
+    if (testi.esito == TestiTag::Esito::Errore) {
         messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + testi.errore);
         return false;
     }
@@ -71,9 +71,9 @@ bool InterpretaTagCompleto(const FattiFile& fatti, Messaggi& messaggi, TagID3& t
 
 bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
     bool letto = InterpretaCoda(fatti.coda, messaggi, tag);
-    const TestiID3v2& v2 = fatti.id3v2;
+    const TestiTag& v2 = fatti.tag;
     // One failure, one message: the tail's, or else the start's.
-    if (letto && v2.esito == TestiID3v2::Esito::Errore) {
+    if (letto && v2.esito == TestiTag::Esito::Errore) {
         messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + v2.errore);
         letto = false;
     }

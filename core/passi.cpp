@@ -4,7 +4,7 @@
 #include "core/elenco_file.h"
 #include "core/formati_audio.h"
 #include "core/percorsi.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "core/testo.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@ void LeggiTag(const Impostazioni& imp, PianoGiro& piano) {
     piano.richiesta = RichiestaFile{};
     if (piano.formato == FormatoAudio::Mp3) {
         piano.richiesta.coda = BLOCCO_ID3;
-        piano.richiesta.id3v2 = completi;
+        if (completi) piano.richiesta.tag = FormatoAudio::Mp3;
     } else {
         piano.richiesta.tag = piano.formato;
     }

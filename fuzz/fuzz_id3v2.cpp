@@ -21,10 +21,10 @@ using namespace rubricanto;
 
 namespace {
 
-void Verifica(std::string_view file, const TestiID3v2& testi) {
-    fuzz::Controlla(testi.esito != TestiID3v2::Esito::Errore, "memory never fails to be read");
-    if (testi.esito == TestiID3v2::Esito::Nessuno || file.substr(0, 3) != "ID3") {
-        fuzz::Controlla(testi.esito == TestiID3v2::Esito::Nessuno, "a tag only after \"ID3\" at the start");
+void Verifica(std::string_view file, const TestiTag& testi) {
+    fuzz::Controlla(testi.esito != TestiTag::Esito::Errore, "memory never fails to be read");
+    if (testi.esito == TestiTag::Esito::Nessuno || file.substr(0, 3) != "ID3") {
+        fuzz::Controlla(testi.esito == TestiTag::Esito::Nessuno, "a tag only after \"ID3\" at the start");
         fuzz::Controlla(!testi.titolo && !testi.artista && !testi.album && !testi.anno && !testi.commento,
                         "no tag, no text");
     }
@@ -40,7 +40,7 @@ void Verifica(std::string_view file, const TestiID3v2& testi) {
     }
 }
 
-bool Uguali(const TestiID3v2& a, const TestiID3v2& b) {
+bool Uguali(const TestiTag& a, const TestiTag& b) {
     return a.esito == b.esito && a.titolo == b.titolo && a.artista == b.artista && a.album == b.album &&
            a.anno == b.anno && a.commento == b.commento;
 }
@@ -49,19 +49,19 @@ bool Uguali(const TestiID3v2& a, const TestiID3v2& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dimensione) {
     const std::string_view file(reinterpret_cast<const char*>(dati), dimensione);
-    TestiID3v2 intero;
+    TestiTag intero;
     LeggiID3v2(file, intero);
     Verifica(file, intero);
 
     constexpr LimitiID3v2 piccoli{12, 48, 160};
-    TestiID3v2 aTappe;
+    TestiTag aTappe;
     LeggiID3v2(file, aTappe, piccoli);
     Verifica(file, aTappe);
     if (file.size() <= piccoli.massimo)
         fuzz::Controlla(Uguali(intero, aTappe), "a tag within the limits reads the same in stages");
 
     // The frame-by-frame walk reads what TagLib's tag class reads, whole and in stages.
-    TestiID3v2 conTag;
+    TestiTag conTag;
     LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
     fuzz::Controlla(Uguali(intero, conTag), "the walk over the frames reads what TagLib's tag reads");
     LeggiID3v2(file, conTag, piccoli, StradaID3v2::Tag);

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     if (dimensione == 0) return 0;
     const FormatoAudio formato = FormatoDaEstensione(kEstensioni[dati[0] % kEstensioni.size()]);
     const std::string_view file(reinterpret_cast<const char*>(dati) + 1, dimensione - 1);
-    TestiID3v2 testi;
+    TestiTag testi;
     LeggiTagAudio(file, formato, testi);
-    fuzz::Controlla(testi.esito != TestiID3v2::Esito::Errore, "memory never fails to be read");
-    if (testi.esito == TestiID3v2::Esito::Nessuno)
+    fuzz::Controlla(testi.esito != TestiTag::Esito::Errore, "memory never fails to be read");
+    if (testi.esito == TestiTag::Esito::Nessuno)
         fuzz::Controlla(!testi.titolo && !testi.artista && !testi.album && !testi.anno && !testi.commento,
                         "no tag, no text");
     for (const auto* t : {&testi.titolo, &testi.artista, &testi.album, &testi.anno, &testi.commento}) {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
         fuzz::Controlla(fuzz::Utf8Corretto(**t), "texts are UTF-8", **t);
     }
     if (formato == FormatoAudio::Mp4) {
-        TestiID3v2 taglib;
+        TestiTag taglib;
         LeggiTagAudioConTagLib(file, formato, taglib);
         fuzz::Controlla(taglib.esito == testi.esito && taglib.titolo == testi.titolo &&
                             taglib.artista == testi.artista && taglib.album == testi.album &&

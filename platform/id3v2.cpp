@@ -170,7 +170,7 @@ public:
 
     // Hands the texts to the record. Returns true when nothing more could be
     // found further on: all five fields are there, the comment the preferred one.
-    bool Trascrivi(TestiID3v2& testi) {
+    bool Trascrivi(TestiTag& testi) {
         testi.titolo = std::move(m_titolo.testo);
         testi.artista = std::move(m_artista.testo);
         testi.album = std::move(m_album.testo);
@@ -308,7 +308,7 @@ std::unique_ptr<TagLib::ID3v2::Frame> FrameSemplice(const TagLib::ByteVector& re
 // Reads, with TagLib's tag class, the texts of the tag whose bytes, from
 // its header on, are `dati` (in whole or the beginning of it). Returns what
 // FrameLetti::Trascrivi returns.
-bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiID3v2& testi) {
+bool Analizza(const TagLib::ID3v2::Header& intestazione, const TagLib::ByteVector& dati, TestiTag& testi) {
     TagLib::ByteVectorStream flusso(PerTagLib(intestazione, dati));
     FileInMemoria file(&flusso);
     const TagLib::ID3v2::Tag tag(&file, 0, &SoloTesti::Istanza());
@@ -487,8 +487,8 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
 // tag holds after its texts (a cover) is read only when a field is still missing.
 template <typename Lettore>
 void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limiti, StradaID3v2 strada,
-             TestiID3v2& testi) {
-    testi = TestiID3v2{};
+             TestiTag& testi) {
+    testi = TestiTag{};
     Letti letti;
     const auto fino = [&](std::uint64_t fine) {
         if (fine <= letti.Quanti()) return true;
@@ -500,8 +500,8 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     };
     const auto fallita = [&] {
         std::string errore = std::move(testi.errore);
-        testi = TestiID3v2{};
-        testi.esito = TestiID3v2::Esito::Errore;
+        testi = TestiTag{};
+        testi.esito = TestiTag::Esito::Errore;
         testi.errore = std::move(errore);
     };
 
@@ -510,7 +510,7 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     if (std::string_view(letti.Dati(), 3) != "ID3") return;  // TagLib's Header::fileIdentifier()
     const TagLib::ID3v2::Header intestazione(letti.Vista(0, kIntestazione));
     if (intestazione.tagSize() == 0) return;  // not a valid header
-    testi.esito = TestiID3v2::Esito::Letto;
+    testi.esito = TestiTag::Esito::Letto;
 
     // A size that runs past the end of the file is cut there.
     const std::uint64_t totale = std::min<std::uint64_t>(intestazione.completeTagSize(), dimensione);
@@ -560,7 +560,7 @@ std::string AnnoDaData(std::string_view data) {
     return {};
 }
 
-void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
+void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiTag& testi,
                 const LimitiID3v2& limiti) {
     const auto leggi = [fd, &percorso](std::uint64_t posizione, char* dove, std::size_t quanti,
                                         std::string& errore) -> std::ptrdiff_t {
@@ -572,7 +572,7 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
     LeggiDa(dimensione, leggi, limiti, StradaID3v2::Migliore, testi);
 }
 
-void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti, StradaID3v2 strada) {
+void LeggiID3v2(std::string_view file, TestiTag& testi, const LimitiID3v2& limiti, StradaID3v2 strada) {
     const auto leggi = [file](std::uint64_t posizione, char* dove, std::size_t quanti, std::string&) -> std::ptrdiff_t {
         if (posizione >= file.size()) return 0;
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(quanti, file.size() - posizione));

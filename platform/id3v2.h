@@ -30,7 +30,7 @@ struct LimitiID3v2 {
 
 // Reads the tag of the open file `fd`, `dimensione` bytes long; `percorso`
 // names the file in a failure's description.
-void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiID3v2& testi,
+void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, TestiTag& testi,
                 const LimitiID3v2& limiti = {});
 
 // How a tag's frames are found. `Migliore`: a tag that is nothing but
@@ -44,7 +44,7 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
 enum class StradaID3v2 { Migliore, Tag };
 
 // The same over a whole file held in memory.
-void LeggiID3v2(std::string_view file, TestiID3v2& testi, const LimitiID3v2& limiti = {},
+void LeggiID3v2(std::string_view file, TestiTag& testi, const LimitiID3v2& limiti = {},
                 StradaID3v2 strada = StradaID3v2::Migliore);
 
 // The size in the four size bytes of a frame header, `quattro`, of a tag

@@ -167,8 +167,8 @@ void NonLetto(int cartella, const std::string& nome, const std::string& percorso
     if (richiesta.coda > 0) {
         fatti.coda.errore = std::move(errore);
     } else {
-        fatti.id3v2.esito = TestiID3v2::Esito::Errore;
-        fatti.id3v2.errore = std::move(errore);
+        fatti.tag.esito = TestiTag::Esito::Errore;
+        fatti.tag.errore = std::move(errore);
     }
     struct stat st {};
     fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
@@ -184,7 +184,7 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
                 FattiFile& fatti) {
     fatti = FattiFile{};
     struct stat st {};
-    if (richiesta.coda == 0 && !richiesta.id3v2 && richiesta.tag == FormatoAudio::Nessuno) {
+    if (richiesta.coda == 0 && richiesta.tag == FormatoAudio::Nessuno) {
         fatti.letti = fstatat(cartella, nome.c_str(), &st, 0) == 0;
         if (fatti.letti)
             FattiDa(st, fatti.dati);
@@ -205,12 +205,12 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
     FattiDa(st, fatti.dati);
     // The start first: when its ID3v2 tag gives every text, the end's ID3v1
     // block is not read (one read less per file, one round trip less on a share).
-    const bool id3v2 = richiesta.id3v2 && S_ISREG(st.st_mode);
-    if (id3v2) LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.id3v2);
-    if (richiesta.tag != FormatoAudio::Nessuno && S_ISREG(st.st_mode))
-        LeggiTagAudio(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, richiesta.tag, fatti.id3v2);
+    const bool id3v2 = richiesta.tag == FormatoAudio::Mp3 && S_ISREG(st.st_mode);
+    if (id3v2) LeggiID3v2(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, fatti.tag);
+    if (!id3v2 && richiesta.tag != FormatoAudio::Nessuno && S_ISREG(st.st_mode))
+        LeggiTagAudio(file.fd(), static_cast<std::uint64_t>(st.st_size), percorso, richiesta.tag, fatti.tag);
     if (richiesta.coda == 0) return;
-    if (id3v2 && fatti.id3v2.Completi())
+    if (id3v2 && fatti.tag.Completi())
         fatti.coda.esito = CodaFile::Esito::Superflua;
     else
         LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);

@@ -596,11 +596,11 @@ std::optional<std::string> Valori(const Mappe& mappe, const char* chiave) {
     return std::nullopt;
 }
 
-void Leggi(TagLib::IOStream* flusso, FormatoAudio formato, TestiID3v2& testi, bool snelli = true) {
-    testi = TestiID3v2{};
+void Leggi(TagLib::IOStream* flusso, FormatoAudio formato, TestiTag& testi, bool snelli = true) {
+    testi = TestiTag{};
     const std::optional<Mappe> mappe = MappeDi(flusso, formato, snelli);
     if (!mappe) return;
-    testi.esito = TestiID3v2::Esito::Letto;
+    testi.esito = TestiTag::Esito::Letto;
     testi.titolo = Valori(*mappe, "TITLE");
     testi.artista = Valori(*mappe, "ARTIST");
     testi.album = Valori(*mappe, "ALBUM");
@@ -614,27 +614,27 @@ void Leggi(TagLib::IOStream* flusso, FormatoAudio formato, TestiID3v2& testi, bo
 }  // namespace
 
 void LeggiTagAudio(int fd, std::uint64_t dimensione, const std::string& percorso, FormatoAudio formato,
-                   TestiID3v2& testi) {
-    testi = TestiID3v2{};
+                   TestiTag& testi) {
+    testi = TestiTag{};
     if (dimensione == 0) return;  // nothing to read: no tag
     std::string errore;
     FlussoFd flusso(fd, dimensione, percorso, errore);
     Leggi(&flusso, formato, testi);
     if (!flusso.Fallito()) return;
-    testi = TestiID3v2{};
-    testi.esito = TestiID3v2::Esito::Errore;
+    testi = TestiTag{};
+    testi.esito = TestiTag::Esito::Errore;
     testi.errore = std::move(errore);
 }
 
-void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiID3v2& testi) {
-    testi = TestiID3v2{};
+void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiTag& testi) {
+    testi = TestiTag{};
     if (file.empty()) return;
     TagLib::ByteVectorStream flusso(TagLib::ByteVector(file.data(), static_cast<unsigned int>(file.size())));
     Leggi(&flusso, formato, testi);
 }
 
-void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiID3v2& testi) {
-    testi = TestiID3v2{};
+void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiTag& testi) {
+    testi = TestiTag{};
     if (file.empty()) return;
     TagLib::ByteVectorStream flusso(TagLib::ByteVector(file.data(), static_cast<unsigned int>(file.size())));
     Leggi(&flusso, formato, testi, false);

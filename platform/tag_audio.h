@@ -21,14 +21,14 @@ namespace rubricanto {
 // Reads the tag of the open file `fd`, `dimensione` bytes long, as a file
 // of `formato`; `percorso` names the file in a failure's description.
 void LeggiTagAudio(int fd, std::uint64_t dimensione, const std::string& percorso, FormatoAudio formato,
-                   TestiID3v2& testi);
+                   TestiTag& testi);
 
 // The same over a whole file held in memory.
-void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiID3v2& testi);
+void LeggiTagAudio(std::string_view file, FormatoAudio formato, TestiTag& testi);
 
 // The same read by TagLib's own classes alone, without the readers that
 // step over covers (FLAC, Ogg Vorbis, Opus, MP4): what those are checked
 // against.
-void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiID3v2& testi);
+void LeggiTagAudioConTagLib(std::string_view file, FormatoAudio formato, TestiTag& testi);
 
 }  // namespace rubricanto

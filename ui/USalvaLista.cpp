@@ -3,7 +3,7 @@
 #include "core/archivio.h"
 #include "core/formattazione.h"
 #include "core/passi.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "core/testo.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"

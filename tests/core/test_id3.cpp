@@ -65,17 +65,17 @@ TEST(ID3, TheID3v2TagOverridesTheID3v1BlockFieldByField) {
     b.resize(128, '\0');
     b.replace(93, 4, "1999");
     b.replace(97, 11, "Commento v1");
-    const auto fatti = [&](CodaFile::Esito coda, TestiID3v2::Esito v2) {
+    const auto fatti = [&](CodaFile::Esito coda, TestiTag::Esito v2) {
         FattiFile f;
         f.coda.esito = coda;
         if (coda == CodaFile::Esito::Letta) f.coda.byte = b;
         if (coda == CodaFile::Esito::Errore) f.coda.errore = "coda illeggibile";
-        f.id3v2.esito = v2;
-        if (v2 == TestiID3v2::Esito::Errore) f.id3v2.errore = "inizio illeggibile";
-        if (v2 == TestiID3v2::Esito::Letto) {
-            f.id3v2.titolo = "Titolo tagliato a trenta caratteri nell'ID3v1";
-            f.id3v2.anno = "2003";
-            f.id3v2.commento = "";  // present but empty: still an ID3v2 value
+        f.tag.esito = v2;
+        if (v2 == TestiTag::Esito::Errore) f.tag.errore = "inizio illeggibile";
+        if (v2 == TestiTag::Esito::Letto) {
+            f.tag.titolo = "Titolo tagliato a trenta caratteri nell'ID3v1";
+            f.tag.anno = "2003";
+            f.tag.commento = "";  // present but empty: still an ID3v2 value
         }
         return f;
     };
@@ -87,17 +87,17 @@ TEST(ID3, TheID3v2TagOverridesTheID3v1BlockFieldByField) {
     };
     const std::string prefisso = "Impossibile leggere l'ID3 del file: \r\n";
     const std::vector<Caso> casi = {
-        {"ID3v1 only", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Nessuno),
+        {"ID3v1 only", fatti(CodaFile::Esito::Letta, TestiTag::Esito::Nessuno),
          {"Titolo tagliato a trenta cara", "Artista v1", "", "1999", "Commento v1"}, {}},
-        {"both", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Letto),
+        {"both", fatti(CodaFile::Esito::Letta, TestiTag::Esito::Letto),
          {"Titolo tagliato a trenta caratteri nell'ID3v1", "Artista v1", "", "2003", ""}, {}},
-        {"ID3v2 in a file too short for ID3v1", fatti(CodaFile::Esito::TroppoCorto, TestiID3v2::Esito::Letto),
+        {"ID3v2 in a file too short for ID3v1", fatti(CodaFile::Esito::TroppoCorto, TestiTag::Esito::Letto),
          {"Titolo tagliato a trenta caratteri nell'ID3v1", "", "", "2003", ""}, {}},
-        {"unreadable start", fatti(CodaFile::Esito::Letta, TestiID3v2::Esito::Errore),
+        {"unreadable start", fatti(CodaFile::Esito::Letta, TestiTag::Esito::Errore),
          {"Titolo tagliato a trenta cara", "Artista v1", "", "1999", "Commento v1"}, {prefisso + "inizio illeggibile"}},
-        {"unreadable tail, one message", fatti(CodaFile::Esito::Errore, TestiID3v2::Esito::Errore),
+        {"unreadable tail, one message", fatti(CodaFile::Esito::Errore, TestiTag::Esito::Errore),
          {"", "", "", "", ""}, {prefisso + "coda illeggibile"}},
-        {"unreadable tail, readable start", fatti(CodaFile::Esito::Errore, TestiID3v2::Esito::Letto),
+        {"unreadable tail, readable start", fatti(CodaFile::Esito::Errore, TestiTag::Esito::Letto),
          {"Titolo tagliato a trenta caratteri nell'ID3v1", "", "", "2003", ""}, {prefisso + "coda illeggibile"}},
     };
     for (const auto& c : casi) {

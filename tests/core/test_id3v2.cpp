@@ -74,7 +74,7 @@ std::string Blocco(std::string titolo, std::string artista, std::string album, s
 
 // The five texts in a form a failure prints whole; "-" for an absent one.
 using Cinque = std::array<std::string, 5>;
-Cinque Testi(const TestiID3v2& t) {
+Cinque Testi(const TestiTag& t) {
     const auto o = [](const std::optional<std::string>& s) { return s ? *s : std::string("-"); };
     return {o(t.titolo), o(t.artista), o(t.album), o(t.anno), o(t.commento)};
 }
@@ -112,7 +112,7 @@ protected:
     FattiFile Leggi(const std::string& nome) {
         RichiestaFile richiesta;
         richiesta.coda = BLOCCO_ID3;
-        richiesta.id3v2 = true;
+        richiesta.tag = FormatoAudio::Mp3;
         FattiFile fatti;
         posix.Leggi(radice, nome, richiesta, fatti);
         return fatti;
@@ -181,12 +181,12 @@ TEST_F(Cartella, TagsWrittenByIndependentWritersAreReadWhole) {
         ASSERT_TRUE(Esegui(c.scrittore)) << c.scrittore[0] << " failed (scripts/dipendenze test installs it)";
         const FattiFile fatti = Leggi(c.nome);
         EXPECT_TRUE(fatti.letti);
-        EXPECT_EQ(fatti.id3v2.esito, TestiID3v2::Esito::Letto);
-        EXPECT_EQ(Testi(fatti.id3v2), c.atteso);
+        EXPECT_EQ(fatti.tag.esito, TestiTag::Esito::Letto);
+        EXPECT_EQ(Testi(fatti.tag), c.atteso);
         // TagLib's tag class reads the same from the same bytes.
         std::ostringstream contenuto;
         contenuto << std::ifstream(radice + c.nome, std::ios::binary).rdbuf();
-        TestiID3v2 conTag;
+        TestiTag conTag;
         LeggiID3v2(contenuto.str(), conTag, {}, StradaID3v2::Tag);
         EXPECT_EQ(Testi(conTag), c.atteso);
     }
@@ -232,10 +232,10 @@ TEST_F(Cartella, ALargeCoverBeforeOrAfterTheTextsHidesNoField) {
                                  Frame(4, "TPE1", Latin1("Artista"))) +
                           Audio());
     const FattiFile dopo = Leggi("dopo.mp3");
-    EXPECT_EQ(Testi(dopo.id3v2), (Cinque{"Titolo più lungo di trenta caratteri, in UTF-16", "Primo / Secondo",
+    EXPECT_EQ(Testi(dopo.tag), (Cinque{"Titolo più lungo di trenta caratteri, in UTF-16", "Primo / Secondo",
                                          "Àlbum ☃ 𝄞", "1999", "Il commento vero"}));
     const FattiFile prima = Leggi("prima.mp3");
-    EXPECT_EQ(Testi(prima.id3v2), (Cinque{"Dopo la copertina", "Artista", "-", "-", "-"}));
+    EXPECT_EQ(Testi(prima.tag), (Cinque{"Dopo la copertina", "Artista", "-", "-", "-"}));
 }
 
 TEST_F(Cartella, AFileThatCannotBeOpenedGivesOneMessage) {
@@ -250,19 +250,19 @@ TEST_F(Cartella, AFileThatCannotBeOpenedGivesOneMessage) {
 
     // Asked alone, the tag carries the failure itself.
     RichiestaFile soloV2;
-    soloV2.id3v2 = true;
+    soloV2.tag = FormatoAudio::Mp3;
     FattiFile solo;
     posix.Leggi(radice, "manca.mp3", soloV2, solo);
-    EXPECT_EQ(solo.id3v2.esito, TestiID3v2::Esito::Errore);
-    EXPECT_NE(solo.id3v2.errore.find("manca.mp3"), std::string::npos);
+    EXPECT_EQ(solo.tag.esito, TestiTag::Esito::Errore);
+    EXPECT_NE(solo.tag.errore.find("manca.mp3"), std::string::npos);
 
     // Not asked: nothing is read, and a file without a tag has none.
     File("nudo.mp3", Audio());
     FattiFile nudo;
     posix.Leggi(radice, "nudo.mp3", RichiestaFile{}, nudo);
     EXPECT_TRUE(nudo.letti);
-    EXPECT_EQ(nudo.id3v2.esito, TestiID3v2::Esito::Nessuno);
-    EXPECT_EQ(Leggi("nudo.mp3").id3v2.esito, TestiID3v2::Esito::Nessuno);
+    EXPECT_EQ(nudo.tag.esito, TestiTag::Esito::Nessuno);
+    EXPECT_EQ(Leggi("nudo.mp3").tag.esito, TestiTag::Esito::Nessuno);
 }
 
 TEST_F(Cartella, ManyThreadsReadTheSameFilesAlike) {
@@ -279,7 +279,7 @@ TEST_F(Cartella, ManyThreadsReadTheSameFilesAlike) {
         File(nomi.back(), contenuti[i]);
     }
     std::vector<Cinque> attesi;
-    for (const auto& n : nomi) attesi.push_back(Testi(Leggi(n).id3v2));
+    for (const auto& n : nomi) attesi.push_back(Testi(Leggi(n).tag));
     EXPECT_EQ(attesi[1], (Cinque{"Due", "-", "-", "1970", "-"}));
 
     // LeggiFatti keeps no state: threads that read at once agree with one alone.
@@ -289,12 +289,12 @@ TEST_F(Cartella, ManyThreadsReadTheSameFilesAlike) {
         fili.emplace_back([&, f] {
             RichiestaFile richiesta;
             richiesta.coda = BLOCCO_ID3;
-            richiesta.id3v2 = true;
+            richiesta.tag = FormatoAudio::Mp3;
             for (int giro = 0; giro < 200; ++giro)
                 for (std::size_t i = 0; i < nomi.size(); ++i) {
                     FattiFile fatti;
                     LeggiFatti(AT_FDCWD, radice, radice + nomi[i], richiesta, fatti);
-                    if (Testi(fatti.id3v2) != attesi[i]) ++diversi[f];
+                    if (Testi(fatti.tag) != attesi[i]) ++diversi[f];
                 }
         });
     for (auto& f : fili) f.join();
@@ -429,12 +429,12 @@ TEST(ID3v2, DamagedAndUnusualTagsGiveWhatCanBeRead) {
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        TestiID3v2 testi;
+        TestiTag testi;
         LeggiID3v2(c.file, testi);
-        EXPECT_EQ(testi.esito, TestiID3v2::Esito::Letto);
+        EXPECT_EQ(testi.esito, TestiTag::Esito::Letto);
         EXPECT_EQ(Testi(testi), c.atteso);
         // The frame-by-frame walk reads what TagLib's tag class reads.
-        TestiID3v2 conTag;
+        TestiTag conTag;
         LeggiID3v2(c.file, conTag, {}, StradaID3v2::Tag);
         EXPECT_EQ(Testi(conTag), c.atteso);
     }
@@ -451,10 +451,10 @@ TEST(ID3v2, NoTagWithoutAValidHeaderAtTheStart) {
         std::string("ID3\x04\0\0\0\0\x80\x10", 10) + Frame(4, "TIT2", Latin1("x")),
     };
     for (const auto& f : file) {
-        TestiID3v2 testi;
+        TestiTag testi;
         testi.titolo = "vecchio";
         LeggiID3v2(f, testi);
-        EXPECT_EQ(testi.esito, TestiID3v2::Esito::Nessuno);
+        EXPECT_EQ(testi.esito, TestiTag::Esito::Nessuno);
         EXPECT_EQ(Testi(testi), (Cinque{"-", "-", "-", "-", "-"}));
     }
 }
@@ -467,7 +467,7 @@ TEST(ID3v2, ATagIsReadOnlyUpToItsLimit) {
     const std::string file =
         Tag(4, Frame(4, "TALB", Latin1("Prima")) + grande + Frame(4, "TIT2", Latin1("Dopo"))) + Audio();
     const auto leggi = [&](LimitiID3v2 limiti) {
-        TestiID3v2 t;
+        TestiTag t;
         LeggiID3v2(file, t, limiti);
         return Testi(t);
     };

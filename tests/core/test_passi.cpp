@@ -1,6 +1,6 @@
 #include "core/passi.h"
 
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

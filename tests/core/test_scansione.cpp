@@ -233,7 +233,7 @@ TEST_F(Walk, ID3v2TextsOverID3v1OnlyWhenChosenForTheMp3Mask) {
         Esegui();
         EXPECT_EQ(righe(), c.atteso);
         ASSERT_EQ(mondo.fs.richieste.size(), 3u);
-        for (const auto& r : mondo.fs.richieste) EXPECT_EQ(r.id3v2, c.chiesto);
+        for (const auto& r : mondo.fs.richieste) EXPECT_EQ(r.tag == FormatoAudio::Mp3, c.chiesto);
     }
     EXPECT_TRUE(mondo.messaggi.mostrati.empty());
 }
@@ -305,7 +305,6 @@ TEST_F(Walk, FullTagsOfOtherFormatsOnlyWhenChosenForASingleMask) {
         for (const auto& r : mondo.fs.richieste) {
             EXPECT_EQ(r.tag, c.chiesto);
             EXPECT_EQ(r.coda, 0u);
-            EXPECT_FALSE(r.id3v2);
         }
     }
     EXPECT_TRUE(mondo.messaggi.mostrati.empty());

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using Cinque = std::array<std::string, 5>;
 
 // The five texts; "-" for an absent one.
-Cinque Testi(const TestiID3v2& t) {
+Cinque Testi(const TestiTag& t) {
     const auto o = [](const std::optional<std::string>& s) { return s ? *s : std::string("-"); };
     return {o(t.titolo), o(t.artista), o(t.album), o(t.anno), o(t.commento)};
 }
@@ -109,15 +109,15 @@ TEST_F(TagAudio, EveryFormatTaggedByIndependentToolsIsReadWhole) {
 
         const FattiFile letto = Leggi(pieno);
         EXPECT_TRUE(letto.letti);
-        EXPECT_EQ(letto.id3v2.esito, TestiID3v2::Esito::Letto);
-        EXPECT_EQ(Testi(letto.id3v2), kPieno);
+        EXPECT_EQ(letto.tag.esito, TestiTag::Esito::Letto);
+        EXPECT_EQ(Testi(letto.tag), kPieno);
         // No tail is read for these formats.
         EXPECT_EQ(letto.coda.esito, CodaFile::Esito::Errore);
         EXPECT_TRUE(letto.coda.errore.empty());
-        EXPECT_EQ(Testi(Leggi(vuoto).id3v2), kNessuno);
+        EXPECT_EQ(Testi(Leggi(vuoto).tag), kNessuno);
 
         // The same bytes in memory (as the fuzz target reads them) give the same texts.
-        TestiID3v2 inMemoria;
+        TestiTag inMemoria;
         LeggiTagAudio(Contenuto(pieno), FormatoDaEstensione(f.estensione), inMemoria);
         EXPECT_EQ(Testi(inMemoria), kPieno);
     }
@@ -136,8 +136,8 @@ TEST_F(TagAudio, DamagedFilesGiveWhatCanBeReadOfThem) {
             const std::size_t taglio = intero.size() * static_cast<std::size_t>(parte) / 16;
             SCOPED_TRACE(taglio);
             Scrivi(nome, intero.substr(0, taglio));
-            const TestiID3v2 corto = Leggi(nome).id3v2;
-            EXPECT_NE(corto.esito, TestiID3v2::Esito::Errore);
+            const TestiTag corto = Leggi(nome).tag;
+            EXPECT_NE(corto.esito, TestiTag::Esito::Errore);
             const Cinque testi = Testi(corto);
             for (std::size_t i = 0; i < testi.size(); ++i)
                 EXPECT_TRUE(testi[i] == "-" || testi[i] == kPieno[i]) << testi[i];
@@ -145,8 +145,8 @@ TEST_F(TagAudio, DamagedFilesGiveWhatCanBeReadOfThem) {
             std::string guasto = intero;
             for (std::size_t i = taglio; i < std::min(guasto.size(), taglio + 24); ++i) guasto[i] = '\xFF';
             Scrivi(nome, guasto);
-            const TestiID3v2 rovinato = Leggi(nome).id3v2;
-            EXPECT_NE(rovinato.esito, TestiID3v2::Esito::Errore);
+            const TestiTag rovinato = Leggi(nome).tag;
+            EXPECT_NE(rovinato.esito, TestiTag::Esito::Errore);
             for (const std::string& t : Testi(rovinato)) EXPECT_TRUE(test::Utf8Corretto(t)) << t;
         }
     }
@@ -159,28 +159,28 @@ TEST_F(TagAudio, EmptyMisnamedAndLargeFiles) {
         Scrivi(nome, "");
         const FattiFile fatti = Leggi(nome);
         EXPECT_TRUE(fatti.letti) << nome;
-        EXPECT_EQ(fatti.id3v2.esito, TestiID3v2::Esito::Nessuno) << nome;
-        EXPECT_EQ(Testi(fatti.id3v2), kNessuno) << nome;
+        EXPECT_EQ(fatti.tag.esito, TestiTag::Esito::Nessuno) << nome;
+        EXPECT_EQ(Testi(fatti.tag), kNessuno) << nome;
     }
     // An extension that lies: an Opus file named .flac and an MP4 named
     // .wma have no tag of the named format; in Ogg the codec inside is
     // found whatever the extension says.
     ASSERT_TRUE(Crea("opus", "opus.flac"));
-    EXPECT_EQ(Testi(Leggi("opus.flac").id3v2), kNessuno);
+    EXPECT_EQ(Testi(Leggi("opus.flac").tag), kNessuno);
     ASSERT_TRUE(Crea("m4a", "m4a.wma"));
-    EXPECT_EQ(Testi(Leggi("m4a.wma").id3v2), kNessuno);
+    EXPECT_EQ(Testi(Leggi("m4a.wma").tag), kNessuno);
     for (const char* nome : {"opus.ogg", "flac.ogg", "vorbis.opus", "speex.oga"}) {
         const std::string formato = std::string(nome).substr(0, std::string(nome).find('.'));
         ASSERT_TRUE(Crea(formato == "vorbis" ? "ogg" : formato == "speex" ? "spx" : formato == "flac" ? "oga" : formato,
                          nome));
-        EXPECT_EQ(Testi(Leggi(nome).id3v2), kPieno) << nome;
+        EXPECT_EQ(Testi(Leggi(nome).tag), kPieno) << nome;
     }
     // A cover of several megabytes before or after the texts.
     for (const char* formato : {"flac", "opus", "m4a"}) {
         const std::string nome = std::string("copertina.") + (std::string(formato) == "m4a" ? "m4a" : formato);
         ASSERT_TRUE(Crea(formato, nome, {"--copertina", std::to_string(6 * 1024 * 1024)}));
         EXPECT_GT(fs::file_size(radice + nome), 6u * 1024 * 1024);
-        EXPECT_EQ(Testi(Leggi(nome).id3v2), kPieno) << nome;
+        EXPECT_EQ(Testi(Leggi(nome).tag), kPieno) << nome;
     }
 }
 
@@ -194,8 +194,8 @@ TEST_F(TagAudio, CoversAcrossTheReadBlocksLeaveTheTextsWhole) {
             const std::string nome = std::string("copertina-") + std::to_string(cover) + "." + formato;
             SCOPED_TRACE(nome);
             ASSERT_TRUE(Crea(formato, nome, {"--copertina", std::to_string(cover)}));
-            EXPECT_EQ(Testi(Leggi(nome).id3v2), kPieno);
-            TestiID3v2 inMemoria;
+            EXPECT_EQ(Testi(Leggi(nome).tag), kPieno);
+            TestiTag inMemoria;
             LeggiTagAudio(Contenuto(nome), FormatoDaEstensione(formato), inMemoria);
             EXPECT_EQ(Testi(inMemoria), kPieno);
         }
@@ -207,7 +207,7 @@ TEST_F(TagAudio, CoversAcrossTheReadBlocksLeaveTheTextsWhole) {
 // with covers, and for MP4 also on files cut short or spoiled anywhere.
 TEST_F(TagAudio, ReadersSteppingOverCoversAgreeWithTagLib) {
     const auto confronta = [](const std::string& contenuto, const char* estensione) {
-        TestiID3v2 snello, taglib;
+        TestiTag snello, taglib;
         LeggiTagAudio(contenuto, FormatoDaEstensione(estensione), snello);
         LeggiTagAudioConTagLib(contenuto, FormatoDaEstensione(estensione), taglib);
         EXPECT_EQ(snello.esito, taglib.esito);
@@ -250,7 +250,7 @@ TEST_F(TagAudio, FlacTakesEachTextFromItsVorbisCommentThenItsID3v2Tag) {
     int stato = 0;
     ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-    EXPECT_EQ(Testi(Leggi("a.flac").id3v2), (Cinque{"Dal commento", "Artista ID3v2 𝄞", "-", "1999", "-"}));
+    EXPECT_EQ(Testi(Leggi("a.flac").tag), (Cinque{"Dal commento", "Artista ID3v2 𝄞", "-", "1999", "-"}));
 }
 
 }  // namespace

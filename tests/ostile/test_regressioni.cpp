@@ -111,7 +111,7 @@ TEST(Regressioni, AFrameWithADataLengthReadsTheSameWholeAndInStages) {
                            "\x93\x93\x00\x00\xed\x04\x93\x93\x93\x93\x93\xc7\xc7\xc7\x44\x52"
                            "\x43\x6d\x6d",
                            51);
-    TestiID3v2 intero, aTappe, conTag;
+    TestiTag intero, aTappe, conTag;
     LeggiID3v2(file, intero);
     LeggiID3v2(file, aTappe, LimitiID3v2{12, 48, 160});
     LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
@@ -126,7 +126,7 @@ TEST(Regressioni, AFrameWithADataLengthReadsTheSameWholeAndInStages) {
 TEST(Regressioni, A24TyerFrameIsTheYearForBothReadingsOfTheTag) {
     const std::string corpo = std::string("TYER\0\0\0\x05\0\0\0", 11) + "2001" + std::string(64, '\0');
     const std::string file = std::string("ID3\x04\0\0\0\0\0", 9) + static_cast<char>(corpo.size()) + corpo;
-    TestiID3v2 walk, conTag;
+    TestiTag walk, conTag;
     LeggiID3v2(file, walk);
     LeggiID3v2(file, conTag, {}, StradaID3v2::Tag);
     EXPECT_EQ(walk.anno, "2001");

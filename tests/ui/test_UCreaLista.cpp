@@ -3,7 +3,7 @@
 
 #include "core/piano_giro.h"
 #include "core/scansione.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "platform/lettura_albero.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"

@@ -3,7 +3,7 @@
 
 #include "core/formattazione.h"
 #include "core/scrittori.h"
-#include "core/testi.h"
+#include "core/messaggi.h"
 #include "platform/scrittura_file.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"

@@ -81,17 +81,17 @@ void FileSystemFinto::Leggi(const std::string& directory, const std::string& nom
     richieste.push_back(richiesta);
     FileSystem::Leggi(directory, nome, richiesta, fatti);
     const auto it = m_file.find(directory + nome);
-    const bool completi = richiesta.id3v2 || richiesta.tag != FormatoAudio::Nessuno;
+    const bool completi = richiesta.tag != FormatoAudio::Nessuno;
     if (!completi || it == m_file.end() || it->second.codaIlleggibile) return;
     if (it->second.inizioIlleggibile) {
-        fatti.id3v2.esito = TestiID3v2::Esito::Errore;
-        fatti.id3v2.errore = "Impossibile leggere il file \"" + directory + nome + "\"";
+        fatti.tag.esito = TestiTag::Esito::Errore;
+        fatti.tag.errore = "Impossibile leggere il file \"" + directory + nome + "\"";
         return;
     }
-    if (richiesta.id3v2)
-        LeggiID3v2(it->second.contenuto, fatti.id3v2);
+    if (richiesta.tag == FormatoAudio::Mp3)
+        LeggiID3v2(it->second.contenuto, fatti.tag);
     else
-        LeggiTagAudio(it->second.contenuto, richiesta.tag, fatti.id3v2);
+        LeggiTagAudio(it->second.contenuto, richiesta.tag, fatti.tag);
 }
 
 bool FileSystemFinto::EsisteDirectory(const std::string& percorso) {

@@ -1,8 +1,22 @@
 #pragma once
 
-// The system's own texts shared by the windows and the command line.
+// What the core says to the user: the interface its messages go through,
+// and the system's own texts the windows and the command line share.
 
+#include <string>
 #include <string_view>
+
+namespace rubricanto {
+
+// Messages the core shows to the user (a plain box with one OK button in
+// the wizard). The call returns once the user has read the message.
+class Messaggi {
+public:
+    virtual ~Messaggi() = default;
+    virtual void Mostra(const std::string& testo) = 0;
+};
+
+}  // namespace rubricanto
 
 namespace rubricanto::testi {
 
