@@ -2,7 +2,7 @@
 #include "batch/segnali.h"
 
 #include "platform/pagine_grandi.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 

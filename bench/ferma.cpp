@@ -14,7 +14,7 @@
 #include "core/archivio.h"
 #include "core/piano_giro.h"
 #include "core/scansione.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 

@@ -25,7 +25,7 @@
 #include "core/messaggi.h"
 #include "core/testo.h"
 #include "platform/pagine_grandi.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 #include "ui/Aspetto.h"

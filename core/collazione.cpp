@@ -1,4 +1,4 @@
-#include "core/ambiente.h"
+#include "core/collazione.h"
 
 namespace rubricanto {
 

@@ -2,7 +2,7 @@
 
 // Printing of sizes and time stamps.
 
-#include "core/ambiente.h"
+#include "core/orologio_locale.h"
 
 #include <cstdint>
 #include <string>

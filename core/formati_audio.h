@@ -2,7 +2,7 @@
 
 // The audio formats whose tags the walk reads, by the mask that finds them.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
 
 #include <string_view>
 

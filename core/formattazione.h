@@ -2,7 +2,8 @@
 
 // Turns raw records into the lines of the created list.
 
-#include "core/ambiente.h"
+#include "core/messaggi.h"
+#include "core/squadra.h"
 #include "core/archivio.h"
 #include "core/forma_lista.h"
 

@@ -2,7 +2,8 @@
 
 // ID3v1 tag reader.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
+#include "core/messaggi.h"
 
 #include <string>
 #include <string_view>

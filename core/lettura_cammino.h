@@ -7,7 +7,8 @@
 // of it (FileSystem::Anticipa). Either way the walk sees the same folders,
 // the same files and the same facts, in the same order.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
+#include "core/piano_lettura.h"
 #include "core/ordine_cammino.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // The file masks of step 2 ("*.mp3", "canzone?.*"): '*' any run of
 // characters, '?' any one, the rest one for one with letter case folded.
 
-#include "core/ambiente.h"
+#include "core/collazione.h"
 
 #include <string_view>
 

@@ -4,7 +4,8 @@
 // short prefix of its sort key once, and only texts whose prefixes tie are
 // compared in full.
 
-#include "core/ambiente.h"
+#include "core/collazione.h"
+#include "core/squadra.h"
 
 #include <algorithm>
 #include <cstddef>

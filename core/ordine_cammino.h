@@ -5,7 +5,7 @@
 // sorted, and the folders taken depth first: the start folder, its files,
 // then each subfolder in order, walked whole before the next one.
 
-#include "core/ambiente.h"
+#include "core/collazione.h"
 
 #include <cstddef>
 #include <cstdint>

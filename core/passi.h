@@ -3,7 +3,8 @@
 // What the wizard's steps decide, apart from any window: the checks of the
 // typed texts, how they are tidied, and the keys each step stores.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
+#include "core/orologio_locale.h"
 #include "core/impostazioni.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // walk, the formatter, the writers and both faces take the plan; none of
 // them reads a settings key while the work runs.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
 #include "core/forma_lista.h"
 #include "core/formattazione.h"
 #include "core/impostazioni.h"

@@ -1,5 +1,6 @@
 #include "core/scrittori.h"
 
+#include "core/errori.h"
 #include "core/testo.h"
 
 #include <algorithm>

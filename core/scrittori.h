@@ -3,7 +3,7 @@
 // The bytes each output kind produces. Writers write to an Uscita, so the
 // same code fills a file on disk or a string in a test.
 
-#include "core/ambiente.h"
+#include "core/servizi_file.h"
 #include "core/archivio.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // taken. The walk tells it through Avanzamento; a face looks at it from its
 // own thread as often as it shows it.
 
-#include "core/ambiente.h"
+#include "core/orologio_locale.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 // The user's locale, clock and folders, read from the system.
 
-#include "core/ambiente.h"
+#include "core/orologio_locale.h"
 
 #include <array>
 #include <cstdint>

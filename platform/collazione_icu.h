@@ -2,7 +2,7 @@
 
 // The collation of the user's locale, by ICU.
 
-#include "core/ambiente.h"
+#include "core/collazione.h"
 
 #include <cstddef>
 #include <memory>

@@ -8,7 +8,11 @@
 // reaches the face's thread is the face's: a queued call in Qt's event loop,
 // a queue in a test.
 
-#include "core/ambiente.h"
+#include "core/avanzamento.h"
+#include "core/collazione.h"
+#include "core/file_system.h"
+#include "core/messaggi.h"
+#include "core/orologio_locale.h"
 #include "core/archivio.h"
 #include "core/lettura_cammino.h"
 #include "core/piano_giro.h"

@@ -1,6 +1,7 @@
 #include "platform/descrittore.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace rubricanto {
@@ -27,6 +28,21 @@ std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uin
         letti += static_cast<std::size_t>(n);
     }
     return static_cast<std::ptrdiff_t>(letti);
+}
+
+namespace {
+
+std::string TestoErrore(int codice) {
+    char buffer[256];
+    // GNU strerror_r may return a static text instead of filling the buffer.
+    const char* t = strerror_r(codice, buffer, sizeof buffer);
+    return t != nullptr ? std::string(t) : std::string("errore ") + std::to_string(codice);
+}
+
+}  // namespace
+
+std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice) {
+    return azione + " \"" + percorso + "\": " + TestoErrore(codice);
 }
 
 }  // namespace rubricanto

@@ -1,10 +1,11 @@
 #pragma once
 
-// An open file descriptor held for its scope, and the reading of a stretch
-// of a file at a given offset.
+// An open file descriptor held for its scope, the reading of a stretch of a
+// file at a given offset, and the words for a system call that failed.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <sys/types.h>
 
 namespace rubricanto {
@@ -37,5 +38,9 @@ private:
 // the file ends. Returns how many were read (fewer at the end of the file),
 // or -1 with errno set.
 std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uint64_t posizione);
+
+// Describes a failed system call in the user's language, naming the path:
+// `azione` "path": the system's text for `codice`.
+std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
 
 }  // namespace rubricanto

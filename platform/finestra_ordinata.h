@@ -7,7 +7,7 @@
 // and the walk takes the folders in its order whatever order the threads
 // finished them in. Used by platform/lettura_parallela.cpp only.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
 #include "core/ordine_cammino.h"
 #include "platform/descrittore.h"
 #include "platform/regola_thread.h"

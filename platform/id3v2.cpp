@@ -1,7 +1,6 @@
 #include "platform/id3v2.h"
 
 #include "platform/descrittore.h"
-#include "platform/lettura_albero.h"
 #include "platform/testo_taglib.h"
 
 #include <taglib/commentsframe.h>

@@ -7,7 +7,7 @@
 // tag allows becomes UTF-8; several values in one frame are joined with
 // " / ". Keeps no state, so any thread may call it.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "platform/descrittore.h"
 #include "platform/id3v2.h"
-#include "platform/lettura_parallela.h"
 #include "platform/tag_audio.h"
 
 #include <cerrno>
@@ -22,13 +21,6 @@ std::string Senza(const std::string& percorso) {
     return percorso;
 }
 
-std::string TestoErrore(int codice) {
-    char buffer[256];
-    // GNU strerror_r may return a static text instead of filling the buffer.
-    const char* t = strerror_r(codice, buffer, sizeof buffer);
-    return t != nullptr ? std::string(t) : std::string("errore ") + std::to_string(codice);
-}
-
 // True when the directory `nome` inside `fd` is the root of a mounted file
 // system other than the one holding `fd`.
 bool RadiceDiVolume(int fd, const char* nome) {
@@ -43,17 +35,6 @@ bool RadiceDiVolume(int fd, const char* nome) {
 }
 
 }  // namespace
-
-std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice) {
-    return azione + " \"" + percorso + "\": " + TestoErrore(codice);
-}
-
-PosixFileSystem::~PosixFileSystem() { ChiudiUltima(); }
-
-void PosixFileSystem::ChiudiUltima() {
-    m_ultimaFd = Descrittore();
-    m_ultima.clear();
-}
 
 namespace {
 
@@ -116,19 +97,6 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
         }
     }
     return cartella.Rilascia();
-}
-
-void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
-                             std::vector<std::string>& sottodirectory) {
-    Elenca(directory, file, sottodirectory, {});
-}
-
-void PosixFileSystem::Elenca(const std::string& directory, std::vector<std::string>& file,
-                             std::vector<std::string>& sottodirectory, const std::function<bool()>& abbandonato) {
-    ChiudiUltima();
-    const std::string percorso = directory.empty() ? std::string(".") : directory;
-    m_ultimaFd = Descrittore(ElencaCartella(percorso, file, sottodirectory, m_buffer, abbandonato));
-    m_ultima = percorso;
 }
 
 namespace {
@@ -214,40 +182,6 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
         fatti.coda.esito = CodaFile::Esito::Superflua;
     else
         LeggiCodaAperta(file.fd(), st, percorso, richiesta.coda, fatti.coda);
-}
-
-bool PosixFileSystem::Dati(const std::string& directory, const std::string& nome, DatiFile& dati) {
-    FattiFile fatti;
-    Leggi(directory, nome, RichiestaFile{}, fatti);
-    dati = fatti.dati;
-    return fatti.letti;
-}
-
-CodaFile PosixFileSystem::LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) {
-    RichiestaFile richiesta;
-    richiesta.coda = quanti;
-    FattiFile fatti;
-    Leggi(directory, nome, richiesta, fatti);
-    return fatti.coda;
-}
-
-void PosixFileSystem::Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
-                            FattiFile& fatti) {
-    // Relative to the folder being listed when it is that one.
-    if (m_ultimaFd.Aperto() && directory == m_ultima)
-        LeggiFatti(m_ultimaFd.fd(), directory, nome, richiesta, fatti);
-    else
-        LeggiFatti(AT_FDCWD, std::string(), directory + nome, richiesta, fatti);
-}
-
-std::unique_ptr<LetturaCammino> PosixFileSystem::Anticipa(const PianoLettura& piano) {
-    static const AccessoCartelle accesso;
-    return AnticipaLettura(piano, accesso);
-}
-
-bool PosixFileSystem::EsisteDirectory(const std::string& percorso) {
-    struct stat st {};
-    return !percorso.empty() && stat(percorso.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace rubricanto

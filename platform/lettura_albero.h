@@ -1,8 +1,11 @@
 #pragma once
 
-// Directory listing and file facts from the POSIX system calls.
+// Directory listing and file facts from the POSIX system calls, without
+// state: the file system (platform/file_system_posix.h) and the read-ahead's
+// workers (platform/lettura_parallela.h) both read through them.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
+#include "core/piano_lettura.h"
 #include "platform/descrittore.h"
 
 #include <functional>
@@ -11,9 +14,6 @@
 #include <vector>
 
 namespace rubricanto {
-
-// Describes a failed system call in the user's language, naming the path.
-std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
 
 // Reads what `richiesta` asks of the file `nome` in the open folder
 // `cartella` (AT_FDCWD with `nome` a whole path also serves): its facts, its
@@ -24,8 +24,7 @@ std::string DescriviErrore(const std::string& azione, const std::string& percors
 void LeggiFatti(int cartella, const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
                 FattiFile& fatti);
 
-// Opens and lists the folder `directory` (ending with '/') as
-// PosixFileSystem::Elenca does, and returns it open (the caller closes it).
+// Opens and lists the folder `directory` (ending with '/'), and returns it open (the caller closes it).
 // `buffer` is room to read into. Throws ErroreDirectory. `fermo`, when
 // given, is looked at before each entry whose kind must be asked for (a
 // round trip on a share that does not tell it) and before each block of
@@ -34,38 +33,5 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
                    std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
                    const std::function<bool()>& fermo = {});
-
-class PosixFileSystem : public FileSystem {
-public:
-    PosixFileSystem() = default;
-    ~PosixFileSystem() override;
-    PosixFileSystem(const PosixFileSystem&) = delete;
-    PosixFileSystem& operator=(const PosixFileSystem&) = delete;
-
-    // Hidden entries are those whose name starts with '.'; system entries are
-    // whatever is neither a regular file nor a directory, and a lost+found
-    // directory at the root of a mounted volume.
-    void Elenca(const std::string& directory, std::vector<std::string>& file,
-                std::vector<std::string>& sottodirectory) override;
-    void Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
-                const std::function<bool()>& abbandonato) override;
-    bool Dati(const std::string& directory, const std::string& nome, DatiFile& dati) override;
-    CodaFile LeggiCoda(const std::string& directory, const std::string& nome, std::size_t quanti) override;
-    bool EsisteDirectory(const std::string& percorso) override;
-    void Leggi(const std::string& directory, const std::string& nome, const RichiestaFile& richiesta,
-               FattiFile& fatti) override;
-    // Threads list the folders and read their files ahead of the walk
-    // (LetturaParallela); none when the plan asks for one thread.
-    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override;
-
-private:
-    void ChiudiUltima();
-
-    // The last directory listed stays open, so the facts of its files are
-    // read relative to it.
-    Descrittore m_ultimaFd;
-    std::string m_ultima;
-    std::vector<char> m_buffer;
-};
 
 }  // namespace rubricanto

@@ -3,7 +3,8 @@
 // Threads that list the folders of a walk and read their files ahead of it,
 // in the order the walk will take them.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
+#include "core/piano_lettura.h"
 #include "core/lettura_cammino.h"
 #include "platform/finestra_ordinata.h"
 #include "platform/regola_thread.h"

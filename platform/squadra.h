@@ -2,7 +2,8 @@
 
 // Threads that share the pieces of one job (the sort keys of a long list).
 
-#include "core/ambiente.h"
+#include "core/collazione.h"
+#include "core/squadra.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/tag_audio.h"
 
+#include "platform/descrittore.h"
 #include "platform/id3v2.h"
-#include "platform/lettura_albero.h"
 #include "platform/testo_taglib.h"
 
 #include <taglib/aifffile.h>

@@ -10,7 +10,7 @@
 // are joined with " / ". A file that is not of its format, or is damaged,
 // gives what can be read of it. Keeps no state, so any thread may call it.
 
-#include "core/ambiente.h"
+#include "core/file_system.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The program entry of the wizard.
 
 #include "platform/pagine_grandi.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 #include "ui/Aspetto.h"

@@ -4,7 +4,7 @@
 #include "batch/batch.h"
 #include "batch/segnali.h"
 
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/collazione_icu.h"
 #include "support/finti.h"
 

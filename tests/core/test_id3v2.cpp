@@ -5,6 +5,7 @@
 
 #include "core/id3.h"
 #include "platform/id3v2.h"
+#include "platform/file_system_posix.h"
 #include "platform/lettura_albero.h"
 #include "platform/testo_taglib.h"
 #include "support/finti.h"

@@ -5,7 +5,7 @@
 #include "core/maschere.h"
 #include "core/scansione.h"
 #include "platform/scrittura_file.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 

@@ -4,7 +4,7 @@
 // then the same files cut, spoiled, empty, misnamed and with large covers.
 
 #include "core/formati_audio.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/tag_audio.h"
 #include "support/utf8_corretto.h"
 

@@ -1,6 +1,6 @@
 #include "batch_prova.h"
 
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 #include "support/finti.h"

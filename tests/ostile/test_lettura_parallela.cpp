@@ -16,7 +16,7 @@
 #include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/collazione_icu.h"
 #include "platform/squadra.h"
 #include "support/finti.h"

@@ -11,7 +11,7 @@
 #include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "core/scrittori.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>

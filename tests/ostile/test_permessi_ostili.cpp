@@ -9,7 +9,7 @@
 #include "controlli.h"
 #include "scansione_prova.h"
 
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // kind each entry is a round trip: the listing looks at the stop before
 // every one it must ask about.
 
+#include "platform/file_system_posix.h"
 #include "platform/lettura_albero.h"
 
 #include "support/finti.h"

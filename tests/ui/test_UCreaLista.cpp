@@ -4,7 +4,7 @@
 #include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "core/messaggi.h"
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "support/prova.h"
 #include "ui/Aspetto.h"
 

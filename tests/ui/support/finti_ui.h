@@ -4,7 +4,7 @@
 // that records what it was asked to open, a fixed list of volumes, and a
 // context that puts them together with the platform's real services.
 
-#include "platform/lettura_albero.h"
+#include "platform/file_system_posix.h"
 #include "platform/collazione_icu.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
