@@ -153,7 +153,7 @@ std::string NonRegolare(mode_t modo) {
     return "non è un file regolare";
 }
 
-enum class Lettura { Letta, Rifiutata, Fermata };
+enum class Lettura { Letta, Rifiutata, Abbandonata };
 
 // Reads the settings file whole. Only a regular file of at most 16 MiB is
 // read: a FIFO, a device or a folder is refused at once (opened without
@@ -171,7 +171,7 @@ Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::
     const Descrittore fd(aperto);
     struct stat st {};
     if (!fd.Aperto() || fstat(fd.fd(), &st) != 0) {
-        if (errno == EINTR) return Lettura::Fermata;
+        if (errno == EINTR) return Lettura::Abbandonata;
         errore = std::strerror(errno);
         return Lettura::Rifiutata;
     }
@@ -191,7 +191,7 @@ Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::
         if (n == 0) return Lettura::Letta;
         if (n < 0) {
             if (riprova()) continue;
-            if (errno == EINTR) return Lettura::Fermata;
+            if (errno == EINTR) return Lettura::Abbandonata;
             errore = std::strerror(errno);
             return Lettura::Rifiutata;
         }
@@ -208,7 +208,7 @@ class UscitaFlusso : public Uscita {
 public:
     UscitaFlusso(std::FILE* f, const Terminale& terminale) : m_f(f), m_terminale(terminale) {}
     void Scrivi(std::string_view byte) override {
-        if (m_terminale.Interrotto()) throw SalvataggioInterrotto();
+        if (m_terminale.Interrotto()) throw SalvataggioAbbandonato();
         if (std::fwrite(byte.data(), 1, byte.size(), m_f) != byte.size())
             throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno), errno);
     }
@@ -232,7 +232,7 @@ std::string NomeSegnale(int numero) {
 std::string FileEsiste() { return std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)"; }
 
 // The one line of a run stopped by a signal, and its exit status.
-int Fermato(Terminale& terminale, const Opzioni& o) {
+int FineDaSegnale(Terminale& terminale, const Opzioni& o) {
     const int numero = terminale.Segnale();
     std::string testo = "Interrotto da " + NomeSegnale(numero);
     if (o.tipo) testo += o.tipo == TipoLista::Aggiungi ? ": il file è rimasto com'era." : ": nessun file è stato scritto.";
@@ -262,7 +262,7 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
         richiesta.percorso = o.percorso;
         richiesta.html.campoLink = campoLink;
         richiesta.html.linkApri = campoLink == 0;
-        richiesta.fermo = [&terminale] { return terminale.Interrotto(); };
+        richiesta.abbandonato = [&terminale] { return terminale.Interrotto(); };
         // Without --yes a file that took the target's name during the run is
         // not replaced.
         richiesta.sostituibile = o.si;
@@ -277,8 +277,8 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
     } catch (const ErroreFile& e) {
         terminale.Mostra(e.what());
         return ErroreLetturaScrittura;
-    } catch (const SalvataggioInterrotto&) {
-        return Fermato(terminale, o);
+    } catch (const SalvataggioAbbandonato&) {
+        return FineDaSegnale(terminale, o);
     }
     terminale.Mostra(std::string(testi::SALVATAGGIO_EFFETTUATO));
     return esito;
@@ -517,7 +517,7 @@ std::optional<int> CaricaDaFile(Giro& g) {
     std::string motivo;
     switch (LeggiFile(o.impostazioni, g.terminale, testo, motivo)) {
         case Lettura::Letta: break;
-        case Lettura::Fermata: return Fermato(g.terminale, o);
+        case Lettura::Abbandonata: return FineDaSegnale(g.terminale, o);
         case Lettura::Rifiutata:
             return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
                             ArgomentiErrati);
@@ -608,11 +608,11 @@ std::optional<int> CreaLista(Giro& g, MessaggiContati& messaggi) {
     } catch (const ErroreDirectory& e) {
         return g.Errore(e.what(), ErroreLetturaScrittura);
     }
-    if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
+    if (g.terminale.Interrotto()) return FineDaSegnale(g.terminale, g.opzioni);
     // What the walk left out, a line each, before the list is made.
     for (const Omissione& o : g.omissioni) g.terminale.Mostra(TestoOmissione(o));
     const bool trovati = FormattaLista(g.archivio, g.piano.forma, messaggi, conSquadra);
-    if (g.terminale.Interrotto()) return Fermato(g.terminale, g.opzioni);
+    if (g.terminale.Interrotto()) return FineDaSegnale(g.terminale, g.opzioni);
     if (!trovati) return NienteTrovato;
     return std::nullopt;
 }

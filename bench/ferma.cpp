@@ -44,10 +44,10 @@ class Fermabile : public Avanzamento {
 public:
     void Didascalia(const std::string&) override {}
     void RipristinaDidascalia() override {}
-    bool Interrotto() const override { return fermo.load(std::memory_order_relaxed); }
+    bool Interrotto() const override { return interrotto.load(std::memory_order_relaxed); }
     bool Abbandonato() const override { return Interrotto(); }
 
-    std::atomic<bool> fermo{false};
+    std::atomic<bool> interrotto{false};
 };
 
 }  // namespace
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         while (!finito.load() && Cronometro::now() < quando) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (finito.load()) return;
         fermato = Cronometro::now();
-        avanzamento.fermo.store(true);
+        avanzamento.interrotto.store(true);
     });
     const auto inizio = Cronometro::now();
     {
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                      std::chrono::duration<double, std::milli>(fine - inizio).count(), archivio.elencoFile.Conta());
         return 1;
     }
-    std::printf("fermo dopo %d ms; giro finito %.1f ms dopo il fermo (thread chiusi); %zu voci; thread: %d prima, "
+    std::printf("interrotto dopo %d ms; giro finito %.1f ms dopo l'interruzione (thread chiusi); %zu voci; thread: %d prima, "
                 "%d dopo\n",
                 ms, std::chrono::duration<double, std::milli>(fine - fermato).count(), archivio.elencoFile.Conta(),
                 prima, dopo);

@@ -1,7 +1,7 @@
 """Tracks of the other audio formats for genera_albero.py --formato.
 
 Each format's track is a real minimal file: a template made once by the
-format's own encoder (tests/core/support/crea_audio.py), copied and tagged
+format's own encoder (tests/platform/crea_audio.py), copied and tagged
 by mutagen with random texts (title, artists, album, date, comment; now and
 then two artists). One track in a hundred also gets a cover of 0.5 to 3 MB;
 one in twenty has no tag at all.

@@ -1,6 +1,12 @@
 #pragma once
 
 // What the walk tells while it runs, and the two ways it is stopped.
+//
+// Stopping has two words throughout the sources. Interrupted (Interrompi,
+// Interrotto): the user stopped the walk, and what it found so far becomes
+// the list. Given up (Abbandona, Abbandonato): nothing the work makes will
+// be used any more (a window closed, the program ended by a signal, a save
+// stopped), so it ends at once and keeps nothing.
 
 #include <string>
 

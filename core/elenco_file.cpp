@@ -3,6 +3,7 @@
 #include "core/ordinamento.h"
 #include "core/testo.h"
 
+#include <cassert>
 #include <cstring>
 #include <stdexcept>
 
@@ -160,19 +161,13 @@ void ElencoFile::ImpostaOrdinato(bool ordinato, const Collazione* collazione) {
 }
 
 std::size_t ElencoFile::Conta() const {
-    Consolida();
+    assert(m_inAttesa.empty() && "records added in sorted mode are read after Consolida");
     return m_voci.size();
 }
 
-VistaVoce ElencoFile::operator[](std::size_t i) const {
-    Consolida();
-    return VistaVoce(m_voci[i], &m_percorsi);
-}
+VistaVoce ElencoFile::operator[](std::size_t i) const { return VistaVoce(m_voci[i], &m_percorsi); }
 
-const char* ElencoFile::Dati(std::size_t i) const {
-    Consolida();
-    return m_voci[i];
-}
+const char* ElencoFile::Dati(std::size_t i) const { return m_voci[i]; }
 
 void ElencoFile::Svuota() {
     m_voci.clear();
@@ -212,7 +207,7 @@ void ElencoFile::Ordina(std::vector<const char*>& voci, std::size_t presenti, Sq
     voci.swap(risultato);
 }
 
-void ElencoFile::Consolida(Squadra* squadra) const {
+void ElencoFile::Consolida(Squadra* squadra) {
     if (m_inAttesa.empty()) return;
     // Records already present come first, so among identical lines the one
     // that was there before is kept.

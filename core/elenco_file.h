@@ -71,9 +71,11 @@ private:
 //
 // Sorted mode keeps the records in ascending order of their joined line,
 // compared case-insensitively by the user's locale (ties broken by the
-// exact bytes), and drops a new record identical to one already present.
-// Records added in sorted mode are gathered and merged in one pass the next
-// time the list is read, so adding n records costs O(n log n), not O(n^2).
+// exact bytes), and drops a new record identical to one already present
+// (identical records already there stay: sorting never removes lines).
+// Records added in sorted mode are gathered and merged in one pass by
+// Consolida, which the walk calls at its end, so adding n records costs
+// O(n log n), not O(n^2); the readers see them from then on.
 //
 // The folder path, the same for every file of a folder, is stored once per
 // run of consecutive records that share it.
@@ -100,16 +102,18 @@ public:
     VistaVoce Vista(const char* dati) const { return VistaVoce(dati, &m_percorsi); }
     void Svuota();
 
-    // Merges the records added in sorted mode; readers call it by themselves.
-    // With `squadra`, the sort keys are made on several threads.
-    void Consolida(Squadra* squadra = nullptr) const;
+    // Merges the records added in sorted mode since the last call. With
+    // `squadra`, the sort keys are made on several threads.
+    void Consolida(Squadra* squadra = nullptr);
+    // Records added in sorted mode and not merged yet.
+    std::size_t InAttesa() const { return m_inAttesa.size(); }
 
 private:
     void Ordina(std::vector<const char*>& voci, std::size_t presenti, Squadra* squadra) const;
 
-    mutable Arena m_arena;
-    mutable std::vector<const char*> m_voci;
-    mutable std::vector<const char*> m_inAttesa;
+    Arena m_arena;
+    std::vector<const char*> m_voci;
+    std::vector<const char*> m_inAttesa;
     std::vector<std::string_view> m_percorsi;
     bool m_ordinato = false;
     const Collazione* m_collazione = nullptr;

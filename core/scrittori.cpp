@@ -379,44 +379,44 @@ void ScriviXml(const ElencoFile& elenco, Uscita& uscita) {
 
 namespace {
 
-void Ferma(const std::function<bool()>& fermo) {
-    if (fermo && fermo()) throw SalvataggioInterrotto();
+void ControllaAbbandono(const std::function<bool()>& abbandonato) {
+    if (abbandonato && abbandonato()) throw SalvataggioAbbandonato();
 }
 
 // Asks whether to stop before every block a writer hands on.
 class UscitaSorvegliata : public Uscita {
 public:
-    UscitaSorvegliata(Uscita& altra, const std::function<bool()>& fermo) : m_altra(altra), m_fermo(fermo) {}
+    UscitaSorvegliata(Uscita& altra, const std::function<bool()>& abbandonato) : m_altra(altra), m_abbandonato(abbandonato) {}
     void Scrivi(std::string_view byte) override {
-        Ferma(m_fermo);
+        ControllaAbbandono(m_abbandonato);
         m_altra.Scrivi(byte);
     }
 
 private:
     Uscita& m_altra;
-    const std::function<bool()>& m_fermo;
+    const std::function<bool()>& m_abbandonato;
 };
 
 // The same for an append: a stop is a failure like any other, so the file
 // is put back as it was.
 class AccodatoSorvegliato : public FileEsistente {
 public:
-    AccodatoSorvegliato(FileEsistente& altro, const std::function<bool()>& fermo) : m_altro(altro), m_fermo(fermo) {}
+    AccodatoSorvegliato(FileEsistente& altro, const std::function<bool()>& abbandonato) : m_altro(altro), m_abbandonato(abbandonato) {}
     std::uint64_t Dimensione() override { return m_altro.Dimensione(); }
     std::string Leggi(std::uint64_t posizione, std::size_t quanti) override { return m_altro.Leggi(posizione, quanti); }
     void ScriviA(std::uint64_t posizione, std::string_view byte) override {
-        Ferma(m_fermo);
+        ControllaAbbandono(m_abbandonato);
         m_altro.ScriviA(posizione, byte);
     }
     void Tronca(std::uint64_t dimensione) override { m_altro.Tronca(dimensione); }
     void Completa() override {
-        Ferma(m_fermo);
+        ControllaAbbandono(m_abbandonato);
         m_altro.Completa();
     }
 
 private:
     FileEsistente& m_altro;
-    const std::function<bool()>& m_fermo;
+    const std::function<bool()>& m_abbandonato;
 };
 
 void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta, Uscita& uscita) {
@@ -441,7 +441,7 @@ void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta,
 
 void SalvaAggiunta(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi) {
     const auto file = servizi.Accoda(richiesta.percorso);
-    AccodatoSorvegliato sorvegliato(*file, richiesta.fermo);
+    AccodatoSorvegliato sorvegliato(*file, richiesta.abbandonato);
     AggiungiLista(archivio.listaCreata, sorvegliato);
     file->Chiudi();
 }
@@ -449,16 +449,16 @@ void SalvaAggiunta(const Archivio& archivio, const RichiestaSalvataggio& richies
 }  // namespace
 
 void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi) {
-    Ferma(richiesta.fermo);
+    ControllaAbbandono(richiesta.abbandonato);
     if (richiesta.tipo == TipoLista::Aggiungi) {
         SalvaAggiunta(archivio, richiesta, servizi);
         return;
     }
     const auto file = servizi.Sostituisci(richiesta.percorso, richiesta.sostituibile);
     try {
-        UscitaSorvegliata uscita(*file, richiesta.fermo);
+        UscitaSorvegliata uscita(*file, richiesta.abbandonato);
         ScriviTipo(archivio, richiesta, uscita);
-        Ferma(richiesta.fermo);
+        ControllaAbbandono(richiesta.abbandonato);
         file->Completa();
     } catch (const ErroreFileEsistente&) {
         file->Abbandona();

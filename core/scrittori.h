@@ -80,7 +80,7 @@ enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4 
 
 // A save stopped from outside (a signal) before the list was complete: the
 // target was left as it was.
-class SalvataggioInterrotto : public std::exception {
+class SalvataggioAbbandonato : public std::exception {
 public:
     const char* what() const noexcept override { return "salvataggio interrotto"; }
 };
@@ -97,8 +97,8 @@ struct RichiestaSalvataggio {
     bool sostituibile = true;
     // Asked before every block is written and once more before the new
     // list takes the target's place: true stops the save with
-    // SalvataggioInterrotto. Empty: never.
-    std::function<bool()> fermo;
+    // SalvataggioAbbandonato. Empty: never.
+    std::function<bool()> abbandonato;
 };
 
 // Saves the created list (the XML kind: the file records) to the target.
@@ -107,7 +107,7 @@ struct RichiestaSalvataggio {
 // ErroreApertura when the target cannot be opened or created, ErroreFile
 // when writing, putting the bytes on the disk or replacing fails (the text
 // names the target and says when it could not be kept whole),
-// ErroreFileEsistente (see `sostituibile`) and SalvataggioInterrotto.
+// ErroreFileEsistente (see `sostituibile`) and SalvataggioAbbandonato.
 // Returns only when the list is saved.
 void SalvaLista(const Archivio& archivio, const RichiestaSalvataggio& richiesta, ServiziFile& servizi);
 

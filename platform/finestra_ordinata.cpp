@@ -14,7 +14,7 @@ bool FinestraOrdinata::Prossimo(Compito& c) {
     if (primo == m_compiti.end() || !Consentito(primo->second)) return false;
     // Once stopped, only the chunks of the folder the walk still records;
     // first in the walk's order, its chunk is the first task if offered.
-    if (m_interrotta && (primo->second.tipo != Compito::Tipo::Pezzo || primo->second.nodo != m_salvo)) return false;
+    if (m_chiusa && (primo->second.tipo != Compito::Tipo::Pezzo || primo->second.nodo != m_salvo)) return false;
     c = primo->second;
     m_compiti.erase(primo);
     return true;
@@ -99,7 +99,7 @@ void FinestraOrdinata::Metti(Nodo& n, Elenco& e, bool passo) {
             primo.contato = true;
             m_fileAvanti += primo.fatti.size();
         }
-    } else if (!passo && pezzi > 1 && !m_interrotta) {
+    } else if (!passo && pezzi > 1 && !m_chiusa) {
         TogliOfferta(n, 0);  // this thread reads it next
     } else {
         OffriPezzo(n);

@@ -110,22 +110,23 @@ public:
 
     Blocco Blocca() { return Blocco(m_mutex); }
 
-    // The walk is over or stopped: the threads leave, and their reads stop
-    // early, except the reads of the chunks of `salvo` (the folder the
-    // walk is in when stopped, whose rest it still records): those go on,
-    // and a thread with nothing else to do takes the next one offered.
-    void Interrompi(const Nodo* salvo = nullptr) {
+    // Closes the window to new work, the walk being over, interrupted or
+    // given up: the threads leave, and their reads stop early, except the
+    // reads of the chunks of `salvo` (the folder the walk is in when
+    // interrupted, whose rest it still records): those go on, and a thread
+    // with nothing else to do takes the next one offered.
+    void Chiudi(const Nodo* salvo = nullptr) {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_salvo = salvo;
-            m_interrotta = true;
+            m_chiusa = true;
         }
         m_cvLavoro.notify_all();
     }
-    bool Interrotta() const { return m_interrotta; }
+    bool Chiusa() const { return m_chiusa; }
     // For a thread reading `n` with the lock released.
-    bool InterrottaPer(const Nodo& n) const {
-        return m_interrotta.load(std::memory_order_relaxed) && &n != m_salvo.load(std::memory_order_relaxed);
+    bool ChiusaPer(const Nodo& n) const {
+        return m_chiusa.load(std::memory_order_relaxed) && &n != m_salvo.load(std::memory_order_relaxed);
     }
 
     // ---- For the threads (and for the walk when it does their work).
@@ -150,7 +151,7 @@ public:
     // for the walk. `avanti`: read ahead of the walk. False when not.
     bool PubblicaPezzo(Nodo& n, std::size_t p, std::vector<FattiFile> fatti, bool finito, bool avanti);
     // The walk failed reading chunk `p` of `n` itself: it is to be read again.
-    void Abbandona(Nodo& n, std::size_t p) {
+    void Restituisci(Nodo& n, std::size_t p) {
         n.pezzi[p].stato = StatoPezzo::DaLeggere;
         --n.inLettura;
     }
@@ -227,7 +228,7 @@ private:
     std::size_t m_fileAvanti = 0;      // files read ahead of the walk: bounded by m_limiti.file
     int m_inAttesa = 0;                // threads asleep on m_cvLavoro, so a new task wakes one only if any
     const Nodo* m_atteso = nullptr;    // the walk sleeps until news of this folder
-    std::atomic<bool> m_interrotta{false};  // the walk is over or stopped: threads leave, reads stop early
+    std::atomic<bool> m_chiusa{false};  // the walk is over or stopped: threads leave, reads stop early
     // Stopped, but the walk still records this folder: its chunks are still
     // read. Only compared, never followed: no folder is added once stopped.
     std::atomic<const Nodo*> m_salvo{nullptr};

@@ -357,39 +357,39 @@ private:
 };
 
 // The bytes of a tag read where the walk over its frames needs them, one
-// window at a time, so that a frame no text comes from (a cover) is stepped
+// stretch at a time, so that a frame no text comes from (a cover) is stepped
 // over without being read. Offsets are from the start of the file.
 template <typename Lettore>
-class Finestra {
+class TrattoTag {
 public:
     // `letti` holds the first `letti.Quanti()` bytes of the file; `fine` is
     // where the bytes the walk may use end.
-    Finestra(Lettore& leggi, Letti& letti, std::uint64_t fine, std::size_t passo, std::string& errore)
+    TrattoTag(Lettore& leggi, Letti& letti, std::uint64_t fine, std::size_t passo, std::string& errore)
         : m_leggi(leggi), m_letti(letti), m_fine(fine), m_passo(passo), m_errore(errore),
-          m_finestraFine(letti.Quanti()) {}
+          m_fineTratto(letti.Quanti()) {}
 
     bool Fallita() const { return m_fallita; }
 
-    // Makes bytes [da, a) available, reading a window from `da` when they are
+    // Makes bytes [da, a) available, reading a stretch from `da` when they are
     // not; false when the file ended before them or could not be read.
     bool Assicura(std::uint64_t da, std::uint64_t a) {
-        if (da >= m_finestraInizio && a <= m_finestraFine) return true;
+        if (da >= m_inizio && a <= m_fineTratto) return true;
         const std::uint64_t fino = std::min(m_fine, std::max(a, da + m_passo));
         const auto quanti = static_cast<std::size_t>(fino - da);
         m_letti.Taglia(0);
         const std::ptrdiff_t n = m_leggi(da, m_letti.Posto(quanti), quanti, m_errore);
         m_fallita = n < 0;
         m_letti.Aggiunti(n < 0 ? 0 : static_cast<std::size_t>(n));
-        m_finestraInizio = da;
-        m_finestraFine = da + m_letti.Quanti();
-        return !m_fallita && a <= m_finestraFine;
+        m_inizio = da;
+        m_fineTratto = da + m_letti.Quanti();
+        return !m_fallita && a <= m_fineTratto;
     }
 
     // The bytes from `da` on, made available by Assicura; valid until the next Assicura.
-    const char* Dati(std::uint64_t da) const { return m_letti.Dati(static_cast<std::size_t>(da - m_finestraInizio)); }
+    const char* Dati(std::uint64_t da) const { return m_letti.Dati(static_cast<std::size_t>(da - m_inizio)); }
     // Bytes [da, da + quanti), made available by Assicura.
     TagLib::ByteVector Vista(std::uint64_t da, std::uint64_t quanti) const {
-        return m_letti.Vista(static_cast<std::size_t>(da - m_finestraInizio), static_cast<std::size_t>(quanti));
+        return m_letti.Vista(static_cast<std::size_t>(da - m_inizio), static_cast<std::size_t>(quanti));
     }
 
 private:
@@ -398,8 +398,8 @@ private:
     std::uint64_t m_fine;
     std::size_t m_passo;
     std::string& m_errore;
-    std::uint64_t m_finestraInizio = 0;
-    std::uint64_t m_finestraFine;
+    std::uint64_t m_inizio = 0;
+    std::uint64_t m_fineTratto;
     bool m_fallita = false;
 };
 
@@ -412,15 +412,15 @@ enum class Passi { Finiti, Rinuncia, Errore };
 // sync-safe size holds), Rinuncia when it could.
 template <typename Lettore>
 Passi DimensioneComeiTunes(const TestaFrame& testa, std::uint64_t posizione, std::uint64_t dimensione,
-                           std::uint64_t corpo, Finestra<Lettore>& finestra) {
+                           std::uint64_t corpo, TrattoTag<Lettore>& tratto) {
     const auto nomeA = [&](std::uint64_t dove, bool& nome) {
         nome = false;
         if (dove + 4 > corpo) return true;  // past the tag: no name
-        if (!finestra.Assicura(kIntestazione + dove, kIntestazione + dove + 4)) return false;
-        nome = NomeDiFrame(std::string_view(finestra.Dati(kIntestazione + dove), 4));
+        if (!tratto.Assicura(kIntestazione + dove, kIntestazione + dove + 4)) return false;
+        nome = NomeDiFrame(std::string_view(tratto.Dati(kIntestazione + dove), 4));
         return true;
     };
-    const auto esito = [&] { return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia; };
+    const auto esito = [&] { return tratto.Fallita() ? Passi::Errore : Passi::Rinuncia; };
     bool nome = false;
     if (!nomeA(posizione + kIntestazioneFrame + dimensione, nome)) return esito();
     if (nome) return Passi::Finiti;
@@ -439,21 +439,21 @@ Passi DimensioneComeiTunes(const TestaFrame& testa, std::uint64_t posizione, std
 // In those cases the walk gives up (Rinuncia) and the whole tag is read.
 // `fine`: the offset in the file where the bytes the walk may use end.
 template <typename Lettore>
-Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& finestra, std::uint64_t fine,
+Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, TrattoTag<Lettore>& tratto, std::uint64_t fine,
                   FrameLetti& letti) {
     const unsigned int versione = intestazione.majorVersion();
     const std::uint64_t corpo = fine > kIntestazione ? fine - kIntestazione : 0;
     std::uint64_t posizione = 0;
     const auto inFile = [](std::uint64_t p) { return kIntestazione + p; };
     while (corpo > kIntestazioneFrame && posizione < corpo - kIntestazioneFrame && !letti.Completi()) {
-        if (!finestra.Assicura(inFile(posizione), inFile(posizione + kIntestazioneFrame)))
-            return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
+        if (!tratto.Assicura(inFile(posizione), inFile(posizione + kIntestazioneFrame)))
+            return tratto.Fallita() ? Passi::Errore : Passi::Rinuncia;
         TestaFrame testa;
-        std::copy_n(finestra.Dati(inFile(posizione)), testa.size(), testa.begin());
+        std::copy_n(tratto.Dati(inFile(posizione)), testa.size(), testa.begin());
         if (testa[0] == 0) return Passi::Finiti;  // the padding
         const std::uint64_t dimensione = DimensioneFrame(testa, versione);
         if (versione == 4 && dimensione > 127) {
-            const Passi passo = DimensioneComeiTunes(testa, posizione, dimensione, corpo, finestra);
+            const Passi passo = DimensioneComeiTunes(testa, posizione, dimensione, corpo, tratto);
             if (passo != Passi::Finiti) return passo;
         }
         const std::uint64_t disponibili = corpo - posizione;
@@ -463,9 +463,9 @@ Passi LeggiAPezzi(const TagLib::ID3v2::Header& intestazione, Finestra<Lettore>& 
         }
         if (testa[8] != 0 || testa[9] != 0) return Passi::Rinuncia;
         const std::uint64_t quanti = std::min(disponibili, kIntestazioneFrame + dimensione + 4);
-        if (!finestra.Assicura(inFile(posizione), inFile(posizione + quanti)))
-            return finestra.Fallita() ? Passi::Errore : Passi::Rinuncia;
-        const TagLib::ByteVector resto = finestra.Vista(inFile(posizione), quanti);
+        if (!tratto.Assicura(inFile(posizione), inFile(posizione + quanti)))
+            return tratto.Fallita() ? Passi::Errore : Passi::Rinuncia;
+        const TagLib::ByteVector resto = tratto.Vista(inFile(posizione), quanti);
         std::unique_ptr<TagLib::ID3v2::Frame> frame = FrameSemplice(resto, testa, versione, dimensione);
         const bool semplice = frame != nullptr;  // made under the name it has here
         if (!semplice) frame.reset(SoloTesti::Istanza().createFrame(resto, &intestazione));
@@ -517,10 +517,10 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
     if (strada == StradaID3v2::Migliore && SoloFrame(intestazione)) {
         const std::uint64_t fine = std::min<std::uint64_t>(totale, limiti.massimo);
         letti.Taglia(fine);
-        Finestra<std::remove_reference_t<Lettore>> finestra(leggi, letti, fine,
+        TrattoTag<std::remove_reference_t<Lettore>> tratto(leggi, letti, fine,
                                                             std::max(limiti.primaLettura, kIntestazione), testi.errore);
         FrameLetti frame;
-        switch (LeggiAPezzi(intestazione, finestra, fine, frame)) {
+        switch (LeggiAPezzi(intestazione, tratto, fine, frame)) {
         case Passi::Finiti:
             frame.Trascrivi(testi);
             return;
@@ -532,7 +532,7 @@ void LeggiDa(std::uint64_t dimensione, Lettore&& leggi, const LimitiID3v2& limit
             break;
         }
     }
-    for (const std::size_t limite : {limiti.finestra, limiti.massimo}) {
+    for (const std::size_t limite : {limiti.tratto, limiti.massimo}) {
         if (Analizza(intestazione, letti.Vista(), testi) || letti.Quanti() >= totale ||
             letti.Quanti() >= limiti.massimo)
             return;

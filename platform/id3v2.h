@@ -18,13 +18,13 @@ namespace rubricanto {
 
 // How much of a tag is read. The first reading takes the start of the file
 // (the header and most whole tags). A tag that is nothing but frames is then
-// read a window of `primaLettura` bytes at a time, where its frame headers
+// read a stretch of `primaLettura` bytes at a time, where its frame headers
 // and the frames a text may come from lie: a cover is stepped over unread.
-// Any other tag is read up to `finestra` bytes; only when a field is still
+// Any other tag is read up to `tratto` bytes; only when a field is still
 // missing after those is the rest read. Nothing past `massimo` bytes is read.
 struct LimitiID3v2 {
     std::size_t primaLettura = 4 * 1024;
-    std::size_t finestra = 256 * 1024;
+    std::size_t tratto = 256 * 1024;
     std::size_t massimo = 16 * 1024 * 1024;
 };
 

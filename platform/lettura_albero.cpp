@@ -51,9 +51,9 @@ struct VoceKernel {
 
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
                    std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
-                   const std::function<bool()>& fermo) {
-    const auto guarda = [&fermo] {
-        if (fermo && fermo()) throw CamminoAbbandonato();
+                   const std::function<bool()>& abbandonato) {
+    const auto guarda = [&abbandonato] {
+        if (abbandonato && abbandonato()) throw CamminoAbbandonato();
     };
     Descrittore cartella(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     const int fd = cartella.fd();

@@ -25,13 +25,13 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
                 FattiFile& fatti);
 
 // Opens and lists the folder `directory` (ending with '/'), and returns it open (the caller closes it).
-// `buffer` is room to read into. Throws ErroreDirectory. `fermo`, when
+// `buffer` is room to read into. Throws ErroreDirectory. `abbandonato`, when
 // given, is looked at before each entry whose kind must be asked for (a
 // round trip on a share that does not tell it) and before each block of
 // entries: once it says so, the listing stops and throws CamminoAbbandonato.
 // Keeps no state, so any thread may call it.
 int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
                    std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
-                   const std::function<bool()>& fermo = {});
+                   const std::function<bool()>& abbandonato = {});
 
 }  // namespace rubricanto

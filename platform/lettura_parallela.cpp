@@ -21,8 +21,8 @@ namespace rubricanto {
 
 int AccessoCartelle::Elenca(const std::string& directory, std::vector<std::string>& file,
                             std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
-                            const std::function<bool()>& fermo) const {
-    return ElencaCartella(directory, file, sottodirectory, buffer, fermo);
+                            const std::function<bool()>& abbandonato) const {
+    return ElencaCartella(directory, file, sottodirectory, buffer, abbandonato);
 }
 
 void AccessoCartelle::Leggi(int cartella, const std::string& directory, const std::string& nome,
@@ -66,7 +66,7 @@ public:
           m_finestra(m_piano.radice, m_piano.sottodirectory, m_limiti), m_cursore(m_piano.sottodirectory) {}
 
     ~LetturaParallela() override {
-        m_finestra.Interrompi();
+        m_finestra.Chiudi();
         for (auto& t : m_thread) t.join();
     }
 
@@ -88,7 +88,7 @@ public:
     void Interrompi() override {
         if (m_interrotta) return;
         m_interrotta = true;
-        m_finestra.Interrompi(m_corrente);
+        m_finestra.Chiudi(m_corrente);
     }
 
 private:
@@ -123,7 +123,7 @@ private:
     // Whether a read stops before its next file: a thread's read at the
     // stop, the walk's own once the walk is given up.
     bool Smetti(const Nodo& n, bool interrompibile) {
-        return interrompibile ? m_finestra.InterrottaPer(n) : ChiediAttesa();
+        return interrompibile ? m_finestra.ChiusaPer(n) : ChiediAttesa();
     }
 
     // The walk's side.
@@ -179,7 +179,7 @@ void LetturaParallela::Lavora(const Collazione& collazione) {
                 Svolgi(c, collazione, spazio, lock);
                 continue;
             }
-            if (m_finestra.Interrotta()) break;
+            if (m_finestra.Chiusa()) break;
             m_finestra.AttendiLavoro(lock);
         }
     } catch (...) {
@@ -219,9 +219,9 @@ void LetturaParallela::Elenca(Nodo& n, const Collazione& collazione, Spazio& spa
         spazio.grezzi.clear();
         // A thread's listing stops at the stop (unless it is the folder the
         // walk is in); the walk's own once the walk is given up.
-        const std::function<bool()> fermo = [this, &n, passo] { return Smetti(n, !passo); };
+        const std::function<bool()> abbandonato = [this, &n, passo] { return Smetti(n, !passo); };
         e.cartella =
-            Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer, fermo));
+            Descrittore(m_accesso.Elenca(n.percorso, spazio.grezzi, e.sottodirectory, spazio.buffer, abbandonato));
         e.file = std::move(spazio.grezzi);
         OrdinaElenco(e.file, e.sottodirectory, m_piano.maschere, collazione);
     } catch (...) {
@@ -257,7 +257,7 @@ bool LetturaParallela::LeggiPezzo(Nodo& n, std::size_t p, Blocco& lock, bool int
         // Left for the walk, which meets the same failure at the same file.
         if (!interrompibile) {
             lock.lock();
-            m_finestra.Abbandona(n, p);
+            m_finestra.Restituisci(n, p);
             throw;
         }
     }
@@ -296,7 +296,7 @@ bool LetturaParallela::ChiediAttesa() {
     const EsitoAttesa esito = m_piano.attesa();
     if (esito == EsitoAttesa::Abbandonata) {
         m_abbandonata = true;
-        m_finestra.Interrompi();
+        m_finestra.Chiudi();
     } else if (esito == EsitoAttesa::Interrotta) {
         Interrompi();
     }
@@ -344,7 +344,7 @@ void LetturaParallela::FinisciCorrente() {
 const CartellaCammino* LetturaParallela::Prossima() {
     Blocco lock = m_finestra.Blocca();
     FinisciCorrente();
-    if (m_finestra.Interrotta()) return nullptr;
+    if (m_finestra.Chiusa()) return nullptr;
     CursoreCammino<Nodo>::Passo passo;
     if (!m_cursore.Prossima(passo, [this, &lock](Nodo* lasciata) { m_finestra.Libera(lasciata, lock); }))
         return nullptr;

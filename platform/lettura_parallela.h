@@ -25,11 +25,11 @@ public:
     virtual ~AccessoCartelle() = default;
 
     // Lists `directory` (ending with '/') and returns it open; the caller
-    // closes it. Throws ErroreDirectory; CamminoAbbandonato once `fermo`
+    // closes it. Throws ErroreDirectory; CamminoAbbandonato once `abbandonato`
     // says so (it is looked at as the listing goes, ElencaCartella).
     virtual int Elenca(const std::string& directory, std::vector<std::string>& file,
                        std::vector<std::string>& sottodirectory, std::vector<char>& buffer,
-                       const std::function<bool()>& fermo) const;
+                       const std::function<bool()>& abbandonato) const;
 
     // Reads what `richiesta` asks of the file `nome` of a folder that
     // Elenca opened.

@@ -51,6 +51,21 @@ TEST_F(Formato, VariableWidthsWithTabHeaderAndFooter) {
     EXPECT_EQ(tabella.NumeroScelti(), 2);
 }
 
+TEST_F(Formato, TheFooterHasOneSeparatorPerChosenFieldAndOneWhenNoneIs) {
+    archivio.elencoFile.Aggiungi(Voce("a.mp3"));
+    struct Caso {
+        std::string contenuti;
+        std::string piede;
+    };
+    for (const Caso& c : std::vector<Caso>{{"", "TOT = 1%"},
+                                           {" Nome file;", "TOT = 1%"},
+                                           {" Nome file;Dimensione;Titolo;", "TOT = 1%%%"}}) {
+        const auto righe = Formatta(c.contenuti, "Variabile", "%", true);
+        ASSERT_EQ(righe.size(), 3u) << c.contenuti;
+        EXPECT_EQ(righe.back(), c.piede) << c.contenuti;
+    }
+}
+
 TEST_F(Formato, SeparatorsAndNone) {
     archivio.elencoFile.Aggiungi(Voce("a.mp3"));
     EXPECT_EQ(Formatta(" Nome file;Dimensione;", "Variabile", "%", false),

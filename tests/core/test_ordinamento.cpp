@@ -57,5 +57,28 @@ TEST(Ordinamento, ALongSortedListDropsIdenticalRecordsAndKeepsItsOrder) {
     EXPECT_EQ(archivio.listaCreata.Conta(), n);
 }
 
+TEST(Ordinamento, SortingKeepsTheIdenticalRecordsPresentAndDropsNewOnes) {
+    test::MondoFinto mondo;
+    ElencoFile elenco;
+    const auto voce = [](const char* nome) {
+        VoceFile v;
+        v.Campo(CampoNome) = nome;
+        v.Campo(CampoPercorso) = "/m/";
+        return v;
+    };
+    // Added unsorted, two identical records stay when sorting is turned on.
+    for (const char* nome : {"b", "a", "b"}) elenco.Aggiungi(voce(nome));
+    elenco.ImpostaOrdinato(true, &mondo.collazione);
+    ASSERT_EQ(elenco.Conta(), 3u);
+    // Added sorted: a record identical to one present, or to another new one, is not.
+    for (const char* nome : {"b", "c", "a", "c"}) elenco.Aggiungi(voce(nome));
+    EXPECT_EQ(elenco.InAttesa(), 4u);
+    elenco.Consolida();
+    EXPECT_EQ(elenco.InAttesa(), 0u);
+    std::vector<std::string> nomi;
+    for (std::size_t i = 0; i < elenco.Conta(); ++i) nomi.emplace_back(elenco[i].Campo(CampoNome));
+    EXPECT_EQ(nomi, (std::vector<std::string>{"a", "b", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace rubricanto

@@ -193,12 +193,12 @@ Esito Salva(const Archivio& a, TipoLista tipo, ServiziOsservati& servizi, std::f
     RichiestaSalvataggio r;
     r.tipo = tipo;
     r.percorso = "/liste/t";
-    r.fermo = std::move(fermo);
+    r.abbandonato = std::move(fermo);
     try {
         SalvaLista(a, r, servizi);
     } catch (const ErroreFile& e) {
         servizi.esito.errore = e.what();
-    } catch (const SalvataggioInterrotto&) {
+    } catch (const SalvataggioAbbandonato&) {
         servizi.esito.errore = "interrotto";
     }
     EXPECT_EQ(servizi.chiesto, "/liste/t");

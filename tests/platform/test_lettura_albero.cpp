@@ -41,8 +41,8 @@ TEST(ElencaCartella, TheStopIsLookedAtBeforeEveryEntryWhoseKindMustBeAsked) {
     std::vector<std::string> file, sottodirectory;
     std::vector<char> buffer;
     int chiesto = 0;
-    const std::function<bool()> fermo = [&chiesto] { return ++chiesto == 5; };
-    EXPECT_THROW(ElencaCartella(c.percorso, file, sottodirectory, buffer, fermo), CamminoAbbandonato);
+    const std::function<bool()> abbandonato = [&chiesto] { return ++chiesto == 5; };
+    EXPECT_THROW(ElencaCartella(c.percorso, file, sottodirectory, buffer, abbandonato), CamminoAbbandonato);
     EXPECT_EQ(chiesto, 5);
 
     // Never stopped: the whole listing, and the stop was asked about each.

@@ -1,6 +1,6 @@
 // The tags of the audio formats other than MP3: files encoded by each
 // format's own encoder and tagged by the tools users tag with (metaflac,
-// vorbiscomment, opusenc, ffmpeg, mutagen), made by support/crea_audio.py;
+// vorbiscomment, opusenc, ffmpeg, mutagen), made by crea_audio.py;
 // then the same files cut, spoiled, empty, misnamed and with large covers.
 
 #include "core/formati_audio.h"
