@@ -175,7 +175,8 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab_data() {
                                           QStringLiteral("BitBtnOk"),   QStringLiteral("BitBtnAnnulla"),
                                           QStringLiteral("BitBtnHelp")};
     QTest::newRow("preview") << "FrmAnteprima" << dialogo
-                             << QStringList{QStringLiteral("SGAnteprima"), QStringLiteral("SpeedBtnFirst"),
+                             << QStringList{QStringLiteral("EdtTrova"),    QStringLiteral("EdtPagina"),
+                                            QStringLiteral("SGAnteprima"), QStringLiteral("SpeedBtnFirst"),
                                             QStringLiteral("SpeedBtnPrev"), QStringLiteral("BitBtnChiudi"),
                                             QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnLast")};
     QTest::newRow("about") << "AboutBox" << dialogo
@@ -191,9 +192,12 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
     QVERIFY(f);
     // Both lists of the order dialog filled, so all four arrows work.
     m.procedura->DualListDlg().Riempi({QStringLiteral("Nome file")}, {QStringLiteral("Dimensione")});
+    // The preview on a middle page, where every paging control works.
+    for (int i = 0; i < 100; ++i) m.procedura->archivio().listaCreata.Aggiungi("riga " + std::to_string(i));
     const auto nascondi = qScopeGuard([f] { f->hide(); });
     QVERIFY(Attiva(*f));
     MostraTutto(*f);
+    if (f == &m.procedura->FrmAnteprima()) m.procedura->FrmAnteprima().MostraPagina(2);
 
     // The window: its role, and its title as its name.
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
