@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace rubricanto {
@@ -116,32 +117,50 @@ Piegatura::Piegatura() : m_posti(kFineTabella, 0) {
 }
 
 void Piegatura::Piega(std::string_view testo, std::string& piegato) const {
-    piegato.clear();
-    piegato.reserve(testo.size());
+    // Written through a pointer into room made beforehand: a folded
+    // character of the table takes at most kPiuLungo bytes.
+    constexpr std::size_t kPiuLungo = 32;
     const auto* p = reinterpret_cast<const unsigned char*>(testo.data());
     const std::size_t n = testo.size();
+    piegato.resize(n + kPiuLungo);
+    char* fuori = piegato.data();
+    char* limite = fuori + piegato.size() - kPiuLungo;
+    std::string oltre;
     for (std::size_t i = 0; i < n;) {
+        if (fuori >= limite) {
+            const std::size_t scritti = static_cast<std::size_t>(fuori - piegato.data());
+            piegato.resize(2 * piegato.size());
+            fuori = piegato.data() + scritti;
+            limite = piegato.data() + piegato.size() - kPiuLungo;
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
-            piegato += kMinuscoleAscii[b];
+            *fuori++ = kMinuscoleAscii[b];
             ++i;
             continue;
         }
         char32_t c = 0;
         const int lunghezza = Decodifica(p + i, n - i, c);
         if (lunghezza == 0) {
-            piegato += static_cast<char>(b);
+            *fuori++ = static_cast<char>(b);
             ++i;
             continue;
         }
         i += static_cast<std::size_t>(lunghezza);
-        if (c >= kFineTabella) {
-            PiegaConIcu(c, piegato);
-            continue;
+        std::string_view piegatoC;
+        if (c < kFineTabella) {
+            const std::uint32_t posto = m_posti[c];
+            piegatoC = std::string_view(m_testi).substr(posto >> 8, posto & 0xFF);
+        } else {
+            oltre.clear();
+            PiegaConIcu(c, oltre);
+            piegatoC = oltre;
         }
-        const std::uint32_t posto = m_posti[c];
-        piegato.append(m_testi, posto >> 8, posto & 0xFF);
+        if (piegatoC.size() > kPiuLungo) piegatoC = piegatoC.substr(0, kPiuLungo);
+        std::memcpy(fuori, piegatoC.data(), piegatoC.size());
+        fuori += piegatoC.size();
     }
+    piegato.resize(static_cast<std::size_t>(fuori - piegato.data()));
 }
 
 std::string Piegatura::Piega(std::string_view testo) const {

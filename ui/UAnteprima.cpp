@@ -403,6 +403,7 @@ void TFrmAnteprima::MostraPagina(qsizetype pagina) {
     AggiornaPulsanti();
     AggiornaConteggio();
     m_paginaMostrata = true;
+    emit PaginaMostrata();
 }
 
 void TFrmAnteprima::VaiA(qsizetype pagina, int riga) {

@@ -62,6 +62,8 @@ public:
     bool Cerca() const { return m_ricerca != nullptr; }
 
 signals:
+    // A page was put into the grid (a search's first page among them).
+    void PaginaMostrata();
     // A search has read every line and its matches are shown.
     void RicercaFinita();
 
