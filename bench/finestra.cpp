@@ -76,6 +76,10 @@ public:
     void Messaggio(QWidget*, const QString& testo) override { messaggi << testo; }
     void Errore(QWidget*, const QString& testo) override { errori << testo; }
     bool Domanda(QWidget*, const QString&) override { return true; }
+    ui::SceltaSalvato Salvato(QWidget*, const QString& testo, const QString&) override {
+        messaggi << testo;
+        return ui::SceltaSalvato::Ok;
+    }
     std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
@@ -95,6 +99,7 @@ private:
 class DesktopMuto : public ui::Desktop {
 public:
     bool Apri(const QUrl&) override { return false; }
+    bool MostraNellaCartella(const QUrl&) override { return false; }
 };
 
 int Errore(const std::string& testo) {

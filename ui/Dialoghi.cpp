@@ -84,6 +84,22 @@ bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
     return box.exec() == QMessageBox::Yes;
 }
 
+SceltaSalvato DialoghiQt::Salvato(QWidget* padre, const QString& testo, const QString& file) {
+    QMessageBox box(QMessageBox::NoIcon, Titolo(), testo + QLatin1Char('\n') + file, QMessageBox::NoButton, padre);
+    QPushButton* apri = box.addButton(QStringLiteral("&Apri"), QMessageBox::ActionRole);
+    QPushButton* mostra = box.addButton(QStringLiteral("&Mostra nella cartella"), QMessageBox::ActionRole);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    // The path as it is, whatever it holds.
+    box.setTextFormat(Qt::PlainText);
+    Allarga(box);
+    box.exec();
+    if (box.clickedButton() == apri) return SceltaSalvato::Apri;
+    if (box.clickedButton() == mostra) return SceltaSalvato::MostraNellaCartella;
+    return SceltaSalvato::Ok;
+}
+
 std::optional<QString> DialoghiQt::Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                          const QString& predefinito) {
     QInputDialog box(padre);

@@ -27,6 +27,9 @@ struct DialogoFile {
     int indiceFiltro = 1;
 };
 
+// What the user chose in the box that tells a list was saved.
+enum class SceltaSalvato { Ok, Apri, MostraNellaCartella };
+
 class Dialoghi {
 public:
     virtual ~Dialoghi() = default;
@@ -37,6 +40,10 @@ public:
     virtual void Errore(QWidget* padre, const QString& testo) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool Domanda(QWidget* padre, const QString& testo) = 0;
+    // A list was saved: a box with `testo` and the `file` saved, the title
+    // "Rubricanto" and the buttons "Apri", "Mostra nella cartella" and "OK",
+    // the default (Enter and Esc).
+    virtual SceltaSalvato Salvato(QWidget* padre, const QString& testo, const QString& file) = 0;
     // An input box; nothing when the user cancels.
     virtual std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                          const QString& predefinito) = 0;
@@ -65,6 +72,7 @@ public:
     void Messaggio(QWidget* padre, const QString& testo) override;
     void Errore(QWidget* padre, const QString& testo) override;
     bool Domanda(QWidget* padre, const QString& testo) override;
+    SceltaSalvato Salvato(QWidget* padre, const QString& testo, const QString& file) override;
     std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                  const QString& predefinito) override;
     bool SalvaFile(QWidget* padre, DialogoFile& dialogo) override;

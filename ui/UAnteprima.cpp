@@ -1,7 +1,6 @@
 #include "ui/UAnteprima.h"
 
 #include "core/archivio.h"
-#include "core/scrittori.h"
 #include "core/stato_cammino.h"
 #include "core/testo.h"
 #include "platform/ricerca_lista.h"
@@ -43,12 +42,6 @@ constexpr qsizetype kLarghezzaMassima = 1 << 20;
 
 constexpr std::string_view kNonInLista = "L'elemento selezionato non fa parte della lista!";
 constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
-
-// A file path as a file URL that keeps every byte of the name, also bytes
-// that are not UTF-8.
-QUrl UrlFile(const std::string& percorso) {
-    return QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(DestinazioneHtml(percorso)));
-}
 
 bool Invio(const QKeyEvent* tasto) {
     return (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&

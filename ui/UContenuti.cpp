@@ -88,7 +88,7 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
     setObjectName(QStringLiteral("FrmContenuti"));
     QWidget* p = PnlImpostazioni;
-    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni contenute nella lista"), QPoint(8, 8));
+    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni &contenute nella lista"), QPoint(8, 8));
 
     ChckLstBoxContenuto = new ListaInColonne(p);
     ChckLstBoxContenuto->setObjectName(QStringLiteral("ChckLstBoxContenuto"));
@@ -106,7 +106,11 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     // On two lines, right of the caption above the list and over the three
     // buttons: the only place in the step's panel that moves nothing; as
     // wide as that place is, for the formats named in it.
-    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
+    // Its mnemonic: Alt+T.
+    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI)
+                                    .replace(QStringLiteral(" ("), QStringLiteral("\n("))
+                                    .replace(QStringLiteral(" tag "), QStringLiteral(" &tag ")),
+                                p);
     ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
     // Read as one sentence, without the line break that fits it on screen.
     ChkBoxID3v2->setAccessibleName(Q(passi::LEGGI_TAG_COMPLETI));

@@ -125,7 +125,7 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Controlla il riepilogo e crea la lista! "), 5) {
     setObjectName(QStringLiteral("FrmCreaLista"));
     QWidget* p = PnlImpostazioni;
-    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", QStringLiteral("Riepilogo delle scelte effettuate:"), QPoint(8, 8));
+    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", QStringLiteral("&Riepilogo delle scelte effettuate:"), QPoint(8, 8));
     MmRiepilogo = new QPlainTextEdit(p);
     MmRiepilogo->setObjectName(QStringLiteral("MmRiepilogo"));
     MmRiepilogo->setReadOnly(true);

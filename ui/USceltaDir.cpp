@@ -75,7 +75,7 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     DirListBox->setAccessibleName(QStringLiteral("Directory"));
 
     PnlDrive = NuovoPannello(this, "PnlDrive", QRect(0, 161, 312, 52));
-    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("Drive"), QPoint(8, 8));
+    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("&Drive"), QPoint(8, 8));
     DriveComboBox = new QComboBox(PnlDrive);
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
     DriveComboBox->setGeometry(8, 24, 161, 21);

@@ -163,8 +163,8 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab_data() {
                           << QStringList{QStringLiteral("BitBtnSalva"),   QStringLiteral("BitBtnAnteprima"),
                                          QStringLiteral("CmbBoxOutput"),  QStringLiteral("CmbBxLink"),
                                          QStringLiteral("SpeedBtnLink"),  QStringLiteral("BitBtnHelp"),
-                                         QStringLiteral("BitBtnEsci"),    QStringLiteral("BitBtnCancel"),
-                                         QStringLiteral("BitBtnPrevious")};
+                                         QStringLiteral("BitBtnCancel"),  QStringLiteral("BitBtnPrevious"),
+                                         QStringLiteral("BitBtnEsci")};
     QTest::newRow("chooser") << "FrmSceltaDir" << dialogo
                              << QStringList{QStringLiteral("DirListBox"), QStringLiteral("DriveComboBox"),
                                             QStringLiteral("BitBtnOK"), QStringLiteral("BitBtnCancel")};
