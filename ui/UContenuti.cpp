@@ -37,11 +37,14 @@ constexpr int kColonne = 3;
 
 // The look of the application with no room added on either side of a
 // list item's check mark and of its text.
-class MarginiStretti : public QProxyStyle {
+class MarginiStretti : public StileProgramma {
 public:
+    // The program's own style, its readable check marks with it.
+    MarginiStretti() : StileProgramma(NuovaBaseStile()) {}
+
     int pixelMetric(PixelMetric metrica, const QStyleOption* opzione, const QWidget* widget) const override {
         if (metrica == PM_FocusFrameHMargin) return 0;
-        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+        return StileProgramma::pixelMetric(metrica, opzione, widget);
     }
 };
 

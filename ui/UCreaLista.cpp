@@ -138,8 +138,9 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     MmRiepilogo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MmRiepilogo->setGeometry(8, 24, 297, 73);
     LblRiepilogo->setBuddy(MmRiepilogo);
-    // A summary to read: Tab leads on to the buttons.
+    // A summary to read: Tab leads on to the buttons; the frame shows the focus.
     MmRiepilogo->setTabChangesFocus(true);
+    MostraFuoco(MmRiepilogo);
     // While the walk runs its progress takes the summary's place.
     PnlAvanzamento = new PannelloAvanzamento(p);
     PnlAvanzamento->setGeometry(8, 24, 297, 73);
