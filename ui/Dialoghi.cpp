@@ -41,7 +41,9 @@ qsizetype VoceScelta(const QFileDialog& fd, const QStringList& filtri) {
 
 bool EseguiDialogoFile(QWidget* padre, DialogoFile& dialogo, QFileDialog::AcceptMode modo) {
     QFileDialog fd(padre, dialogo.titolo);
-    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialog where its platform theme gives one (GTK,
+    // KDE, the XDG desktop portal), Qt's own elsewhere. None asks about
+    // overwriting: the writers ask themselves.
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The entries show their labels only; the patterns they match follow
     // each label hidden (FiltriQt).

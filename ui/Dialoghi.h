@@ -62,7 +62,8 @@ public:
     static QString TestoDaCore(std::string_view testo);
 };
 
-// The real boxes and dialogs (QMessageBox, QInputDialog, QFileDialog).
+// The real boxes and dialogs (QMessageBox, QInputDialog, QFileDialog: the
+// desktop's own file dialog where the platform theme offers one).
 class DialoghiQt : public Dialoghi {
 public:
     using Dialoghi::Domanda;
