@@ -129,6 +129,9 @@ void TFrmAnteprima::CreaRicerca() {
     EdtTrova = NuovaCasella(PnlRicerca, "EdtTrova",
                             QStringLiteral("Mostra solo le righe che contengono il testo (Ctrl+F)"), QRect());
     EdtTrova->setClearButtonEnabled(true);
+    // The field's own button that empties it, named for assistive tools.
+    for (QToolButton* svuota : EdtTrova->findChildren<QToolButton*>())
+        svuota->setAccessibleName(QStringLiteral("Mostra tutta la lista"));
     LblTrova->setBuddy(EdtTrova);
     LblTrovate = NuovaEtichetta(PnlRicerca, "LblTrovate", QString(), QPoint());
     LblTrovate->setMinimumWidth(120);
