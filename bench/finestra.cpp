@@ -11,7 +11,11 @@
 // walk and the save took, and the longest stretch during the walk without
 // pending events being let run (how long a click or a repaint could wait).
 // With --anteprima it also opens the preview over the created list and
-// tells how long the opening took.
+// tells how long the opening took; then it types a few texts into the
+// search field, a key every 120 ms, and tells for each text how long after
+// its last key the first page of matches was shown and the whole list
+// read, and the longest stretch in which the window could not handle
+// events meanwhile.
 //
 // With --annulla MS it presses "Annulla" MS milliseconds into the walk
 // instead, and tells how long the press waited for the events to run, when
@@ -45,9 +49,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -73,6 +79,10 @@ public:
     void Rapporto(QWidget*, const QString& testo, const QStringList& voci) override {
         messaggi << testo + QLatin1Char('\n') + voci.join(QLatin1Char('\n'));
     }
+    ui::SceltaSalvato Salvato(QWidget*, const QString& testo, const QString&) override {
+        messaggi << testo;
+        return ui::SceltaSalvato::Ok;
+    }
     std::optional<QString> Input(QWidget*, const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
@@ -92,6 +102,7 @@ private:
 class DesktopMuto : public ui::Desktop {
 public:
     bool Apri(const QUrl&) override { return false; }
+    bool MostraNellaCartella(const QUrl&) override { return false; }
 };
 
 int Errore(const std::string& testo) {
@@ -247,6 +258,62 @@ int SalvaERiferisci(ui::Procedura& procedura, DialoghiBanco& dialoghi, const Mis
     return 0;
 }
 
+// The longest stretch between two turns of the event loop, from a timer
+// that wants to run every millisecond.
+class Battito : public QObject {
+public:
+    Battito() {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 ora = m_orologio.nsecsElapsed();
+            massima = std::max(massima, ora - m_ultimo);
+            m_ultimo = ora;
+        });
+        m_orologio.start();
+        m_timer.start();
+    }
+    qint64 massima = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_orologio;
+    qint64 m_ultimo = 0;
+};
+
+// Types each text into the preview's search field, a key every 120 ms as a
+// quick typist does, and times the search of the last key.
+void CronometraRicerche(ui::TFrmAnteprima& finestra) {
+    auto* campo = finestra.findChild<QLineEdit*>(QStringLiteral("EdtTrova"));
+    for (const QString& testo : {QStringLiteral("citta"), QStringLiteral("amore sole"), QStringLiteral("a"),
+                                 QStringLiteral("zzzz"), QStringLiteral("perche rock")}) {
+        Battito battito;
+        campo->clear();
+        for (qsizetype k = 1; k < testo.size(); ++k) {
+            campo->setText(testo.left(k));
+            QEventLoop attesa;
+            QTimer::singleShot(120, &attesa, &QEventLoop::quit);
+            attesa.exec();
+        }
+        QElapsedTimer orologio;
+        qint64 prima = -1;
+        QEventLoop fine;
+        const auto mostrata = QObject::connect(&finestra, &ui::TFrmAnteprima::PaginaMostrata, &finestra,
+                                               [&] { if (prima < 0) prima = orologio.nsecsElapsed(); });
+        const auto finita = QObject::connect(&finestra, &ui::TFrmAnteprima::RicercaFinita, &fine, &QEventLoop::quit);
+        orologio.start();
+        campo->setText(testo);
+        if (finestra.Cerca()) fine.exec();
+        const qint64 tutta = orologio.nsecsElapsed();
+        QObject::disconnect(mostrata);
+        QObject::disconnect(finita);
+        std::fprintf(stderr,
+                     "ricerca \"%s\": prima pagina in %.1f ms, %lld righe trovate in %.1f ms, pausa massima %.1f ms\n",
+                     qPrintable(testo), prima / 1e6, static_cast<long long>(finestra.RigheVista()), tutta / 1e6,
+                     battito.massima / 1e6);
+    }
+    campo->clear();
+}
+
 // Opens the preview over the created list and tells how long that took.
 void CronometraAnteprima(ui::Procedura& procedura) {
     ui::TFrmAnteprima& finestra = procedura.FrmAnteprima();
@@ -259,6 +326,7 @@ void CronometraAnteprima(ui::Procedura& procedura) {
     std::fprintf(stderr, "anteprima di %zu righe: aperta in %.1f ms, disegnata in %.1f ms (%s)\n",
                  procedura.archivio().listaCreata.Conta(), apertura / 1e6, disegnata / 1e6,
                  qPrintable(finestra.windowTitle()));
+    CronometraRicerche(finestra);
     finestra.hide();
 }
 

@@ -80,6 +80,10 @@ bool ListaCreata::Voce(std::size_t i, VistaVoce& voce) const {
     return true;
 }
 
+std::size_t ListaCreata::ContaVoci() const {
+    return static_cast<std::size_t>(std::count_if(m_voci.begin(), m_voci.end(), [](const char* v) { return v != nullptr; }));
+}
+
 const FormaLista& ListaCreata::Forma(std::size_t i) const { return BloccoDi(i).forma; }
 
 void ListaCreata::Celle(std::size_t i, std::vector<std::string>& celle) const {

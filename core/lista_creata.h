@@ -43,6 +43,8 @@ public:
     void Adotta(Arena&& arena) { m_arena.Unisci(std::move(arena)); }
 
     std::size_t Conta() const { return m_righe.size(); }
+    // The lines that stand for a file (a record), in every run the list holds.
+    std::size_t ContaVoci() const;
     bool Vuota() const { return m_righe.empty(); }
     // The text of line i.
     std::string_view operator[](std::size_t i) const { return m_righe[i]; }

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QTranslator>
@@ -19,6 +21,73 @@
 static void CaricaRisorse() { Q_INIT_RESOURCE(rubricanto); }
 
 namespace rubricanto::ui {
+
+namespace {
+
+constexpr char kConFuoco[] = "rubricanto_cornice_fuoco";
+
+QColor Leggibile(const QColor& colore, const QPalette& tavolozza, double minimo) {
+    // Readable on the window around the control and on the box's own fill.
+    const QColor c = ColoreLeggibile(colore, tavolozza.color(QPalette::Window), minimo);
+    return ColoreLeggibile(c, tavolozza.color(QPalette::Base), minimo);
+}
+
+}  // namespace
+
+StileProgramma::StileProgramma(QStyle* base)
+    : QProxyStyle(base != nullptr ? base : QStyleFactory::create(QStringLiteral("Fusion"))) {
+    m_fusion = baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+void StileProgramma::drawPrimitive(PrimitiveElement elemento, const QStyleOption* opzione, QPainter* pittore,
+                                   const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(elemento, opzione, pittore, widget);
+    const bool indicatore = elemento == PE_IndicatorCheckBox || elemento == PE_IndicatorRadioButton;
+    if (!m_fusion || !indicatore || !(opzione->state & State_Enabled)) return;
+    // Fusion's outline again, on the same line, in a readable colour: the
+    // highlight while the keyboard's focus is there, as Fusion has it.
+    const QPalette& p = opzione->palette;
+    const bool fuoco = (opzione->state & State_HasFocus) && (opzione->state & State_KeyboardFocusChange);
+    const QColor contorno = fuoco ? p.color(QPalette::Highlight).darker(125)
+                                  : p.color(QPalette::Window).darker(elemento == PE_IndicatorCheckBox ? 140 : 150);
+    pittore->save();
+    pittore->setRenderHint(QPainter::Antialiasing, true);
+    pittore->setBrush(Qt::NoBrush);
+    pittore->setPen(QPen(Leggibile(contorno, p, ContrastoDisegnato)));
+    const QRect r = opzione->rect;
+    if (elemento == PE_IndicatorCheckBox) {
+        pittore->translate(0.5, 0.5);
+        pittore->drawRect(r.adjusted(0, 0, -1, -1));
+    } else {
+        const qreal raggio = (r.width() + (r.width() + 1) % 2) / 2.0 - 1;
+        pittore->drawEllipse(QPointF(r.center() + QPoint(1, 1)), raggio, raggio);
+    }
+    pittore->restore();
+}
+
+void StileProgramma::drawControl(ControlElement elemento, const QStyleOption* opzione, QPainter* pittore,
+                                 const QWidget* widget) const {
+    QProxyStyle::drawControl(elemento, opzione, pittore, widget);
+    if (elemento != CE_ShapedFrame || widget == nullptr || !widget->property(kConFuoco).toBool() ||
+        !(opzione->state & State_HasFocus))
+        return;
+    // The frame's own line, in the palette's highlight made readable.
+    pittore->save();
+    pittore->setPen(QPen(ColoreLeggibile(opzione->palette.color(QPalette::Highlight),
+                                         opzione->palette.color(QPalette::Window), ContrastoMinimo)));
+    pittore->setBrush(Qt::NoBrush);
+    pittore->drawRect(opzione->rect.adjusted(0, 0, -1, -1));
+    pittore->restore();
+}
+
+QStyle* NuovaBaseStile() {
+    const QStyle* attuale = QApplication::style();
+    if (const auto* nostro = qobject_cast<const StileProgramma*>(attuale)) attuale = nostro->baseStyle();
+    QStyle* base = QStyleFactory::create(attuale->name());
+    return base != nullptr ? base : QStyleFactory::create(QStringLiteral("Fusion"));
+}
+
+void MostraFuoco(QWidget* controllo) { controllo->setProperty(kConFuoco, true); }
 
 void InizializzaRisorse() {
     static const bool fatto = [] {
@@ -42,7 +111,7 @@ void PreparaApplicazione(QApplication& app, bool stileScelto) {
     InizializzaRisorse();
     // The windows are laid out at fixed places for a compact style: Fusion,
     // with the desktop's palette, unless the user chose a style.
-    if (!stileScelto) QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!stileScelto) QApplication::setStyle(new StileProgramma);
     app.setFont(FontProgramma());
     PreparaAccessibilita();
     app.setWindowIcon(Icona(QStringLiteral("icona")));

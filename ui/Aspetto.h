@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QRect>
 #include <QString>
 #include <string_view>
@@ -31,6 +32,41 @@ QFont FontProgramma();
 // QT_STYLE_OVERRIDE), font, what assistive tools read, Italian translations
 // of Qt's own texts, window icon.
 void PreparaApplicazione(QApplication& app, bool stileScelto = false);
+
+// The wizard's style: Fusion (or the base given), with the check boxes and
+// radio buttons drawn at a contrast of at least 3:1 against their
+// background whatever the palette (Fusion draws their outline a shade
+// darker than the window, which on a dark palette all but disappears), and
+// a focus frame on the controls that ask for one (MostraFuoco).
+class StileProgramma : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    // The least contrast of an indicator's outline and of its mark, as
+    // drawn; the colour is chosen for more, as the smoothed edge of a
+    // round outline covers no pixel whole.
+    static constexpr double ContrastoMinimo = 3.0;
+    static constexpr double ContrastoDisegnato = 4.5;
+
+    // Takes `base` over; Fusion when null.
+    explicit StileProgramma(QStyle* base = nullptr);
+
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opzione, QPainter* pittore,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement elemento, const QStyleOption* opzione, QPainter* pittore,
+                     const QWidget* widget = nullptr) const override;
+
+private:
+    bool m_fusion = false;
+};
+
+// A new instance of the style the program's own draws over (Fusion, or the
+// one the user chose), for a control that shapes the program's style further.
+QStyle* NuovaBaseStile();
+
+// A control that shows no focus frame of its own (a read-only text box)
+// shows one, drawn on its frame, when it has the keyboard focus.
+void MostraFuoco(QWidget* controllo);
 
 // A picture of the resource file, by its base name ("successivo").
 QIcon Icona(const QString& nome);

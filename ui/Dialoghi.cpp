@@ -51,7 +51,9 @@ qsizetype VoceScelta(const QFileDialog& fd, const QStringList& filtri) {
 
 bool EseguiDialogoFile(QWidget* padre, DialogoFile& dialogo, QFileDialog::AcceptMode modo) {
     QFileDialog fd(padre, dialogo.titolo);
-    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialog where its platform theme gives one (GTK,
+    // KDE, the XDG desktop portal), Qt's own elsewhere. None asks about
+    // overwriting: the writers ask themselves.
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
     // The entries show their labels only; the patterns they match follow
     // each label hidden (FiltriQt).
@@ -126,6 +128,22 @@ bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
     Allarga(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+SceltaSalvato DialoghiQt::Salvato(QWidget* padre, const QString& testo, const QString& file) {
+    QMessageBox box(QMessageBox::NoIcon, Titolo(), testo + QLatin1Char('\n') + file, QMessageBox::NoButton, padre);
+    QPushButton* apri = box.addButton(QStringLiteral("&Apri"), QMessageBox::ActionRole);
+    QPushButton* mostra = box.addButton(QStringLiteral("&Mostra nella cartella"), QMessageBox::ActionRole);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    // The path as it is, whatever it holds.
+    box.setTextFormat(Qt::PlainText);
+    Allarga(box);
+    box.exec();
+    if (box.clickedButton() == apri) return SceltaSalvato::Apri;
+    if (box.clickedButton() == mostra) return SceltaSalvato::MostraNellaCartella;
+    return SceltaSalvato::Ok;
 }
 
 std::optional<QString> DialoghiQt::Input(QWidget* padre, const QString& titolo, const QString& richiesta,

@@ -27,6 +27,9 @@ struct DialogoFile {
     int indiceFiltro = 1;
 };
 
+// What the user chose in the box that tells a list was saved.
+enum class SceltaSalvato { Ok, Apri, MostraNellaCartella };
+
 class Dialoghi {
 public:
     virtual ~Dialoghi() = default;
@@ -40,6 +43,10 @@ public:
     // A plain box with a text and its items, one a line, scrolling when
     // there are many; one OK button.
     virtual void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) = 0;
+    // A list was saved: a box with `testo` and the `file` saved, the title
+    // "Rubricanto" and the buttons "Apri", "Mostra nella cartella" and "OK",
+    // the default (Enter and Esc).
+    virtual SceltaSalvato Salvato(QWidget* padre, const QString& testo, const QString& file) = 0;
     // An input box; nothing when the user cancels.
     virtual std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                          const QString& predefinito) = 0;
@@ -58,7 +65,8 @@ public:
     static QString TestoDaCore(std::string_view testo);
 };
 
-// The real boxes and dialogs (QMessageBox, QInputDialog, QFileDialog).
+// The real boxes and dialogs (QMessageBox, QInputDialog, QFileDialog: the
+// desktop's own file dialog where the platform theme offers one).
 class DialoghiQt : public Dialoghi {
 public:
     using Dialoghi::Domanda;
@@ -69,6 +77,7 @@ public:
     void Errore(QWidget* padre, const QString& testo) override;
     bool Domanda(QWidget* padre, const QString& testo) override;
     void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) override;
+    SceltaSalvato Salvato(QWidget* padre, const QString& testo, const QString& file) override;
     std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                  const QString& predefinito) override;
     bool SalvaFile(QWidget* padre, DialogoFile& dialogo) override;

@@ -1,8 +1,9 @@
 #include "ui/UAnteprima.h"
 
 #include "core/archivio.h"
-#include "core/scrittori.h"
+#include "core/stato_cammino.h"
 #include "core/testo.h"
+#include "platform/ricerca_lista.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
@@ -12,12 +13,18 @@
 #include "ui/Procedura.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -29,16 +36,16 @@ namespace rubricanto::ui {
 namespace {
 
 constexpr int kAltezzaPannello = 41;
+constexpr int kAltezzaRicerca = 31;
 // Wider columns than this are of no use on any screen.
 constexpr qsizetype kLarghezzaMassima = 1 << 20;
 
 constexpr std::string_view kNonInLista = "L'elemento selezionato non fa parte della lista!";
 constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
 
-// A file path as a file URL that keeps every byte of the name, also bytes
-// that are not UTF-8.
-QUrl UrlFile(const std::string& percorso) {
-    return QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(DestinazioneHtml(percorso)));
+bool Invio(const QKeyEvent* tasto) {
+    return (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+           (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace
@@ -52,11 +59,16 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     setFont(FontProgramma());
     setModal(true);
     resize(560, 420);
-    setMinimumSize(320, 160);
+    setMinimumSize(440, 200);
+
+    CreaRicerca();
 
     SGAnteprima = new QTableWidget(1, 1, this);
     SGAnteprima->setObjectName(QStringLiteral("SGAnteprima"));
+    // The header line of the list, when it has one, heads the columns.
     SGAnteprima->horizontalHeader()->hide();
+    SGAnteprima->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SGAnteprima->horizontalHeader()->setHighlightSections(false);
     SGAnteprima->verticalHeader()->hide();
     SGAnteprima->horizontalHeader()->setMinimumSectionSize(0);
     SGAnteprima->horizontalHeader()->setDefaultSectionSize(100);
@@ -72,6 +84,75 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     // The arrows move between the cells; Tab leads on to the buttons.
     SGAnteprima->setTabKeyNavigation(false);
 
+    CreaPulsanti();
+    CreaTasti();
+    // Tab goes top to bottom, left to right: the search, the page, the
+    // grid, the row of buttons.
+    setTabOrder(EdtTrova, EdtPagina);
+    setTabOrder(EdtPagina, SGAnteprima);
+    setTabOrder(SGAnteprima, SpeedBtnFirst);
+    setTabOrder(SpeedBtnFirst, SpeedBtnPrev);
+    setTabOrder(SpeedBtnPrev, BitBtnChiudi);
+    setTabOrder(BitBtnChiudi, SpeedBtnNext);
+    setTabOrder(SpeedBtnNext, SpeedBtnLast);
+
+    Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
+    Collega(dialoghi, this, BitBtnChiudi, &QPushButton::clicked, [this] { accept(); });
+    Collega(dialoghi, this, SpeedBtnFirst, &QToolButton::clicked, [this] { SpeedBtnFirstClick(); });
+    Collega(dialoghi, this, SpeedBtnPrev, &QToolButton::clicked, [this] { SpeedBtnPrevClick(); });
+    Collega(dialoghi, this, SpeedBtnNext, &QToolButton::clicked, [this] { SpeedBtnNextClick(); });
+    Collega(dialoghi, this, SpeedBtnLast, &QToolButton::clicked, [this] { SpeedBtnLastClick(); });
+    Collega(dialoghi, this, EdtTrova, &QLineEdit::textChanged, [this] { AvviaRicerca(); });
+    Collega(dialoghi, this, EdtPagina, &QLineEdit::returnPressed, [this] { VaiAPagina(); });
+    // Left without Enter, the page field shows the page again.
+    connect(EdtPagina, &QLineEdit::editingFinished, this,
+            [this] { EdtPagina->setText(QString::number(m_pagina)); });
+    // Anywhere in the grid, also below the last row of a short page: the
+    // current row is the one meant.
+    Collega(dialoghi, this, new DoppioClic(SGAnteprima), &DoppioClic::Avvenuto, [this] { SGAnteprimaDblClick(); });
+    SGAnteprima->viewport()->installEventFilter(this);
+    SGAnteprima->installEventFilter(this);
+    m_raccolta = new QTimer(this);
+    m_raccolta->setInterval(RitmoRicerca);
+    Collega(dialoghi, this, m_raccolta, &QTimer::timeout, [this] { RaccogliTrovate(); });
+    DisponiPulsanti();
+}
+
+TFrmAnteprima::~TFrmAnteprima() = default;
+
+void TFrmAnteprima::CreaRicerca() {
+    PnlRicerca = NuovoPannello(this, "PnlRicerca", QRect());
+    auto* riga = new QHBoxLayout(PnlRicerca);
+    riga->setContentsMargins(8, 4, 8, 4);
+    riga->setSpacing(6);
+    LblTrova = NuovaEtichetta(PnlRicerca, "LblTrova", QStringLiteral("&Trova:"), QPoint());
+    EdtTrova = NuovaCasella(PnlRicerca, "EdtTrova",
+                            QStringLiteral("Mostra solo le righe che contengono il testo (Ctrl+F)"), QRect());
+    EdtTrova->setClearButtonEnabled(true);
+    // The field's own button that empties it, named for assistive tools.
+    for (QToolButton* svuota : EdtTrova->findChildren<QToolButton*>())
+        svuota->setAccessibleName(QStringLiteral("Mostra tutta la lista"));
+    LblTrova->setBuddy(EdtTrova);
+    LblTrovate = NuovaEtichetta(PnlRicerca, "LblTrovate", QString(), QPoint());
+    LblTrovate->setMinimumWidth(120);
+    LblPagina = NuovaEtichetta(PnlRicerca, "LblPagina", QStringLiteral("&Pagina"), QPoint());
+    EdtPagina = NuovaCasella(PnlRicerca, "EdtPagina", QStringLiteral("Numero della pagina da mostrare (Invio)"), QRect());
+    EdtPagina->setFixedWidth(56);
+    EdtPagina->setAlignment(Qt::AlignRight);
+    EdtPagina->setValidator(new QIntValidator(1, 999999999, EdtPagina));
+    LblPagina->setBuddy(EdtPagina);
+    LblPagine = NuovaEtichetta(PnlRicerca, "LblPagine", QString(), QPoint());
+    LblPagine->setMinimumWidth(64);
+    riga->addWidget(LblTrova);
+    riga->addWidget(EdtTrova, 1);
+    riga->addWidget(LblTrovate);
+    riga->addSpacing(6);
+    riga->addWidget(LblPagina);
+    riga->addWidget(EdtPagina);
+    riga->addWidget(LblPagine);
+}
+
+void TFrmAnteprima::CreaPulsanti() {
     PnlBottom = NuovoPannello(this, "PnlBottom", QRect());
     SpeedBtnFirst = NuovoPulsanteRapido(PnlBottom, "SpeedBtnFirst", QStringLiteral("prima pagina"), QRect(0, 0, 25, 25),
                                         QStringLiteral("prima"));
@@ -85,25 +166,26 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
                                        QRect(0, 0, 25, 25), QStringLiteral("avanti"));
     SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", QStringLiteral("ultima pagina"), QRect(0, 0, 25, 25),
                                        QStringLiteral("ultima"));
-    for (QToolButton* b : {SpeedBtnFirst, SpeedBtnPrev, SpeedBtnNext, SpeedBtnLast}) b->hide();
-    // Tab goes left to right along the row of buttons.
-    setTabOrder(SGAnteprima, SpeedBtnFirst);
-    setTabOrder(SpeedBtnFirst, SpeedBtnPrev);
-    setTabOrder(SpeedBtnPrev, BitBtnChiudi);
-    setTabOrder(BitBtnChiudi, SpeedBtnNext);
-    setTabOrder(SpeedBtnNext, SpeedBtnLast);
+    // Where there is no page to go to, a button stays in its place, disabled.
+    for (QToolButton* b : {SpeedBtnFirst, SpeedBtnPrev, SpeedBtnNext, SpeedBtnLast}) b->setEnabled(false);
+}
 
+void TFrmAnteprima::CreaTasti() {
     Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
-    Collega(dialoghi, this, BitBtnChiudi, &QPushButton::clicked, [this] { accept(); });
-    Collega(dialoghi, this, SpeedBtnFirst, &QToolButton::clicked, [this] { SpeedBtnFirstClick(); });
-    Collega(dialoghi, this, SpeedBtnPrev, &QToolButton::clicked, [this] { SpeedBtnPrevClick(); });
-    Collega(dialoghi, this, SpeedBtnNext, &QToolButton::clicked, [this] { SpeedBtnNextClick(); });
-    Collega(dialoghi, this, SpeedBtnLast, &QToolButton::clicked, [this] { SpeedBtnLastClick(); });
-    // Anywhere in the grid, also below the last row of a short page: the
-    // current row is the one meant.
-    Collega(dialoghi, this, new DoppioClic(SGAnteprima), &DoppioClic::Avvenuto, [this] { SGAnteprimaDblClick(); });
-    SGAnteprima->viewport()->installEventFilter(this);
-    DisponiPulsanti();
+    const auto tasto = [this, &dialoghi](const QKeySequence& sequenza, auto azione) {
+        auto* s = new QShortcut(sequenza, this);
+        Collega(dialoghi, this, s, &QShortcut::activated, azione);
+    };
+    tasto(QKeySequence::Find, [this] {
+        EdtTrova->setFocus(Qt::ShortcutFocusReason);
+        EdtTrova->selectAll();
+    });
+    tasto(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { VaiA(m_pagina + 1, 0); });
+    tasto(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { VaiA(m_pagina - 1, 0); });
+    tasto(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { VaiA(m_pagina + 1, 0); });
+    tasto(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { VaiA(m_pagina - 1, 0); });
+    tasto(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { VaiA(1, 0); });
+    tasto(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { VaiA(m_totalePagine, -1); });
 }
 
 void TFrmAnteprima::showEvent(QShowEvent* evento) {
@@ -111,11 +193,23 @@ void TFrmAnteprima::showEvent(QShowEvent* evento) {
     if (!evento->spontaneous()) Protetto(m_procedura.contesto().dialoghi, this, [this] { FormShow(); });
 }
 
+void TFrmAnteprima::hideEvent(QHideEvent* evento) {
+    QDialog::hideEvent(evento);
+    // Nothing reads the list once the window is closed.
+    if (!evento->spontaneous()) FermaRicerca();
+}
+
 void TFrmAnteprima::keyPressEvent(QKeyEvent* evento) {
     // Enter presses the button that has the focus, if one has it; on the
-    // grid it closes nothing.
+    // grid it opens the row's file, elsewhere it closes nothing.
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         if (auto* pulsante = qobject_cast<QPushButton*>(focusWidget())) pulsante->click();
+        evento->accept();
+        return;
+    }
+    // Esc first gives the whole list back; only then closes.
+    if (evento->key() == Qt::Key_Escape && !EdtTrova->text().isEmpty()) {
+        EdtTrova->clear();
         evento->accept();
         return;
     }
@@ -128,6 +222,26 @@ bool TFrmAnteprima::eventFilter(QObject* oggetto, QEvent* evento) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
         if (!SGAnteprima->indexAt(mouse->position().toPoint()).isValid()) return true;
     }
+    if (oggetto == SGAnteprima && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        const int riga = SGAnteprima->currentRow();
+        const bool semplice = tasto->modifiers() == Qt::NoModifier;
+        if (Invio(tasto)) {
+            Protetto(m_procedura.contesto().dialoghi, this, [this] { SGAnteprimaDblClick(); });
+            return true;
+        }
+        // Past the last row, Page Down turns to the next page; past the
+        // first, Page Up to the previous one.
+        if (semplice && tasto->key() == Qt::Key_PageDown && riga >= SGAnteprima->rowCount() - 1 &&
+            m_pagina < m_totalePagine) {
+            VaiA(m_pagina + 1, -1);
+            return true;
+        }
+        if (semplice && tasto->key() == Qt::Key_PageUp && riga <= 0 && m_pagina > 1) {
+            VaiA(m_pagina - 1, 0);
+            return true;
+        }
+    }
     return QDialog::eventFilter(oggetto, evento);
 }
 
@@ -137,7 +251,8 @@ void TFrmAnteprima::resizeEvent(QResizeEvent* evento) {
 }
 
 void TFrmAnteprima::DisponiPulsanti() {
-    SGAnteprima->setGeometry(0, 0, width(), height() - kAltezzaPannello);
+    PnlRicerca->setGeometry(0, 0, width(), kAltezzaRicerca);
+    SGAnteprima->setGeometry(0, kAltezzaRicerca, width(), height() - kAltezzaRicerca - kAltezzaPannello);
     PnlBottom->setGeometry(0, height() - kAltezzaPannello, width(), kAltezzaPannello);
     // Left to right, centred: first, previous, close, next, last.
     const int centro = width() / 2;
@@ -153,6 +268,16 @@ qsizetype TFrmAnteprima::Righe() const {
     return static_cast<qsizetype>(m_procedura.archivio().listaCreata.Conta());
 }
 
+qsizetype TFrmAnteprima::RigheVista() const {
+    if (m_filtro) return static_cast<qsizetype>(m_trovate.size());
+    return std::max<qsizetype>(0, Righe() - (m_titoli ? 1 : 0));
+}
+
+std::size_t TFrmAnteprima::LineaDi(qsizetype riga) const {
+    if (m_filtro) return m_trovate[static_cast<std::size_t>(riga)];
+    return static_cast<std::size_t>(riga + (m_titoli ? 1 : 0));
+}
+
 void TFrmAnteprima::Cella(int colonna, int riga, std::string_view testo) {
     const QString t = Q(testo);
     if (QTableWidgetItem* voce = SGAnteprima->item(riga, colonna)) {
@@ -162,26 +287,59 @@ void TFrmAnteprima::Cella(int colonna, int riga, std::string_view testo) {
     SGAnteprima->setItem(riga, colonna, new QTableWidgetItem(t));
 }
 
-void TFrmAnteprima::MostraIndietro(bool mostra) {
-    SpeedBtnFirst->setVisible(mostra);
-    SpeedBtnPrev->setVisible(mostra);
+void TFrmAnteprima::AggiornaPulsanti() {
+    const bool indietro = m_pagina > 1;
+    const bool avanti = m_pagina < m_totalePagine;
+    SpeedBtnFirst->setEnabled(indietro);
+    SpeedBtnPrev->setEnabled(indietro);
+    SpeedBtnNext->setEnabled(avanti);
+    SpeedBtnLast->setEnabled(avanti);
+    EdtPagina->setEnabled(m_totalePagine > 1);
+    if (!EdtPagina->hasFocus()) EdtPagina->setText(QString::number(m_pagina));
+    LblPagine->setText(QStringLiteral("di ") +
+                       Q(NumeroConMigliaia(static_cast<std::uint64_t>(m_totalePagine), m_procedura.contesto().locale)));
 }
 
-void TFrmAnteprima::MostraAvanti(bool mostra) {
-    SpeedBtnNext->setVisible(mostra);
-    SpeedBtnLast->setVisible(mostra);
+void TFrmAnteprima::AggiornaConteggio() {
+    const auto n = static_cast<std::uint64_t>(RigheVista());
+    const QString numero = Q(NumeroConMigliaia(n, m_procedura.contesto().locale));
+    QString testo;
+    if (!m_filtro)
+        testo = numero + (n == 1 ? QStringLiteral(" riga") : QStringLiteral(" righe"));
+    else if (n == 0 && !Cerca())
+        testo = QStringLiteral("Nessuna riga trovata");
+    else
+        testo = numero + (n == 1 ? QStringLiteral(" riga trovata") : QStringLiteral(" righe trovate"));
+    // While the search still reads the list, the count still grows.
+    if (Cerca()) testo += QStringLiteral("…");
+    LblTrovate->setText(testo);
 }
 
 void TFrmAnteprima::PulisciGriglia() {
-    // Only the first column: the others keep their text until a line
-    // fills them again.
+    // The rows shown next get all their cells from their lines.
     for (int r = 0; r < SGAnteprima->rowCount(); ++r)
-        if (QTableWidgetItem* voce = SGAnteprima->item(r, 0)) voce->setText(QString());
+        for (int c = 0; c < SGAnteprima->columnCount(); ++c)
+            if (QTableWidgetItem* voce = SGAnteprima->item(r, c)) voce->setText(QString());
 }
 
 void TFrmAnteprima::ImpostaColonne() {
     const auto celle = m_procedura.archivio().listaCreata.MassimoCelle();
     SGAnteprima->setColumnCount(static_cast<int>(std::clamp<std::size_t>(celle, 1, NUMERO_CAMPI)));
+}
+
+void TFrmAnteprima::ImpostaTitoli() {
+    const ListaCreata& lista = m_procedura.archivio().listaCreata;
+    m_titoli = !lista.Vuota() && lista.Tipo(0) == TipoRiga::Intestazione;
+    QStringList titoli;
+    if (m_titoli) {
+        std::vector<std::string> celle;
+        lista.Celle(0, celle);
+        for (const std::string& c : celle) titoli << Q(c);
+    }
+    while (titoli.size() < SGAnteprima->columnCount()) titoli << QString();
+    titoli.resize(SGAnteprima->columnCount());
+    SGAnteprima->setHorizontalHeaderLabels(titoli);
+    SGAnteprima->horizontalHeader()->setVisible(m_titoli);
 }
 
 void TFrmAnteprima::ImpostaLarghezze() {
@@ -204,12 +362,12 @@ void TFrmAnteprima::ImpostaLarghezze() {
 }
 
 void TFrmAnteprima::ImpostaRighe() {
-    SGAnteprima->setRowCount(static_cast<int>(std::clamp<qsizetype>(Righe() - m_posizione, 1, RighePagina)));
+    SGAnteprima->setRowCount(static_cast<int>(std::clamp<qsizetype>(RigheVista() - m_posizione, 1, RighePagina)));
 }
 
 void TFrmAnteprima::RiempiPagina(qsizetype inizio) {
     const ListaCreata& lista = m_procedura.archivio().listaCreata;
-    const qsizetype n = Righe();
+    const qsizetype n = RigheVista();
     if (inizio > n - 1) {
         m_posizione = 0;
         return;
@@ -218,7 +376,7 @@ void TFrmAnteprima::RiempiPagina(qsizetype inizio) {
     std::vector<std::string> celle;
     int r = 0;
     for (; r < RighePagina && inizio + r < n; ++r) {
-        lista.Celle(static_cast<std::size_t>(inizio + r), celle);
+        lista.Celle(LineaDi(inizio + r), celle);
         for (int k = 0; k < colonne && k < static_cast<int>(celle.size()); ++k)
             Cella(k, r, celle[static_cast<std::size_t>(k)]);
     }
@@ -229,82 +387,116 @@ void TFrmAnteprima::ImpostaDidascalia() {
     setWindowTitle(QStringLiteral("Anteprima (%1/%2)").arg(m_pagina).arg(m_totalePagine));
 }
 
-void TFrmAnteprima::FormShow() {
-    PulisciGriglia();
-    ImpostaColonne();
-    ImpostaLarghezze();
-    m_posizione = 0;
-    ImpostaRighe();
-    const qsizetype n = Righe();
-    m_pagina = 1;
+void TFrmAnteprima::MostraPagina(qsizetype pagina) {
+    const qsizetype n = RigheVista();
     m_totalePagine = (n + RighePagina - 1) / RighePagina;
-    ImpostaDidascalia();
-    MostraIndietro(false);
-    MostraAvanti(false);
-    RiempiPagina(0);
-    if (n > m_posizione) MostraAvanti(true);
-}
-
-void TFrmAnteprima::SpeedBtnNextClick() {
+    m_pagina = std::clamp<qsizetype>(pagina, 1, std::max<qsizetype>(1, m_totalePagine));
+    m_posizione = (m_pagina - 1) * RighePagina;
     PulisciGriglia();
-    MostraIndietro(true);
-    ImpostaRighe();
-    ++m_pagina;
-    ImpostaDidascalia();
-    RiempiPagina(m_posizione);
-    if (m_posizione == Righe()) MostraAvanti(false);
-}
-
-void TFrmAnteprima::SpeedBtnLastClick() {
-    PulisciGriglia();
-    MostraIndietro(true);
-    MostraAvanti(false);
-    m_posizione = (m_totalePagine - 1) * RighePagina;
-    ImpostaRighe();
-    m_pagina = m_totalePagine;
-    ImpostaDidascalia();
-    RiempiPagina(m_posizione);
-}
-
-void TFrmAnteprima::SpeedBtnPrevClick() {
-    m_posizione -= SGAnteprima->rowCount();
-    PulisciGriglia();
-    MostraAvanti(true);
-    --m_pagina;
-    ImpostaDidascalia();
-    m_posizione -= RighePagina;
     ImpostaRighe();
     RiempiPagina(m_posizione);
-    if (m_posizione <= RighePagina) MostraIndietro(false);
+    ImpostaDidascalia();
+    AggiornaPulsanti();
+    AggiornaConteggio();
+    m_paginaMostrata = true;
+    emit PaginaMostrata();
 }
 
-void TFrmAnteprima::SpeedBtnFirstClick() {
-    m_posizione = 0;
-    PulisciGriglia();
-    MostraIndietro(false);
-    MostraAvanti(true);
+void TFrmAnteprima::VaiA(qsizetype pagina, int riga) {
+    if (pagina < 1 || pagina > m_totalePagine) return;
+    const int colonna = std::max(0, SGAnteprima->currentColumn());
+    MostraPagina(pagina);
+    const int ultima = SGAnteprima->rowCount() - 1;
+    SGAnteprima->setCurrentCell(riga < 0 || riga > ultima ? ultima : riga, colonna);
+}
+
+void TFrmAnteprima::VaiAPagina() {
+    bool numero = false;
+    const qsizetype pagina = EdtPagina->text().toLongLong(&numero);
+    if (numero) MostraPagina(pagina);
+    EdtPagina->setText(QString::number(m_pagina));
+}
+
+void TFrmAnteprima::FormShow() {
+    FermaRicerca();
+    m_filtro = false;
+    m_trovate.clear();
+    ImpostaColonne();
+    ImpostaTitoli();
+    ImpostaLarghezze();
+    MostraPagina(1);
+    // A text left in the search field is looked for again, in this list.
+    if (!EdtTrova->text().isEmpty()) AvviaRicerca();
+}
+
+void TFrmAnteprima::SpeedBtnNextClick() { MostraPagina(m_pagina + 1); }
+
+void TFrmAnteprima::SpeedBtnLastClick() { MostraPagina(m_totalePagine); }
+
+void TFrmAnteprima::SpeedBtnPrevClick() { MostraPagina(m_pagina - 1); }
+
+void TFrmAnteprima::SpeedBtnFirstClick() { MostraPagina(1); }
+
+void TFrmAnteprima::FermaRicerca() {
+    m_raccolta->stop();
+    m_ricerca.reset();
+}
+
+void TFrmAnteprima::AvviaRicerca() {
+    FermaRicerca();
+    m_trovate.clear();
+    const QString testo = EdtTrova->text();
+    m_filtro = !testo.isEmpty();
+    if (!m_filtro) {
+        MostraPagina(1);
+        return;
+    }
+    // The grid keeps what it shows until the first page of matches is
+    // there: typing makes it neither flicker nor wait.
     m_pagina = 1;
-    ImpostaDidascalia();
-    ImpostaRighe();
-    RiempiPagina(0);
+    m_paginaMostrata = false;
+    m_ricerca = std::make_unique<RicercaLista>(m_procedura.archivio().listaCreata, S(testo), m_titoli ? 1 : 0);
+    m_raccolta->start();
+    RaccogliTrovate();
+}
+
+void TFrmAnteprima::RaccogliTrovate() {
+    if (m_ricerca == nullptr) return;
+    const std::size_t prima = m_trovate.size();
+    const bool finita = m_ricerca->Raccogli(m_trovate);
+    if (finita) FermaRicerca();
+    // The page shows once it is full or the search is over; afterwards a
+    // page that is not full takes the matches that come into it.
+    const auto fine = static_cast<std::size_t>(m_pagina * RighePagina);
+    const bool nuove = prima < fine && m_trovate.size() > prima;
+    if (finita || (nuove && (m_paginaMostrata || m_trovate.size() >= fine))) {
+        MostraPagina(m_pagina);
+    } else if (m_trovate.size() != prima) {
+        m_totalePagine = (RigheVista() + RighePagina - 1) / RighePagina;
+        ImpostaDidascalia();
+        AggiornaPulsanti();
+        AggiornaConteggio();
+    }
+    if (finita) emit RicercaFinita();
 }
 
 void TFrmAnteprima::SGAnteprimaDblClick() {
     const ListaCreata& lista = m_procedura.archivio().listaCreata;
     Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
     const qsizetype riga = (m_pagina - 1) * RighePagina + SGAnteprima->currentRow();
-    if (riga < 0 || riga >= Righe()) {
+    if (SGAnteprima->currentRow() < 0 || riga < 0 || riga >= RigheVista()) {
         dialoghi.Messaggio(this, kApplicazioneAssociata);
         return;
     }
+    const std::size_t linea = LineaDi(riga);
     // The header and the footer stand for no file.
-    if (lista.Tipo(static_cast<std::size_t>(riga)) != TipoRiga::Voce) {
+    if (lista.Tipo(linea) != TipoRiga::Voce) {
         dialoghi.Messaggio(this, kNonInLista);
         return;
     }
     std::string percorso;
     VistaVoce voce;
-    if (lista.Voce(static_cast<std::size_t>(riga), voce)) {
+    if (lista.Voce(linea, voce)) {
         percorso = voce.Campo(CampoPercorso);
         percorso += voce.Campo(CampoNome);
     }

@@ -37,11 +37,14 @@ constexpr int kColonne = 3;
 
 // The look of the application with no room added on either side of a
 // list item's check mark and of its text.
-class MarginiStretti : public QProxyStyle {
+class MarginiStretti : public StileProgramma {
 public:
+    // The program's own style, its readable check marks with it.
+    MarginiStretti() : StileProgramma(NuovaBaseStile()) {}
+
     int pixelMetric(PixelMetric metrica, const QStyleOption* opzione, const QWidget* widget) const override {
         if (metrica == PM_FocusFrameHMargin) return 0;
-        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+        return StileProgramma::pixelMetric(metrica, opzione, widget);
     }
 };
 
@@ -88,7 +91,7 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
     setObjectName(QStringLiteral("FrmContenuti"));
     QWidget* p = PnlImpostazioni;
-    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni contenute nella lista"), QPoint(8, 8));
+    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni &contenute nella lista"), QPoint(8, 8));
 
     ChckLstBoxContenuto = new ListaInColonne(p);
     ChckLstBoxContenuto->setObjectName(QStringLiteral("ChckLstBoxContenuto"));
@@ -106,7 +109,11 @@ TFrmContenuti::TFrmContenuti(Procedura& procedura)
     // On two lines, right of the caption above the list and over the three
     // buttons: the only place in the step's panel that moves nothing; as
     // wide as that place is, for the formats named in it.
-    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI).replace(QStringLiteral(" ("), QStringLiteral("\n(")), p);
+    // Its mnemonic: Alt+T.
+    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI)
+                                    .replace(QStringLiteral(" ("), QStringLiteral("\n("))
+                                    .replace(QStringLiteral(" tag "), QStringLiteral(" &tag ")),
+                                p);
     ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
     // Read as one sentence, without the line break that fits it on screen.
     ChkBoxID3v2->setAccessibleName(Q(passi::LEGGI_TAG_COMPLETI));

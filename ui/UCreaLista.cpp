@@ -126,7 +126,7 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Controlla il riepilogo e crea la lista! "), 5) {
     setObjectName(QStringLiteral("FrmCreaLista"));
     QWidget* p = PnlImpostazioni;
-    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", QStringLiteral("Riepilogo delle scelte effettuate:"), QPoint(8, 8));
+    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", QStringLiteral("&Riepilogo delle scelte effettuate:"), QPoint(8, 8));
     MmRiepilogo = new QPlainTextEdit(p);
     MmRiepilogo->setObjectName(QStringLiteral("MmRiepilogo"));
     MmRiepilogo->setReadOnly(true);
@@ -139,8 +139,9 @@ TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
     MmRiepilogo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     MmRiepilogo->setGeometry(8, 24, 297, 73);
     LblRiepilogo->setBuddy(MmRiepilogo);
-    // A summary to read: Tab leads on to the buttons.
+    // A summary to read: Tab leads on to the buttons; the frame shows the focus.
     MmRiepilogo->setTabChangesFocus(true);
+    MostraFuoco(MmRiepilogo);
     // While the walk runs its progress takes the summary's place.
     PnlAvanzamento = new PannelloAvanzamento(p);
     PnlAvanzamento->setGeometry(8, 24, 297, 73);

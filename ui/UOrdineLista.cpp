@@ -26,12 +26,12 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
     setModal(true);
     setFixedSize(352, 234);
 
-    SrcLabel = NuovaEtichetta(this, "SrcLabel", QStringLiteral("Lista Sorgente:"), QPoint(8, 8));
+    SrcLabel = NuovaEtichetta(this, "SrcLabel", QStringLiteral("Lista &Sorgente:"), QPoint(8, 8));
     SrcList = new QListWidget(this);
     SrcList->setObjectName(QStringLiteral("SrcList"));
     SrcList->setGeometry(8, 24, 144, 165);
     SrcList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DstLabel = NuovaEtichetta(this, "DstLabel", QStringLiteral("Lista Destinazione:"), QPoint(200, 8));
+    DstLabel = NuovaEtichetta(this, "DstLabel", QStringLiteral("Lista &Destinazione:"), QPoint(200, 8));
     DstList = new QListWidget(this);
     DstList->setObjectName(QStringLiteral("DstList"));
     DstList->setGeometry(200, 24, 144, 165);

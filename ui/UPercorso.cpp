@@ -21,15 +21,15 @@ TFrmPercorso::TFrmPercorso(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il percorso per la ricerca"), 1) {
     setObjectName(QStringLiteral("FrmPercorso"));
     QWidget* p = PnlImpostazioni;
-    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("Directory di partenza"), QPoint(8, 8));
+    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("&Directory di partenza"), QPoint(8, 8));
     EdtDirectory = NuovaCasella(p, "EdtDirectory", QStringLiteral("Percorso da cui parte la ricerca"),
                                 QRect(16, 24, 249, 21));
     SpeedBtnPath = NuovoPulsanteRapido(p, "SpeedBtnPath", QStringLiteral("Scegli drive e directory"),
                                        QRect(266, 24, 23, 21), QStringLiteral("sfoglia"));
-    LblVolume = NuovaEtichetta(p, "LblVolume", QStringLiteral("Volume"), QPoint(8, 56));
+    LblVolume = NuovaEtichetta(p, "LblVolume", QStringLiteral("&Volume"), QPoint(8, 56));
     EdtVolume = NuovaCasella(p, "EdtVolume", QString(), QRect(17, 72, 121, 21));
     EdtVolume->setReadOnly(true);
-    ChkBoxSottodir = NuovaSpunta(p, "ChkBoxSottodir", QStringLiteral("Includi le sottodirectory"),
+    ChkBoxSottodir = NuovaSpunta(p, "ChkBoxSottodir", QStringLiteral("I&ncludi le sottodirectory"),
                                  QStringLiteral("Include tutte le sottodirectory presenti nella directory di partenza"),
                                  QRect(151, 72, 130, 17));
     ChkBoxSottodir->setChecked(true);

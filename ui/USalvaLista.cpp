@@ -4,9 +4,11 @@
 #include "core/formattazione.h"
 #include "core/passi.h"
 #include "core/messaggi.h"
+#include "core/stato_cammino.h"
 #include "core/testo.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
+#include "ui/Desktop.h"
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
 #include "ui/UCreaLista.h"
@@ -25,6 +27,23 @@
 namespace rubricanto::ui {
 
 namespace {
+
+// The output kinds in the order CmbBoxOutput offers them, and what "Salva"
+// does with each: a new kind is one more line here.
+struct TipoOutputLista {
+    const char* voce;
+    void (*salva)(TFrmSalvaLista& finestra);
+};
+constexpr TipoOutputLista kTipiOutput[] = {
+    {"FILE di TESTO", [](TFrmSalvaLista& f) { f.SalvaTesto(); }},
+    {"HTML in tabella", [](TFrmSalvaLista& f) { f.SalvaHtml(false); }},
+    {"HTML con links", [](TFrmSalvaLista& f) { f.SalvaHtml(true); }},
+    {"Aggiungi ad un TXT", [](TFrmSalvaLista& f) { f.AggiungiTesto(); }},
+    {"XML ad albero", [](TFrmSalvaLista& f) { f.SalvaXml(); }},
+};
+
+constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
+constexpr std::string_view kCartellaNonMostrata = "Impossibile mostrare la cartella del file.";
 
 const QString kMostraLink = QStringLiteral("Mostra opzioni Link");
 const QString kNascondiLink = QStringLiteral("Nascondi opzioni Link");
@@ -64,25 +83,27 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     AdattaRighe(LblInfo);
     BitBtnAnteprima = NuovoPulsante(p, "BitBtnAnteprima", QStringLiteral("A&nteprima"),
                                     QStringLiteral("Mostra l'anteprima della lista creata"), QRect(120, 38, 75, 25));
+    // Beside the preview's button, the files the list holds.
+    LblFileLista = NuovaEtichetta(p, "LblFileLista", QString(), QRect(202, 38, 103, 26));
+    LblFileLista->setWordWrap(true);
+    LblFileLista->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo2 = NuovaEtichetta(p, "LblInfo2",
                               QStringLiteral("Altrimenti, scegliere un formato in cui salvare la lista e scegliere "
                                              "\"Salva\"."),
                               QRect(8, 64, 293, 33));
     LblInfo2->setWordWrap(true);
     LblInfo2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LblTipoOutput = NuovaEtichetta(p, "LblTipoOutput", QStringLiteral("Tipo di output per la lista"), QPoint(8, 96));
+    LblTipoOutput = NuovaEtichetta(p, "LblTipoOutput", QStringLiteral("&Tipo di output per la lista"), QPoint(8, 96));
     CmbBoxOutput = new QComboBox(p);
     CmbBoxOutput->setObjectName(QStringLiteral("CmbBoxOutput"));
-    CmbBoxOutput->addItems({QStringLiteral("FILE di TESTO"), QStringLiteral("HTML in tabella"),
-                            QStringLiteral("HTML con links"), QStringLiteral("Aggiungi ad un TXT"),
-                            QStringLiteral("XML ad albero")});
+    for (const TipoOutputLista& tipo : kTipiOutput) CmbBoxOutput->addItem(QString::fromUtf8(tipo.voce));
     CmbBoxOutput->setCurrentIndex(-1);
     CmbBoxOutput->setToolTip(QStringLiteral("Sceglie il formato in cui salvare la lista"));
     CmbBoxOutput->setGeometry(8, 112, 169, 21);
     LblTipoOutput->setBuddy(CmbBoxOutput);
     // The link field and its label stand 12 pixels left of the design's
     // place, the field 12 pixels wider, so "Data creazione" shows whole.
-    LblLink = NuovaEtichetta(p, "LblLink", QStringLiteral("Link attivo su:"), QPoint(188, 96));
+    LblLink = NuovaEtichetta(p, "LblLink", QStringLiteral("&Link attivo su:"), QPoint(188, 96));
     LblLink->hide();
     CmbBxLink = new QComboBox(p);
     CmbBxLink->setObjectName(QStringLiteral("CmbBxLink"));
@@ -108,14 +129,17 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     BitBtnSalva = NuovoPulsante(this, "BitBtnSalva", QStringLiteral("&Salva"), QStringLiteral("Effettua il salvataggio"),
                                 QRect(210, 184, 90, 25), QStringLiteral("salva"));
 
+    // "Salva" first; then down the window as the eye goes: the panel, the
+    // left column ("Aiuto" over "Annulla"), along the bottom row, and "Esci"
+    // above "Salva" before it again.
     setTabOrder(BitBtnSalva, BitBtnAnteprima);
     setTabOrder(BitBtnAnteprima, CmbBoxOutput);
     setTabOrder(CmbBoxOutput, CmbBxLink);
     setTabOrder(CmbBxLink, SpeedBtnLink);
     setTabOrder(SpeedBtnLink, BitBtnHelp);
-    setTabOrder(BitBtnHelp, BitBtnEsci);
-    setTabOrder(BitBtnEsci, BitBtnCancel);
+    setTabOrder(BitBtnHelp, BitBtnCancel);
     setTabOrder(BitBtnCancel, BitBtnPrevious);
+    setTabOrder(BitBtnPrevious, BitBtnEsci);
 
     Collega(BitBtnAnteprima, &QPushButton::clicked, [this] { BitBtnAnteprimaClick(); });
     Collega(BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
@@ -132,6 +156,8 @@ QWidget* TFrmSalvaLista::PulsanteAvanti() const { return BitBtnSalva; }
 
 void TFrmSalvaLista::FormShow() {
     if (CmbBoxOutput->currentIndex() < 0) CmbBoxOutput->setCurrentIndex(FileTesto);
+    const std::size_t file = procedura().archivio().listaCreata.ContaVoci();
+    LblFileLista->setText(QStringLiteral("File nella lista: ") + Q(NumeroConMigliaia(file, contesto().locale)));
     RiempiCampiLink();
 }
 
@@ -161,25 +187,9 @@ void TFrmSalvaLista::SpeedBtnLinkClick() {
 }
 
 void TFrmSalvaLista::BitBtnSalvaClick() {
-    switch (CmbBoxOutput->currentIndex()) {
-        case FileTesto:
-            SalvaTesto();
-            break;
-        case HtmlTabella:
-            SalvaHtml(false);
-            break;
-        case HtmlLink:
-            SalvaHtml(true);
-            break;
-        case AggiungiTxt:
-            AggiungiTesto();
-            break;
-        case XmlAlbero:
-            SalvaXml();
-            break;
-        default:
-            break;
-    }
+    const int scelto = CmbBoxOutput->currentIndex();
+    if (scelto >= 0 && scelto < static_cast<int>(std::size(kTipiOutput)))
+        kTipiOutput[static_cast<std::size_t>(scelto)].salva(*this);
 }
 
 bool TFrmSalvaLista::ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,
@@ -221,7 +231,21 @@ void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, bool sos
         Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return;
     }
-    Messaggio(testi::SALVATAGGIO_EFFETTUATO);
+    Salvato(percorso);
+}
+
+void TFrmSalvaLista::Salvato(const std::string& percorso) {
+    Desktop& desktop = contesto().desktop;
+    switch (dialoghi().Salvato(this, Q(testi::SALVATAGGIO_EFFETTUATO), QFile::decodeName(QByteArray::fromStdString(percorso)))) {
+        case SceltaSalvato::Ok:
+            break;
+        case SceltaSalvato::Apri:
+            if (!desktop.Apri(UrlFile(percorso))) Messaggio(kApplicazioneAssociata);
+            break;
+        case SceltaSalvato::MostraNellaCartella:
+            if (!MostraFileNellaCartella(desktop, percorso)) Messaggio(kCartellaNonMostrata);
+            break;
+    }
 }
 
 void TFrmSalvaLista::SalvaTesto() {

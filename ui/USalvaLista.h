@@ -25,7 +25,8 @@ class TFrmSalvaLista : public FinestraProcedura {
 public:
     explicit TFrmSalvaLista(Procedura& procedura);
 
-    // The output kinds, by their position in CmbBoxOutput: the core's kinds.
+    // The output kinds, by their position in CmbBoxOutput: the core's kinds
+    // (the items and what "Salva" does with each: kTipiOutput).
     enum TipoOutput {
         FileTesto = static_cast<int>(TipoLista::Testo),
         HtmlTabella = static_cast<int>(TipoLista::Html),
@@ -66,6 +67,8 @@ protected:
 
     QFrame* PnlImpostazioni = nullptr;
     QLabel* LblInfo = nullptr;
+    // How many files the list holds.
+    QLabel* LblFileLista = nullptr;
     QPushButton* BitBtnAnteprima = nullptr;
     QLabel* LblInfo2 = nullptr;
     QLabel* LblTipoOutput = nullptr;
@@ -100,6 +103,9 @@ private:
 
     // The context's file services, or this system's.
     ServiziFile& File();
+    // "Salvataggio effettuato." with the file saved, and what the user asks
+    // of it then: open it, or show it in its folder.
+    void Salvato(const std::string& percorso);
 
     ServiziFilePosix m_filePosix;
     int m_campoLink = 0;

@@ -25,6 +25,15 @@ namespace {
 
 constexpr int kRuoloPercorso = Qt::UserRole + 1;
 
+// The window is this much wider than the steps it opens over: window
+// managers draw its title in a bold face beside their buttons, and at the
+// steps' 312 pixels "Seleziona la directory di partenza" is cut in the
+// middle (openbox: "Seleziona la di… ory di partenza"); 360 pixels hold it
+// also in the larger title faces of GNOME and KDE. The drive list and the
+// buttons keep their places from the right edge.
+constexpr int kPiuLarga = 48;
+constexpr int kLarghezza = 312 + kPiuLarga;
+
 QString IconaVolume(Volume::Tipo tipo) {
     switch (tipo) {
         case Volume::Tipo::Rimovibile: return QStringLiteral("drive_rimovibile");
@@ -53,14 +62,14 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     setWindowTitle(QStringLiteral("Seleziona la directory di partenza"));
     setFont(FontProgramma());
     setModal(true);
-    setFixedSize(312, 213);
+    setFixedSize(kLarghezza, 213);
 
-    PnlDirectory = NuovoPannello(this, "PnlDirectory", QRect(0, 0, 312, 41));
-    LblDirectory = NuovaEtichetta(PnlDirectory, "LblDirectory", QString(), QRect(8, 16, 297, 13));
+    PnlDirectory = NuovoPannello(this, "PnlDirectory", QRect(0, 0, kLarghezza, 41));
+    LblDirectory = NuovaEtichetta(PnlDirectory, "LblDirectory", QString(), QRect(8, 16, 297 + kPiuLarga, 13));
 
     DirListBox = new QTreeWidget(this);
     DirListBox->setObjectName(QStringLiteral("DirListBox"));
-    DirListBox->setGeometry(0, 41, 312, 120);
+    DirListBox->setGeometry(0, 41, kLarghezza, 120);
     DirListBox->setHeaderHidden(true);
     DirListBox->setRootIsDecorated(false);
     DirListBox->setItemsExpandable(false);
@@ -74,18 +83,18 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     DirListBox->header()->setStretchLastSection(true);
     DirListBox->setAccessibleName(QStringLiteral("Directory"));
 
-    PnlDrive = NuovoPannello(this, "PnlDrive", QRect(0, 161, 312, 52));
-    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("Drive"), QPoint(8, 8));
+    PnlDrive = NuovoPannello(this, "PnlDrive", QRect(0, 161, kLarghezza, 52));
+    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("&Drive"), QPoint(8, 8));
     DriveComboBox = new QComboBox(PnlDrive);
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
-    DriveComboBox->setGeometry(8, 24, 161, 21);
+    DriveComboBox->setGeometry(8, 24, 161 + kPiuLarga, 21);
     DriveComboBox->setIconSize(QSize(16, 16));
     LblDrive->setBuddy(DriveComboBox);
-    BitBtnOK = NuovoPulsante(PnlDrive, "BitBtnOK", QStringLiteral("&OK"), QString(), QRect(175, 19, 65, 25),
+    BitBtnOK = NuovoPulsante(PnlDrive, "BitBtnOK", QStringLiteral("&OK"), QString(), QRect(175 + kPiuLarga, 19, 65, 25),
                              QStringLiteral("ok"));
     BitBtnOK->setDefault(true);
     BitBtnCancel = NuovoPulsante(PnlDrive, "BitBtnCancel", QStringLiteral("&Annulla"), QString(),
-                                 QRect(240, 19, 65, 25), QStringLiteral("annulla"));
+                                 QRect(240 + kPiuLarga, 19, 65, 25), QStringLiteral("annulla"));
 
     setTabOrder(DirListBox, DriveComboBox);
     setTabOrder(DriveComboBox, BitBtnOK);

@@ -21,7 +21,7 @@ TFrmTipoFile::TFrmTipoFile(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il tipo di file da ricercare"), 2) {
     setObjectName(QStringLiteral("FrmTipoFile"));
     QWidget* p = PnlImpostazioni;
-    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("Estensione dei file"), QPoint(8, 8));
+    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("&Estensione dei file"), QPoint(8, 8));
     ComboBoxExt = new QComboBox(p);
     ComboBoxExt->setObjectName(QStringLiteral("ComboBoxExt"));
     ComboBoxExt->setEditable(true);
@@ -43,9 +43,9 @@ TFrmTipoFile::TFrmTipoFile(Procedura& procedura)
     auto* colonne = new QHBoxLayout(RdGroupOrdinamento);
     colonne->setContentsMargins(8, 2, 4, 4);
     colonne->setSpacing(4);
-    RdAlfabetico = new QRadioButton(QStringLiteral("Ordine alfabetico"), RdGroupOrdinamento);
+    RdAlfabetico = new QRadioButton(QStringLiteral("&Ordine alfabetico"), RdGroupOrdinamento);
     RdAlfabetico->setObjectName(QStringLiteral("RdAlfabetico"));
-    RdDirectory = new QRadioButton(QStringLiteral("Ordine per directory"), RdGroupOrdinamento);
+    RdDirectory = new QRadioButton(QStringLiteral("Ordine per &directory"), RdGroupOrdinamento);
     RdDirectory->setObjectName(QStringLiteral("RdDirectory"));
     colonne->addWidget(RdAlfabetico, 1);
     colonne->addWidget(RdDirectory, 1);

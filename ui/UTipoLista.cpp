@@ -19,7 +19,7 @@ TFrmTipoLista::TFrmTipoLista(Procedura& procedura)
     : FinestraFase(procedura, QStringLiteral("Scegli il tipo di lista"), 4) {
     setObjectName(QStringLiteral("FrmTipoLista"));
     QWidget* p = PnlImpostazioni;
-    LblTipo = NuovaEtichetta(p, "LblTipo", QStringLiteral("Tipo di lista"), QPoint(8, 8));
+    LblTipo = NuovaEtichetta(p, "LblTipo", QStringLiteral("&Tipo di lista"), QPoint(8, 8));
     CmbBoxTipo = new QComboBox(p);
     CmbBoxTipo->setObjectName(QStringLiteral("CmbBoxTipo"));
     CmbBoxTipo->addItems({Q(passi::LISTA_SEMPLICE), Q(passi::LISTA_FISSA), Q(passi::LISTA_PERSONALIZZATA)});
@@ -28,15 +28,15 @@ TFrmTipoLista::TFrmTipoLista(Procedura& procedura)
     CmbBoxTipo->setGeometry(16, 24, 249, 21);
     LblTipo->setBuddy(CmbBoxTipo);
 
-    ChckBoxCancella = NuovaSpunta(p, "ChckBoxCancella", QStringLiteral("Cancella la lista precedente"),
+    ChckBoxCancella = NuovaSpunta(p, "ChckBoxCancella", QStringLiteral("&Cancella la lista precedente"),
                                   QStringLiteral("Selezionalo se desideri cancellare la ricerca precedente"),
                                   QRect(16, 54, 172, 17));
     ChckBoxCancella->setChecked(true);
-    ChckBoxIntestazione = NuovaSpunta(p, "ChckBoxIntestazione", QStringLiteral("Con Intestazione e Piede"),
+    ChckBoxIntestazione = NuovaSpunta(p, "ChckBoxIntestazione", QStringLiteral("Con I&ntestazione e Piede"),
                                       QStringLiteral("Selezionalo se desideri aggiungere alla lista Intestazione e Piede"),
                                       QRect(16, 76, 172, 17));
 
-    LblSeparatore = NuovaEtichetta(p, "LblSeparatore", QStringLiteral("Separatore"), QPoint(200, 52));
+    LblSeparatore = NuovaEtichetta(p, "LblSeparatore", QStringLiteral("S&eparatore"), QPoint(200, 52));
     EdtSeparatore = NuovaCasella(p, "EdtSeparatore", QStringLiteral("Scegli il tipo di separatore che verrà usato"),
                                  QRect(200, 67, 33, 21));
     EdtSeparatore->setText(QStringLiteral("#9"));

@@ -3,13 +3,18 @@
 // buttons pressed from the keyboard with a focus frame, each window's role.
 
 #include "support/prova.h"
+#include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCheckBox>
 #include <QDir>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleOption>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QRadioButton>
@@ -108,6 +113,43 @@ QWidget* Finestra(ui::Procedura& p, const QString& nome) {
     return nullptr;
 }
 
+// GTK's Adwaita dark as a Qt palette.
+QPalette Scura() {
+    QPalette p(QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+// The greatest contrast against `sfondo` of the pixels of `immagine` in
+// `zona`, within `bordo` pixels of its edge (0: everywhere in it).
+double ContrastoMassimo(const QImage& immagine, const QRect& zona, const QColor& sfondo, int bordo = 0) {
+    double massimo = 1;
+    const QRect interno = zona.adjusted(bordo, bordo, -bordo, -bordo);
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x)
+            if (immagine.rect().contains(x, y) && (bordo == 0 || !interno.contains(x, y)))
+                massimo = std::max(massimo, ui::Contrasto(immagine.pixelColor(x, y), sfondo));
+    return massimo;
+}
+
+// The letter a caption's "&" marks, or nothing.
+QChar Mnemonico(const QString& testo) {
+    for (qsizetype i = 0; i + 1 < testo.size(); ++i) {
+        if (testo.at(i) != QLatin1Char('&')) continue;
+        if (testo.at(i + 1) != QLatin1Char('&')) return testo.at(i + 1);
+        ++i;
+    }
+    return {};
+}
+
 // Presses Tab until `nome` has the focus; false if it never gets it.
 bool TabFino(QWidget& finestra, const char* nome) {
     for (int i = 0; i < 20; ++i) {
@@ -127,8 +169,13 @@ private slots:
     void initTestCase();
     void everyControlIsNamedAndReachedWithTab_data();
     void everyControlIsNamedAndReachedWithTab();
+    void mnemonicsReachTheirFields_data();
+    void mnemonicsReachTheirFields();
     void stepThreeWorksFromTheKeyboardAlone();
     void pictureButtonsShowAFocusFrame();
+    void theSummaryShowsTheFocusFrame();
+    void indicatorsAreReadableOnEveryPalette_data();
+    void indicatorsAreReadableOnEveryPalette();
     void chooserOpensFoldersFromTheKeyboard();
 };
 
@@ -163,8 +210,8 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab_data() {
                           << QStringList{QStringLiteral("BitBtnSalva"),   QStringLiteral("BitBtnAnteprima"),
                                          QStringLiteral("CmbBoxOutput"),  QStringLiteral("CmbBxLink"),
                                          QStringLiteral("SpeedBtnLink"),  QStringLiteral("BitBtnHelp"),
-                                         QStringLiteral("BitBtnEsci"),    QStringLiteral("BitBtnCancel"),
-                                         QStringLiteral("BitBtnPrevious")};
+                                         QStringLiteral("BitBtnCancel"),  QStringLiteral("BitBtnPrevious"),
+                                         QStringLiteral("BitBtnEsci")};
     QTest::newRow("chooser") << "FrmSceltaDir" << dialogo
                              << QStringList{QStringLiteral("DirListBox"), QStringLiteral("DriveComboBox"),
                                             QStringLiteral("BitBtnOK"), QStringLiteral("BitBtnCancel")};
@@ -175,7 +222,8 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab_data() {
                                           QStringLiteral("BitBtnOk"),   QStringLiteral("BitBtnAnnulla"),
                                           QStringLiteral("BitBtnHelp")};
     QTest::newRow("preview") << "FrmAnteprima" << dialogo
-                             << QStringList{QStringLiteral("SGAnteprima"), QStringLiteral("SpeedBtnFirst"),
+                             << QStringList{QStringLiteral("EdtTrova"),    QStringLiteral("EdtPagina"),
+                                            QStringLiteral("SGAnteprima"), QStringLiteral("SpeedBtnFirst"),
                                             QStringLiteral("SpeedBtnPrev"), QStringLiteral("BitBtnChiudi"),
                                             QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnLast")};
     QTest::newRow("about") << "AboutBox" << dialogo
@@ -191,9 +239,12 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
     QVERIFY(f);
     // Both lists of the order dialog filled, so all four arrows work.
     m.procedura->DualListDlg().Riempi({QStringLiteral("Nome file")}, {QStringLiteral("Dimensione")});
+    // The preview on a middle page, where every paging control works.
+    for (int i = 0; i < 100; ++i) m.procedura->archivio().listaCreata.Aggiungi("riga " + std::to_string(i));
     const auto nascondi = qScopeGuard([f] { f->hide(); });
     QVERIFY(Attiva(*f));
     MostraTutto(*f);
+    if (f == &m.procedura->FrmAnteprima()) m.procedura->FrmAnteprima().MostraPagina(2);
 
     // The window: its role, and its title as its name.
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
@@ -232,6 +283,90 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
         if (!qobject_cast<QMenuBar*>(w) && !SoloVisualizza(w))
             QVERIFY2(giroFatto.contains(w->objectName()) || GruppoNelGiro(w, giroFatto),
                      qPrintable(w->objectName() + QStringLiteral(" fuori dal giro")));
+}
+
+void TestAccessibilita::mnemonicsReachTheirFields_data() {
+    QTest::addColumn<QString>("finestra");
+    // "CONTROL LETTER FIELD": a label and the field it names, or a check
+    // box or radio button (its own field).
+    QTest::addColumn<QStringList>("campi");
+    QTest::newRow("step 1") << "FrmPercorso"
+                            << QStringList{"LblDirectory D EdtDirectory", "LblVolume V EdtVolume",
+                                           "ChkBoxSottodir n ChkBoxSottodir"};
+    QTest::newRow("step 2") << "FrmTipoFile"
+                            << QStringList{"LblDirectory E ComboBoxExt", "RdAlfabetico O RdAlfabetico",
+                                           "RdDirectory d RdDirectory"};
+    QTest::newRow("step 3") << "FrmContenuti"
+                            << QStringList{"LblContenuto c ChckLstBoxContenuto", "ChkBoxID3v2 t ChkBoxID3v2"};
+    QTest::newRow("step 4") << "FrmTipoLista"
+                            << QStringList{"LblTipo T CmbBoxTipo", "ChckBoxCancella C ChckBoxCancella",
+                                           "ChckBoxIntestazione n ChckBoxIntestazione", "LblSeparatore e EdtSeparatore"};
+    QTest::newRow("step 5") << "FrmCreaLista" << QStringList{"LblRiepilogo R MmRiepilogo"};
+    QTest::newRow("save") << "FrmSalvaLista" << QStringList{"LblTipoOutput T CmbBoxOutput", "LblLink L CmbBxLink"};
+    QTest::newRow("chooser") << "FrmSceltaDir" << QStringList{"LblDrive D DriveComboBox"};
+    QTest::newRow("order") << "DualListDlg" << QStringList{"SrcLabel S SrcList", "DstLabel D DstList"};
+    QTest::newRow("preview") << "FrmAnteprima" << QStringList{"LblTrova T EdtTrova", "LblPagina P EdtPagina"};
+    // Its labels name boxes that only show a value.
+    QTest::newRow("about") << "AboutBox" << QStringList{};
+}
+
+void TestAccessibilita::mnemonicsReachTheirFields() {
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, campi);
+    Mago m;
+    for (int i = 0; i < 100; ++i) m.procedura->archivio().listaCreata.Aggiungi("riga " + std::to_string(i));
+    QWidget* f = Finestra(*m.procedura, finestra);
+    QVERIFY(f);
+    const auto nascondi = qScopeGuard([f] { f->hide(); });
+    QVERIFY(Attiva(*f));
+    MostraTutto(*f);
+    if (f == &m.procedura->FrmAnteprima()) m.procedura->FrmAnteprima().MostraPagina(2);
+
+    // Every label that names a field, every check box and radio button is
+    // in the table.
+    QStringList attesi;
+    for (const QString& c : campi) attesi << c.section(QLatin1Char(' '), 0, 0);
+    QStringList trovati;
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->buddy() != nullptr && l->buddy()->focusPolicy() != Qt::NoFocus) trovati << l->objectName();
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) trovati << b->objectName();
+    attesi.sort();
+    trovati.sort();
+    QCOMPARE(trovati, attesi);
+
+    // One letter for one control in the window, buttons included; none
+    // that reads as another (I, l, 1).
+    QMap<QChar, QString> lettere;
+    const auto registra = [&](const QString& nome, const QString& testo) {
+        const QChar c = Mnemonico(testo);
+        if (c.isNull()) return;
+        QVERIFY2(!QStringLiteral("Il1|").contains(c), qPrintable(nome + QStringLiteral(": ") + testo));
+        QVERIFY2(!lettere.contains(c.toUpper()),
+                 qPrintable(nome + QStringLiteral(" e ") + lettere.value(c.toUpper()) + QStringLiteral(": ") + c));
+        lettere.insert(c.toUpper(), nome);
+    };
+    for (QLabel* l : f->findChildren<QLabel*>())
+        if (l->buddy() != nullptr) registra(l->objectName(), l->text());
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) registra(b->objectName(), b->text());
+
+    // Alt and the letter move to the field.
+    for (const QString& c : campi) {
+        const QStringList parti = c.split(QLatin1Char(' '));
+        auto* controllo = Trova<QWidget>(*f, parti.at(0).toLatin1().constData());
+        const QString testo = qobject_cast<QLabel*>(controllo) ? qobject_cast<QLabel*>(controllo)->text()
+                                                               : qobject_cast<QAbstractButton*>(controllo)->text();
+        QCOMPARE(QString(Mnemonico(testo)), parti.at(1));
+        // From another control of the window.
+        f->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        if (ControlloAlFuoco(*f) != nullptr && ControlloAlFuoco(*f)->objectName() == parti.at(2))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(ControlloAlFuoco(*f) == nullptr || ControlloAlFuoco(*f)->objectName() != parti.at(2));
+        const auto tasto = static_cast<Qt::Key>(Qt::Key_A + (parti.at(1).at(0).toUpper().unicode() - 'A'));
+        QTest::keyClick(QApplication::focusWidget(), tasto, Qt::AltModifier);
+        QTRY_VERIFY2(ControlloAlFuoco(*f) != nullptr && ControlloAlFuoco(*f)->objectName() == parti.at(2),
+                     qPrintable(c));
+    }
 }
 
 void TestAccessibilita::stepThreeWorksFromTheKeyboardAlone() {
@@ -311,6 +446,93 @@ void TestAccessibilita::pictureButtonsShowAFocusFrame() {
     QTest::mouseClick(sfoglia, Qt::LeftButton);
     QVERIFY(!sfoglia->hasFocus());
     QCOMPARE(sfoglia->grab().toImage(), senza);
+}
+
+void TestAccessibilita::theSummaryShowsTheFocusFrame() {
+    Mago m;
+    ui::TFrmCreaLista& f = m.procedura->FrmCreaLista();
+    QVERIFY(Attiva(f));
+    auto* riepilogo = Trova<QPlainTextEdit>(f, "MmRiepilogo");
+    const QImage senza = riepilogo->grab().toImage();
+    QVERIFY(TabFino(f, "MmRiepilogo"));
+    const QImage con = riepilogo->grab().toImage();
+    QVERIFY(con != senza);
+    // The frame's line, readable on the window.
+    const QColor finestra = riepilogo->palette().color(QPalette::Window);
+    QVERIFY(ContrastoMassimo(con, QRect(0, 0, 1, con.height()), finestra) >= 3.0);
+    QVERIFY(ContrastoMassimo(con, QRect(0, 0, 1, con.height()), finestra) >
+            ContrastoMassimo(senza, QRect(0, 0, 1, senza.height()), finestra));
+}
+
+void TestAccessibilita::indicatorsAreReadableOnEveryPalette_data() {
+    QTest::addColumn<QPalette>("colori");
+    QTest::newRow("light") << QApplication::style()->standardPalette();
+    QTest::newRow("dark (Adwaita)") << Scura();
+}
+
+// Every check box and radio button of steps 1 to 4 and the check marks of
+// step 3's list, ticked or not: the outline at 3:1 at least against the
+// background around it, the mark at 3:1 against the box's fill.
+void TestAccessibilita::indicatorsAreReadableOnEveryPalette() {
+    QFETCH(QPalette, colori);
+    const QPalette prima = QApplication::palette();
+    const auto ripristina = qScopeGuard([&] { QApplication::setPalette(prima); });
+    // The palette comes before the windows, as the desktop's does.
+    QApplication::setPalette(colori);
+    Mago m;
+    m.imp().Scrivi(chiavi::FASE2_CREAELENCO, "TRUE");
+    m.imp().Scrivi(chiavi::FASE2_TIPOFILE, "*.mp3;");
+    const QColor finestra = colori.color(QPalette::Window);
+    const QColor base = colori.color(QPalette::Base);
+    const auto verifica = [&](const QString& nome, double contorno, double segno, bool spuntato) {
+        QVERIFY2(contorno >= 3.0, qPrintable(QStringLiteral("%1: contorno %2:1").arg(nome).arg(contorno)));
+        if (spuntato) QVERIFY2(segno >= 3.0, qPrintable(QStringLiteral("%1: segno %2:1").arg(nome).arg(segno)));
+    };
+    int visti = 0;
+    for (QWidget* f : std::initializer_list<QWidget*>{&m.procedura->FrmPercorso(), &m.procedura->FrmTipoFile(),
+                                                      &m.procedura->FrmContenuti(), &m.procedura->FrmTipoLista()}) {
+        QVERIFY(Attiva(*f));
+        MostraTutto(*f);
+        for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+            const bool spunta = qobject_cast<QCheckBox*>(b) != nullptr;
+            if (!spunta && qobject_cast<QRadioButton*>(b) == nullptr) continue;
+            for (const bool spuntato : {false, true}) {
+                if (b->isChecked() != spuntato) b->click();
+                QStyleOptionButton opzione;
+                opzione.initFrom(b);
+                const QRect zona = b->style()->subElementRect(
+                    spunta ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opzione, b);
+                const QImage immagine = b->grab().toImage();
+                verifica(b->objectName() + (spuntato ? QStringLiteral(" spuntato") : QString()),
+                         ContrastoMassimo(immagine, zona, finestra, 2),
+                         ContrastoMassimo(immagine, zona.adjusted(3, 3, -3, -3), base), spuntato);
+                ++visti;
+            }
+        }
+        f->hide();
+    }
+    // Step 3's list of fields: a check mark on each item.
+    ui::TFrmContenuti& passo3 = m.procedura->FrmContenuti();
+    QVERIFY(Attiva(passo3));
+    auto* lista = Trova<QListWidget>(passo3, "ChckLstBoxContenuto");
+    QVERIFY(lista->count() >= 2);
+    lista->item(0)->setCheckState(Qt::Unchecked);
+    lista->item(1)->setCheckState(Qt::Checked);
+    const QImage immagine = lista->viewport()->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        QStyleOptionViewItem opzione;
+        opzione.initFrom(lista->viewport());
+        opzione.rect = lista->visualItemRect(lista->item(i));
+        opzione.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opzione.text = lista->item(i)->text();
+        const QRect zona = lista->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opzione, lista);
+        QVERIFY(!zona.isEmpty());
+        verifica(lista->item(i)->text(), ContrastoMassimo(immagine, zona, base, 2),
+                 ContrastoMassimo(immagine, zona.adjusted(3, 3, -3, -3), base), i == 1);
+        ++visti;
+    }
+    passo3.hide();
+    QVERIFY(visti >= 12);
 }
 
 void TestAccessibilita::chooserOpensFoldersFromTheKeyboard() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QtTest>
 
@@ -109,7 +110,7 @@ void TestAvvio::fusionUnlessTheUserChose() {
     ui::PreparaApplicazione(*qApp, true);
     QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
     ui::PreparaApplicazione(*qApp, false);
-    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    QCOMPARE(qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle()->name(), QStringLiteral("fusion"));
 }
 
 QTEST_MAIN(TestAvvio)

@@ -1,5 +1,6 @@
 // The real file dialogs behind the Dialoghi interface: what their filter
-// entries show and which files they list.
+// entries show and which files they list; the box that tells a list was
+// saved.
 
 #include "ui/Dialoghi.h"
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +20,7 @@
 #include <functional>
 
 using rubricanto::ui::DialoghiQt;
+using rubricanto::ui::SceltaSalvato;
 using rubricanto::ui::DialogoFile;
 
 namespace {
@@ -105,6 +108,8 @@ class TestDialoghi : public QObject {
 private slots:
     void everyFileEntryListsNamesWithoutADot_data();
     void everyFileEntryListsNamesWithoutADot();
+    void successBoxNamesTheFileAndOffersThreeButtons_data();
+    void successBoxNamesTheFileAndOffersThreeButtons();
 };
 
 void TestDialoghi::everyFileEntryListsNamesWithoutADot_data() {
@@ -161,6 +166,54 @@ void TestDialoghi::everyFileEntryListsNamesWithoutADot() {
     QCOMPARE(dopo.primaLista, tutti);
     QCOMPARE(dialogo.nomeFile, tmp.filePath(proprio));
     QCOMPARE(dialogo.indiceFiltro, 2);
+}
+
+void TestDialoghi::successBoxNamesTheFileAndOffersThreeButtons_data() {
+    QTest::addColumn<QString>("azione");  // a key, or the button clicked
+    QTest::addColumn<int>("scelta");
+    QTest::newRow("Enter is OK") << "Invio" << int(SceltaSalvato::Ok);
+    QTest::newRow("Esc is OK too") << "Esc" << int(SceltaSalvato::Ok);
+    QTest::newRow("Apri") << "&Apri" << int(SceltaSalvato::Apri);
+    QTest::newRow("Mostra nella cartella") << "&Mostra nella cartella" << int(SceltaSalvato::MostraNellaCartella);
+    QTest::newRow("its mnemonic") << "Alt+M" << int(SceltaSalvato::MostraNellaCartella);
+}
+
+void TestDialoghi::successBoxNamesTheFileAndOffersThreeButtons() {
+    QFETCH(QString, azione);
+    QFETCH(int, scelta);
+    QString testo;
+    QStringList pulsanti;
+    QString predefinito;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        testo = box->text();
+        for (QAbstractButton* b : box->buttons()) pulsanti << b->text();
+        pulsanti.sort();
+        predefinito = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+        if (azione == QLatin1String("Invio")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (azione == QLatin1String("Esc")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (azione == QLatin1String("Alt+M")) {
+            box->activateWindow();
+            (void)QTest::qWaitForWindowActive(box);
+            QTest::keyClick(box, Qt::Key_M, Qt::AltModifier);
+        } else {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == azione) b->click();
+        }
+        // A mnemonic presses its button a moment later; whatever happened,
+        // the box does not stay open.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 2000)) box->done(-1);
+    });
+    DialoghiQt dialoghi;
+    const SceltaSalvato r =
+        dialoghi.Salvato(nullptr, QStringLiteral("Salvataggio effettuato."), QStringLiteral("/dati/la <lista>.txt"));
+    QCOMPARE(testo, QStringLiteral("Salvataggio effettuato.\n/dati/la <lista>.txt"));
+    QCOMPARE(pulsanti, (QStringList{"&Apri", "&Mostra nella cartella", "OK"}));
+    QCOMPARE(predefinito, QStringLiteral("OK"));
+    QCOMPARE(int(r), scelta);
 }
 
 QTEST_MAIN(TestDialoghi)

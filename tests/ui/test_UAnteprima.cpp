@@ -1,5 +1,6 @@
-// The preview: paging, columns and widths, the fill rules, and the double
-// click that opens the file behind a row.
+// The preview: paging (buttons, keys, the page field), columns, widths and
+// their titles, the search, and the double click that opens the file behind
+// a row.
 
 #include "core/elenco_file.h"
 #include "core/formattazione.h"
@@ -7,10 +8,14 @@
 #include "support/prova.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace rubricanto;
 using namespace rubricanto::test;
@@ -44,10 +49,11 @@ struct Anteprima {
         archivio().elencoFile.Aggiungi(v);
     }
     // The list made from the records as "Fine" makes it.
-    void Formatta(const char* contenuti, const char* separatore, bool intestazione) {
+    void Formatta(const char* contenuti, const char* separatore, bool intestazione,
+                  const char* lunghezza = "Variabile") {
         Impostazioni& imp = m.imp();
         imp.Scrivi(chiavi::FASE3_CONTENUTI, contenuti);
-        imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+        imp.Scrivi(chiavi::FASE3_LUNGHEZZA, lunghezza);
         imp.Scrivi(chiavi::FASE4_SEPARATORE, separatore);
         imp.Scrivi(chiavi::FASE4_INTESTAZIONE, intestazione ? "TRUE" : "FALSE");
         FormattaLista(archivio(), LeggiPiano(imp).forma, messaggi);
@@ -56,6 +62,8 @@ struct Anteprima {
     void Apri() {
         finestra().hide();
         finestra().show();
+        finestra().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra()));
     }
     bool Clic(const char* pulsante) { return Clicca(finestra(), pulsante); }
 
@@ -63,14 +71,45 @@ struct Anteprima {
         const QTableWidgetItem* voce = Griglia()->item(riga, colonna);
         return voce != nullptr ? voce->text() : QString();
     }
-    // The paging buttons shown, by hint.
+    // The paging buttons that can be pressed, by hint; all four are always
+    // shown, in their places.
     QStringList Pulsanti() const {
         QStringList r;
         for (const char* nome : {"SpeedBtnFirst", "SpeedBtnPrev", "SpeedBtnNext", "SpeedBtnLast"}) {
             const auto* b = Trova<QToolButton>(finestra(), nome);
-            if (b->isVisible()) r << b->toolTip();
+            if (!b->isVisible()) return {QStringLiteral("nascosto")};
+            if (b->isEnabled()) r << b->toolTip();
         }
         return r;
+    }
+    // The column titles, "-" when the grid shows none.
+    QString Titoli() const {
+        if (Griglia()->horizontalHeader()->isHidden()) return QStringLiteral("-");
+        QStringList r;
+        for (int c = 0; c < Griglia()->columnCount(); ++c) r << Griglia()->horizontalHeaderItem(c)->text();
+        return r.join(QLatin1Char('|'));
+    }
+    // The first cell of every row shown.
+    QStringList Colonna() const {
+        QStringList r;
+        for (int i = 0; i < Griglia()->rowCount(); ++i) r << Cella(i, 0);
+        return r;
+    }
+    QLineEdit* Ricerca() const { return Trova<QLineEdit>(finestra(), "EdtTrova"); }
+    QString Trovate() const { return Trova<QLabel>(finestra(), "LblTrovate")->text(); }
+    // Types `testo` into the search field and waits until every line was read.
+    bool Cerca(const QString& testo) {
+        Ricerca()->setFocus();
+        Ricerca()->selectAll();
+        // Typed key by key where the test's keyboard has the letters.
+        const bool ascii = std::all_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (testo.isEmpty())
+            QTest::keyClick(Ricerca(), Qt::Key_Backspace);
+        else if (ascii)
+            QTest::keyClicks(Ricerca(), testo);
+        else
+            Ricerca()->insert(testo);
+        return QTest::qWaitFor([this] { return !finestra().Cerca(); }, 10000);
     }
     // The state the user sees: caption, buttons, rows, first and last row's first cell.
     QString Stato() const {
@@ -116,7 +155,12 @@ private slots:
     void doubleClickOpensTheFileBehindTheRow();
     void doubleClickOutsideTheList();
     void doubleClickBelowTheLastRowActsOnTheCurrentRow();
-    void enterOnTheGridClosesNothing();
+    void enterOnTheGridOpensTheRowsFile();
+    void keysTurnThePages_data();
+    void keysTurnThePages();
+    void searchShowsTheLinesThatHoldTheText_data();
+    void searchShowsTheLinesThatHoldTheText();
+    void searchIsPagedAndOpensTheRightFile();
     void fixedTexts();
 };
 
@@ -195,22 +239,28 @@ void TestUAnteprima::separatedListColumnsAndWidths() {
     QCOMPARE(g->columnWidth(1), 7 * 10);
     QCOMPARE(g->columnWidth(2), 7 * 6);
     QCOMPARE(g->columnWidth(3), 7 * 5);  // the header's "Album"
-    QCOMPARE(a.Cella(0, 0), QStringLiteral("Nome file"));
-    QCOMPARE(a.Cella(1, 0), QStringLiteral("città.mp3"));
-    QCOMPARE(a.Cella(1, 1), QStringLiteral("   4.211"));
+    // The header line heads the columns of every page and is no row: 42
+    // records and the footer are 43 rows, two pages.
+    QCOMPARE(a.Titoli(), QStringLiteral("Nome file|Dimensione|Titolo|Album"));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/2)"));
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("città.mp3"));
+    QCOMPARE(a.Cella(0, 1), QStringLiteral("   4.211"));
+    QCOMPARE(a.Trovate(), QStringLiteral("43 righe"));
     QVERIFY(a.Clic("SpeedBtnLast"));
     QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (2/2)"));
-    QCOMPARE(a.Cella(2, 1), QStringLiteral("     100"));
-    QCOMPARE(a.Cella(3, 0), QStringLiteral("TOT = 42"));
-    QCOMPARE(a.Cella(3, 1), QString());
+    QCOMPARE(a.Titoli(), QStringLiteral("Nome file|Dimensione|Titolo|Album"));
+    QCOMPARE(a.Colonna(), (QStringList{"40.mp3", "perché così.mp3", "TOT = 42"}));
+    QCOMPARE(a.Cella(1, 1), QStringLiteral("     100"));
+    QCOMPARE(a.Cella(2, 1), QString());
 
-    // A tab list; the column count follows the chosen fields.
+    // A tab list without header; the column count follows the chosen fields.
     a.archivio().listaCreata.Svuota();
     a.archivio().elencoFile.Svuota();
     a.Voce("uno");
     a.Formatta(" Nome file;", "#9", false);
     a.Apri();
     QCOMPARE(g->columnCount(), 1);
+    QCOMPARE(a.Titoli(), QStringLiteral("-"));
     QCOMPARE(a.Cella(0, 0), QStringLiteral("uno"));
     QCOMPARE(g->columnWidth(0), 21);
 }
@@ -223,8 +273,8 @@ void TestUAnteprima::lineWithoutSeparatorAndWidthOfTheFirstLine() {
     QTableWidget* g = a.Griglia();
     QCOMPARE(g->columnCount(), 1);
     QCOMPARE(g->columnWidth(0), 7 * 19);  // "Nome fileDimensione"
-    QCOMPARE(a.Cella(1, 0), QStringLiteral("una riga molto più lunga della prima;       0"));
-    QCOMPARE(g->rowCount(), 3);
+    QCOMPARE(a.Titoli(), QStringLiteral("Nome fileDimensione"));
+    QCOMPARE(a.Colonna(), (QStringList{"una riga molto più lunga della prima;       0", "TOT = 1"}));
 }
 
 // A name that holds the separator is one cell: the fields after it stay in
@@ -245,7 +295,8 @@ void TestUAnteprima::aValueHoldingTheSeparatorStaysOneCell() {
 void TestUAnteprima::doubleClickOpensTheFileBehindTheRow_data() {
     QTest::addColumn<bool>("intestazione");
     QTest::addColumn<int>("record");  // behind the second row of page 2
-    QTest::newRow("with header and footer") << true << 40;
+    // The header line is no row: the rows are the records either way.
+    QTest::newRow("with header and footer") << true << 41;
     QTest::newRow("without") << false << 41;
 }
 
@@ -268,8 +319,9 @@ void TestUAnteprima::doubleClickOutsideTheList() {
     Anteprima a;
     // The name holds a byte that is not UTF-8: the path handed over keeps it.
     a.Voce("a \xFF.mp3", "/dati/");
-    // An earlier list kept in front: its header and footer stand for no
-    // file either, and its line for the same record.
+    // An earlier list kept in front: its header heads the columns, its
+    // footer and the later header are rows that stand for no file, and its
+    // line for the same record.
     a.Formatta(" Nome file;", "", true);
     a.Voce("b.mp3", "/dati/");
     a.Formatta(" Nome file;", "", true);
@@ -277,13 +329,14 @@ void TestUAnteprima::doubleClickOutsideTheList() {
     const QString nonInLista = QStringLiteral("L'elemento selezionato non fa parte della lista!");
     const QString impossibile = QStringLiteral("Impossibile eseguire l'applicazione associata.");
 
-    for (const int riga : {0, 2, 3, 6}) a.DoppioClic(riga);  // headers and footers
-    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, nonInLista, nonInLista}));
+    QCOMPARE(a.Colonna(), (QStringList{"a \uFFFD.mp3", "TOT = 1", "Nome file", "a \uFFFD.mp3", "b.mp3", "TOT = 2"}));
+    for (const int riga : {1, 2, 5}) a.DoppioClic(riga);  // footers and the second header
+    QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, nonInLista}));
     QVERIFY(a.m.prova.desktop.aperti.isEmpty());
 
-    a.DoppioClic(1);
+    a.DoppioClic(0);
+    a.DoppioClic(3);
     a.DoppioClic(4);
-    a.DoppioClic(5);
     QCOMPARE(a.m.prova.desktop.aperti.size(), 3);
     QCOMPARE(a.m.prova.desktop.aperti[0].toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
     QCOMPARE(a.m.prova.desktop.aperti[1].toEncoded(), QByteArray("file:///dati/a%20%FF.mp3"));
@@ -292,13 +345,13 @@ void TestUAnteprima::doubleClickOutsideTheList() {
     // A line of its own has no file: nothing is handed over.
     a.Righe({QStringLiteral("una riga")});
     a.Apri();
-    a.DoppioClic(7);
+    a.DoppioClic(6);
     QCOMPARE(a.m.prova.desktop.aperti.size(), 3);
     QCOMPARE(a.m.dialoghi().Messaggi().last(), impossibile);
 
     // The desktop cannot open it.
     a.m.prova.desktop.riesce = false;
-    a.DoppioClic(1);
+    a.DoppioClic(0);
     QCOMPARE(a.m.prova.desktop.aperti.size(), 4);
     QCOMPARE(a.m.dialoghi().Messaggi().last(), impossibile);
     QVERIFY(a.finestra().isVisible());
@@ -326,16 +379,24 @@ void TestUAnteprima::doubleClickBelowTheLastRowActsOnTheCurrentRow() {
     QVERIFY(a.m.dialoghi().mostrati.empty());
 }
 
-void TestUAnteprima::enterOnTheGridClosesNothing() {
+void TestUAnteprima::enterOnTheGridOpensTheRowsFile() {
     Anteprima a;
-    a.Righe(Numerate(3));
+    for (int i = 0; i < 3; ++i) a.Voce("brano " + std::to_string(i) + ".mp3", "/dati/");
+    a.Formatta(" Nome file;", "", false);
     a.Apri();
     QTableWidget* g = a.Griglia();
     g->setFocus();
+    g->setCurrentCell(1, 0);
     QTest::keyClick(g, Qt::Key_Return);
+    g->setCurrentCell(2, 0);
     QTest::keyClick(g, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(a.finestra().isVisible());
-    QVERIFY(a.m.prova.desktop.aperti.isEmpty());
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 2);
+    QCOMPARE(a.m.prova.desktop.aperti[0].toLocalFile(), QStringLiteral("/dati/brano 1.mp3"));
+    QCOMPARE(a.m.prova.desktop.aperti[1].toLocalFile(), QStringLiteral("/dati/brano 2.mp3"));
+    // Enter in the search field closes nothing either.
+    QTest::keyClick(a.Ricerca(), Qt::Key_Return);
+    QVERIFY(a.finestra().isVisible());
     // Nor does "&Chiudi" look like the button Enter would press.
     auto* chiudi = Trova<QPushButton>(a.finestra(), "BitBtnChiudi");
     QVERIFY(!chiudi->isDefault());
@@ -343,6 +404,148 @@ void TestUAnteprima::enterOnTheGridClosesNothing() {
     chiudi->setFocus();
     QTest::keyClick(chiudi, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(!a.finestra().isVisible());
+}
+
+void TestUAnteprima::keysTurnThePages_data() {
+    QTest::addColumn<QStringList>("tasti");  // on the grid; "riga N" makes row N current, "pagina N" types N and Enter
+    QTest::addColumn<QStringList>("stati");  // caption and current row after each
+    QTest::newRow("Page Down past the last row")
+        << QStringList{"riga 39", "PgDown", "PgDown", "PgDown"}
+        << QStringList{"(1/3) 39", "(2/3) 39", "(3/3) 39", "(3/3) 39"};
+    QTest::newRow("Page Up past the first row")
+        << QStringList{"Ctrl+End", "riga 0", "PgUp", "PgUp", "PgUp"}
+        << QStringList{"(3/3) 39", "(3/3) 0", "(2/3) 0", "(1/3) 0", "(1/3) 0"};
+    QTest::newRow("inside the page they move the row")
+        << QStringList{"riga 5", "PgUp", "riga 35", "PgDown"} << QStringList{"(1/3) 5", "(1/3) 0", "(1/3) 35", "(1/3) 39"};
+    QTest::newRow("Ctrl+Page Down, Alt+arrows, Ctrl+End and Ctrl+Home")
+        << QStringList{"Ctrl+PgDown", "Alt+Right", "Alt+Right", "Alt+Left", "Ctrl+PgUp", "Ctrl+End", "Ctrl+Home"}
+        << QStringList{"(2/3) 0", "(3/3) 0", "(3/3) 0", "(2/3) 0", "(1/3) 0", "(3/3) 39", "(1/3) 0"};
+    QTest::newRow("the page field") << QStringList{"riga 3", "pagina 2", "pagina 9", "pagina 1"}
+                                    << QStringList{"(1/3) 3", "(2/3) 3", "(3/3) 3", "(1/3) 3"};
+}
+
+void TestUAnteprima::keysTurnThePages() {
+    QFETCH(QStringList, tasti);
+    QFETCH(QStringList, stati);
+    Anteprima a;
+    a.Righe(Numerate(120));
+    a.Apri();
+    QTableWidget* g = a.Griglia();
+    auto* pagina = Trova<QLineEdit>(a.finestra(), "EdtPagina");
+    QStringList visti;
+    for (const QString& tasto : tasti) {
+        g->setFocus();
+        if (tasto.startsWith(QLatin1String("riga "))) {
+            g->setCurrentCell(tasto.mid(5).toInt(), 0);
+        } else if (tasto.startsWith(QLatin1String("pagina "))) {
+            pagina->setFocus();
+            pagina->selectAll();
+            QTest::keyClicks(pagina, tasto.mid(7));
+            QTest::keyClick(pagina, Qt::Key_Return);
+            QCOMPARE(pagina->text(), QString::number(a.finestra().Pagina()));
+        } else {
+            const QKeySequence sequenza(tasto);
+            const QKeyCombination k = sequenza[0];
+            QTest::keyClick(g, k.key(), k.keyboardModifiers());
+        }
+        visti << a.finestra().windowTitle().mid(10) + QLatin1Char(' ') + QString::number(g->currentRow());
+    }
+    QCOMPARE(visti, stati);
+    // The page's own lines after all that.
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("riga %1").arg((a.finestra().Pagina() - 1) * 40 + 1));
+}
+
+void TestUAnteprima::searchShowsTheLinesThatHoldTheText_data() {
+    QTest::addColumn<QString>("separatore");
+    QTest::addColumn<QString>("lunghezza");
+    QTest::addColumn<bool>("intestazione");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("righe");  // the first cell of each row shown
+    QTest::addColumn<QString>("conteggio");
+    const QString variabile = QStringLiteral("Variabile");
+    QTest::newRow("accents and case, every column")
+        << ";" << variabile << true << "CITTA"
+        << QStringList{"Città.mp3", "citta vecchia.mp3", "Roma.mp3", "Napoli.mp3"} << "4 righe trovate";
+    QTest::newRow("the text with its accent") << ";" << variabile << true << "perché" << QStringList{"Città.mp3"}
+                                              << "1 riga trovata";
+    QTest::newRow("the header line is no row") << ";" << variabile << true << "nome file" << QStringList{""}
+                                               << "Nessuna riga trovata";
+    QTest::newRow("the footer is a row") << ";" << variabile << true << "tot =" << QStringList{"TOT = 4"}
+                                         << "1 riga trovata";
+    QTest::newRow("a tab list") << "#9" << variabile << false << "ETERNA" << QStringList{"Roma.mp3"}
+                                << "1 riga trovata";
+    QTest::newRow("fixed widths: the whole line")
+        << "" << "Nome file(18);Titolo(12);" << true << "eterna" << QStringList{"          Roma.mp3Città eterna"}
+        << "1 riga trovata";
+    QTest::newRow("nothing holds it") << ";" << variabile << true << "zzz" << QStringList{""} << "Nessuna riga trovata";
+}
+
+void TestUAnteprima::searchShowsTheLinesThatHoldTheText() {
+    QFETCH(QString, separatore);
+    QFETCH(QString, lunghezza);
+    QFETCH(bool, intestazione);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, conteggio);
+    Anteprima a;
+    a.Voce("Città.mp3", "/dati/", "       1", "Perché");
+    a.Voce("citta vecchia.mp3", "/dati/", "       2");
+    a.Voce("Roma.mp3", "/dati/", "       3", "Città eterna");
+    a.Voce("Napoli.mp3", "/dati/", "       4", "Cittadella");
+    a.Formatta(" Nome file;Titolo;", qPrintable(separatore), intestazione, qPrintable(lunghezza));
+    a.Apri();
+    const QString titoli = a.Titoli();
+    QVERIFY(a.Cerca(testo));
+    QCOMPARE(a.Colonna(), righe);
+    QCOMPARE(a.Trovate(), conteggio);
+    QCOMPARE(a.Titoli(), titoli);
+    // Esc gives the whole list back, and only then closes.
+    QTest::keyClick(a.Ricerca(), Qt::Key_Escape);
+    QVERIFY(a.finestra().isVisible());
+    QCOMPARE(a.Ricerca()->text(), QString());
+    QCOMPARE(a.Trovate(), intestazione ? QStringLiteral("5 righe") : QStringLiteral("4 righe"));
+    QTest::keyClick(a.Ricerca(), Qt::Key_Escape);
+    QVERIFY(!a.finestra().isVisible());
+}
+
+void TestUAnteprima::searchIsPagedAndOpensTheRightFile() {
+    Anteprima a;
+    for (int i = 0; i < 200; ++i) a.Voce("brano " + std::to_string(i) + ".mp3", "/dati/", "       0", i % 3 == 0 ? "Àlfa" : "Beta");
+    a.Formatta(" Nome file;Titolo;", "#9", true);
+    a.Apri();
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/6)"));
+    // Ctrl+F, from the grid, leads to the search field.
+    a.Griglia()->setFocus();
+    QTest::keyClick(a.Griglia(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), a.Ricerca());
+    QVERIFY(a.Cerca(QStringLiteral("alfa")));
+    QCOMPARE(a.Trovate(), QStringLiteral("67 righe trovate"));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/2)"));
+    QCOMPARE(a.Pulsanti(), (QStringList{"pagina successiva", "ultima pagina"}));
+    QCOMPARE(a.Cella(1, 0), QStringLiteral("brano 3.mp3"));
+    QVERIFY(a.Clic("SpeedBtnNext"));
+    QCOMPARE(a.Griglia()->rowCount(), 27);
+    QCOMPARE(a.Cella(0, 0), QStringLiteral("brano 120.mp3"));
+    // The double click opens the file of the match, not of the list's line
+    // in that place.
+    a.DoppioClic(1);
+    QCOMPARE(a.m.prova.desktop.aperti.size(), 1);
+    QCOMPARE(a.m.prova.desktop.aperti.front().toLocalFile(), QStringLiteral("/dati/brano 123.mp3"));
+    // A longer text narrows the matches; an empty field is the whole list.
+    QTest::keyClicks(a.Ricerca(), QStringLiteral(" x"));
+    QVERIFY(QTest::qWaitFor([&] { return !a.finestra().Cerca(); }));
+    QCOMPARE(a.Trovate(), QStringLiteral("Nessuna riga trovata"));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/0)"));
+    QVERIFY(a.Cerca(QString()));
+    QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/6)"));
+    QCOMPARE(a.Trovate(), QStringLiteral("201 righe"));
+    // Reopened, the text left in the field is looked for again.
+    a.Ricerca()->setText(QStringLiteral("BRANO 19"));
+    a.Apri();
+    QVERIFY(QTest::qWaitFor([&] { return !a.finestra().Cerca(); }));
+    QCOMPARE(a.Colonna(), (QStringList{"brano 19.mp3", "brano 190.mp3", "brano 191.mp3", "brano 192.mp3",
+                                       "brano 193.mp3", "brano 194.mp3", "brano 195.mp3", "brano 196.mp3",
+                                       "brano 197.mp3", "brano 198.mp3", "brano 199.mp3"}));
 }
 
 void TestUAnteprima::fixedTexts() {
@@ -358,6 +561,8 @@ void TestUAnteprima::fixedTexts() {
         QVERIFY(!b->icon().isNull());
     }
     QCOMPARE(Trova<QPushButton>(a.finestra(), "BitBtnChiudi")->text(), QStringLiteral("&Chiudi"));
+    QCOMPARE(Trova<QLabel>(a.finestra(), "LblTrova")->text(), QStringLiteral("&Trova:"));
+    QCOMPARE(Trova<QLabel>(a.finestra(), "LblPagina")->text(), QStringLiteral("&Pagina"));
     QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima"));
     QTableWidget* g = a.Griglia();
     QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -77,7 +77,7 @@ void TestUContenuti::firstVisitOffersFieldsByMask() {
         QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
         QCOMPARE(Trova<QToolButton>(t.f, "SpeedBtnOrdine")->toolTip(), QStringLiteral("Scegli l'ordine dei dati da inserire"));
         QCOMPARE(t.lista->toolTip(), QStringLiteral("Seleziona i dati da inserire"));
-        QCOMPARE(Trova<QLabel>(t.f, "LblContenuto")->text(), QStringLiteral("Informazioni contenute nella lista"));
+        QCOMPARE(Trova<QLabel>(t.f, "LblContenuto")->text(), QStringLiteral("Informazioni &contenute nella lista"));
         QCOMPARE(t.Chiave(chiavi::FASE2_CREAELENCO), QStringLiteral("FALSE"));
         // Three columns: the tenth field stands right of the first.
         QVERIFY(t.lista->visualItemRect(t.lista->item(9)).x() > t.lista->visualItemRect(t.lista->item(0)).x());
@@ -273,7 +273,7 @@ void TestUContenuti::id3v2ChoiceOnlyWithTheTenFieldsAndStoredOnNext() {
     Fase3 t("MP3");
     QVERIFY(t.id3v2);
     // The caption on two lines.
-    QCOMPARE(t.id3v2->text(), QStringLiteral("Leggi i tag completi\n(ID3v2, FLAC, Ogg, MP4…)"));
+    QCOMPARE(t.id3v2->text(), QStringLiteral("Leggi i &tag completi\n(ID3v2, FLAC, Ogg, MP4…)"));
     QVERIFY(t.id3v2->isVisible());
     QVERIFY(!t.id3v2->isChecked());
     QVERIFY(Clicca(t.f, "BitBtnNext"));
@@ -413,7 +413,9 @@ void TestUContenuti::id3v2ChoiceCoversNoOtherControl() {
     }
     auto* etichetta = Trova<QLabel>(t.f, "LblContenuto");
     QCOMPARE(etichetta->pos(), QPoint(8, 8));
-    const QRect testo(etichetta->pos(), etichetta->fontMetrics().boundingRect(etichetta->text()).size());
+    // The text as shown: the "&" of the mnemonic is an underline.
+    const QRect testo(etichetta->pos(),
+                      etichetta->fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, etichetta->text()).size());
     QVERIFY(!testo.intersects(t.id3v2->geometry()));
 }
 

@@ -69,8 +69,8 @@ void TestUOrdineLista::openedWithAllFieldsInTheSource() {
     QVERIFY(Ordine::Selezionati(t.src).isEmpty());
     QCOMPARE(t.src->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(t.dst->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QCOMPARE(Trova<QLabel>(t.d, "SrcLabel")->text(), QStringLiteral("Lista Sorgente:"));
-    QCOMPARE(Trova<QLabel>(t.d, "DstLabel")->text(), QStringLiteral("Lista Destinazione:"));
+    QCOMPARE(Trova<QLabel>(t.d, "SrcLabel")->text(), QStringLiteral("Lista &Sorgente:"));
+    QCOMPARE(Trova<QLabel>(t.d, "DstLabel")->text(), QStringLiteral("Lista &Destinazione:"));
     QCOMPARE(Trova<QPushButton>(t.d, "BitBtnHelp")->text(), QStringLiteral("&Help"));
 }
 

@@ -85,7 +85,7 @@ void TestUPercorso::frameAndFirstShowing() {
     QCOMPARE(t.volume->text(), QStringLiteral("dati"));   // the program's drive
     QVERIFY(t.volume->isReadOnly());
     QVERIFY(t.sottodir->isChecked());
-    QCOMPARE(t.sottodir->text(), QStringLiteral("Includi le sottodirectory"));
+    QCOMPARE(t.sottodir->text(), QStringLiteral("I&ncludi le sottodirectory"));
     QCOMPARE(t.directory->geometry(), QRect(16, 24, 249, 21));
     QCOMPARE(t.directory->toolTip(), QStringLiteral("Percorso da cui parte la ricerca"));
     auto* sfoglia = Trova<QToolButton>(t.f, "SpeedBtnPath");

@@ -151,6 +151,8 @@ private slots:
     void fullDeviceGoesToTheErrorReport();
     void aFailedSaveKeepsTheOldList_data();
     void aFailedSaveKeepsTheOldList();
+    void theTextCountsTheFilesOfTheList();
+    void theSuccessBoxOpensTheFileOrShowsItsFolder();
     void aFileThatAppearsDuringTheSaveIsAskedAbout_data();
     void aFileThatAppearsDuringTheSaveIsAskedAbout();
 };
@@ -173,6 +175,7 @@ void TestUSalvaLista::firstVisitAndLinkChoices() {
     QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
     QCOMPARE(f.CampoLink(), 0);
     QCOMPARE(f.focusWidget(), Trova<QWidget>(f, "BitBtnSalva"));
+    QCOMPARE(Trova<QLabel>(f, "LblFileLista")->text(), QStringLiteral("File nella lista: 1"));
     // The first text keeps its own line break, and each of its lines fits
     // above the preview button.
     auto* info = Trova<QLabel>(f, "LblInfo");
@@ -595,6 +598,84 @@ void TestUSalvaLista::aFailedSaveKeepsTheOldList() {
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
 }
 
+void TestUSalvaLista::theTextCountsTheFilesOfTheList() {
+    Salvataggio s;
+    Archivio& archivio = s.m.procedura->archivio();
+    archivio.listaCreata.Svuota();
+    for (int i = 0; i < 1234; ++i) {
+        VoceFile v;
+        v.Campo(CampoNome) = "brano " + std::to_string(i) + ".mp3";
+        archivio.elencoFile.Aggiungi(v);
+    }
+    Impostazioni& imp = s.m.imp();
+    imp.Scrivi(chiavi::FASE3_CONTENUTI, " Nome file;");
+    imp.Scrivi(chiavi::FASE3_LUNGHEZZA, "Variabile");
+    imp.Scrivi(chiavi::FASE4_INTESTAZIONE, "TRUE");
+    imp.Scrivi(chiavi::FASE4_SEPARATORE, ";");
+    struct : Messaggi {
+        void Mostra(const std::string&) override {}
+    } nessuno;
+    FormattaLista(archivio, LeggiPiano(imp).forma, nessuno);
+    // A line of its own stands for no file; the header and footer neither.
+    archivio.listaCreata.Aggiungi("una riga");
+    ui::Consegna(&s.finestra(), &s.m.procedura->FrmMain());
+    ui::Consegna(&s.m.procedura->FrmMain(), &s.finestra());
+    // The locale's thousands separator (the test's is ".").
+    QCOMPARE(Trova<QLabel>(s.finestra(), "LblFileLista")->text(), QStringLiteral("File nella lista: 1.234"));
+}
+
+void TestUSalvaLista::theSuccessBoxOpensTheFileOrShowsItsFolder() {
+    QTemporaryDir dir;
+    const QString nome = dir.path() + QStringLiteral("/la lista è.txt");
+    Salvataggio s;
+    DesktopFinto& desktop = s.m.prova.desktop;
+    const auto salva = [&](std::optional<ui::SceltaSalvato> scelta) {
+        s.dialoghi().RispondiFile(nome);
+        if (QFile::exists(nome)) s.dialoghi().RispondiSi();
+        if (scelta) s.dialoghi().RispondiSalvato(*scelta);
+        s.Salva(ui::TFrmSalvaLista::FileTesto);
+    };
+
+    // The box names the file saved; OK (Enter) does nothing more.
+    salva(std::nullopt);
+    const auto& box = s.dialoghi().mostrati.back();
+    QCOMPARE(box.tipo, Tipo::Salvato);
+    QCOMPARE(box.testo, QStringLiteral("Salvataggio effettuato."));
+    QCOMPARE(box.predefinito, nome);
+    QCOMPARE(box.padre, &s.finestra());
+    QVERIFY(desktop.aperti.isEmpty() && desktop.mostrati.isEmpty());
+
+    // "Apri": the desktop's open action on the file.
+    salva(ui::SceltaSalvato::Apri);
+    QCOMPARE(desktop.aperti.size(), 1);
+    QCOMPARE(desktop.aperti.back().toLocalFile(), nome);
+
+    // "Mostra nella cartella": the file manager, asked for the file.
+    salva(ui::SceltaSalvato::MostraNellaCartella);
+    QCOMPARE(desktop.mostrati.size(), 1);
+    QCOMPARE(desktop.mostrati.back().toLocalFile(), nome);
+    QCOMPARE(desktop.aperti.size(), 1);
+
+    // No file manager answers: the folder is opened instead.
+    desktop.gestoreFile = false;
+    salva(ui::SceltaSalvato::MostraNellaCartella);
+    QCOMPARE(desktop.mostrati.size(), 2);
+    QCOMPARE(desktop.aperti.size(), 2);
+    QCOMPARE(desktop.aperti.back().toLocalFile(), dir.path() + QLatin1Char('/'));
+
+    // Nothing works: the user is told.
+    desktop.riesce = false;
+    const int prima = static_cast<int>(s.dialoghi().Messaggi().size());
+    salva(ui::SceltaSalvato::MostraNellaCartella);
+    QCOMPARE(s.dialoghi().Messaggi().mid(prima),
+             (QStringList{"Salvataggio effettuato.", "Impossibile mostrare la cartella del file."}));
+    salva(ui::SceltaSalvato::Apri);
+    QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Impossibile eseguire l'applicazione associata."));
+    QVERIFY(s.finestra().isVisible());
+    QVERIFY(s.dialoghi().imprevisti.isEmpty());
+    QCOMPARE(s.dialoghi().RisposteAvanzate(), 0);
+}
+
 void TestUSalvaLista::aFileThatAppearsDuringTheSaveIsAskedAbout_data() {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("si");
@@ -622,7 +703,7 @@ void TestUSalvaLista::aFileThatAppearsDuringTheSaveIsAskedAbout() {
 
     std::vector<Tipo> mostrati;
     for (const auto& m : s.dialoghi().mostrati) mostrati.push_back(m.tipo);
-    QCOMPARE(mostrati, si ? (std::vector<Tipo>{Tipo::SalvaFile, Tipo::Domanda, Tipo::Messaggio})
+    QCOMPARE(mostrati, si ? (std::vector<Tipo>{Tipo::SalvaFile, Tipo::Domanda, Tipo::Salvato})
                           : (std::vector<Tipo>{Tipo::SalvaFile, Tipo::Domanda}));
     QCOMPARE(s.dialoghi().mostrati[1].testo, QStringLiteral("Attenzione: il file esiste già! Sovrascriverlo?"));
     QCOMPARE(file.sostituibili, si ? (std::vector<bool>{false, true}) : std::vector<bool>{false});

@@ -118,7 +118,8 @@ void TestUSceltaDir::entriesFollowMountPointOrderAndStartOnTheProgramsDrive() {
     QCOMPARE(d.VoceSelezionata(), a.P("dati [dati mùsica]"));
     QCOMPARE(d.Directory(), a.P("dati"));
     auto* combo = Trova<QComboBox>(d, "DriveComboBox");
-    QCOMPARE(combo->geometry(), QRect(8, 24, 161, 21));
+    // Wider than the design's, with the window, whose title shows whole.
+    QCOMPARE(combo->geometry(), QRect(8, 24, 209, 21));
     for (int i = 0; i < combo->count(); ++i) QVERIFY(!combo->itemIcon(i).isNull());
     QVERIFY(m.dialoghi().mostrati.empty());
 }

@@ -70,7 +70,7 @@ void TestUTipoFile::frameAndStart() {
     QCOMPARE(gruppo->title(), QStringLiteral("Ordinamento lista"));
     QCOMPARE(gruppo->geometry(), QRect(16, 48, 249, 49));
     QVERIFY(Trova<QRadioButton>(t.f, "RdAlfabetico")->isChecked());
-    QCOMPARE(Trova<QRadioButton>(t.f, "RdDirectory")->text(), QStringLiteral("Ordine per directory"));
+    QCOMPARE(Trova<QRadioButton>(t.f, "RdDirectory")->text(), QStringLiteral("Ordine per &directory"));
     QCOMPARE(Trova<QLabel>(t.f, "PnlFase")->text(), QStringLiteral("FASE 2"));
     QVERIFY(Trova<QLabel>(t.f, "LblFase2")->font().bold());
     QCOMPARE(OrdineTab(t.f).mid(0, 3), (QStringList{QStringLiteral("BitBtnNext"), QStringLiteral("ComboBoxExt"),

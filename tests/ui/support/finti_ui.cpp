@@ -37,6 +37,14 @@ bool DialoghiScriptati::Domanda(QWidget* padre, const QString& testo) {
     return r;
 }
 
+ui::SceltaSalvato DialoghiScriptati::Salvato(QWidget* padre, const QString& testo, const QString& file) {
+    Registra({Tipo::Salvato, Titolo(), testo, file, {}, 0, padre});
+    if (m_salvati.empty()) return ui::SceltaSalvato::Ok;
+    const ui::SceltaSalvato r = m_salvati.front();
+    m_salvati.pop_front();
+    return r;
+}
+
 std::optional<QString> DialoghiScriptati::Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                                  const QString& predefinito) {
     Registra({Tipo::Input, titolo, richiesta, predefinito, {}, 0, padre});
@@ -73,7 +81,14 @@ bool DialoghiScriptati::ApriFile(QWidget* padre, ui::DialogoFile& dialogo) { ret
 QStringList DialoghiScriptati::Messaggi() const {
     QStringList r;
     for (const auto& m : mostrati)
-        if (m.tipo == Tipo::Messaggio) r << m.testo;
+        if (m.tipo == Tipo::Messaggio || m.tipo == Tipo::Salvato) r << m.testo;
+    return r;
+}
+
+QStringList DialoghiScriptati::Salvati() const {
+    QStringList r;
+    for (const auto& m : mostrati)
+        if (m.tipo == Tipo::Salvato) r << m.predefinito;
     return r;
 }
 

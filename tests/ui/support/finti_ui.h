@@ -38,13 +38,13 @@ public:
     using ui::Dialoghi::Errore;
     using ui::Dialoghi::Messaggio;
 
-    enum class Tipo { Messaggio, Errore, Domanda, Input, SalvaFile, ApriFile, Rapporto };
+    enum class Tipo { Messaggio, Errore, Domanda, Salvato, Input, SalvaFile, ApriFile, Rapporto };
 
     struct Mostrato {
         Tipo tipo;
         QString titolo;  // the input box's or file dialog's title; "Rubricanto" for boxes
         QString testo;   // the box's text, the input box's prompt, the file dialog's filter
-        QString predefinito;           // the input box's default, the file dialog's offered name
+        QString predefinito;           // the input box's default, the file dialog's offered name, the file saved
         QString estensione;            // the file dialog's default extension
         int indiceFiltro = 0;          // the file dialog's filter entry offered
         QWidget* padre = nullptr;
@@ -58,6 +58,9 @@ public:
     void RispondiFile(std::optional<QString> nome, int indiceFiltro = 0) {
         m_file.push_back({std::move(nome), indiceFiltro});
     }
+    // The success box of a save: the button pressed (without one: OK, as
+    // Enter would).
+    void RispondiSalvato(ui::SceltaSalvato scelta) { m_salvati.push_back(scelta); }
 
     // Runs while a box is "open", before it returns (to look at the windows).
     std::function<void(const Mostrato&)> durante;
@@ -67,20 +70,23 @@ public:
     bool Domanda(QWidget* padre, const QString& testo) override;
     // Recorded with the text, then the items one a line.
     void Rapporto(QWidget* padre, const QString& testo, const QStringList& voci) override;
+    ui::SceltaSalvato Salvato(QWidget* padre, const QString& testo, const QString& file) override;
     std::optional<QString> Input(QWidget* padre, const QString& titolo, const QString& richiesta,
                                  const QString& predefinito) override;
     bool SalvaFile(QWidget* padre, ui::DialogoFile& dialogo) override;
     bool ApriFile(QWidget* padre, ui::DialogoFile& dialogo) override;
 
-    // The texts of the plain boxes shown so far.
+    // The texts of the plain boxes shown so far, the success boxes' among
+    // them; the files the success boxes named.
     QStringList Messaggi() const;
+    QStringList Salvati() const;
     QStringList Errori() const;
 
     std::vector<Mostrato> mostrati;
     QStringList imprevisti;
     // Answers scripted but never asked for.
     int RisposteAvanzate() const {
-        return static_cast<int>(m_domande.size() + m_input.size() + m_file.size());
+        return static_cast<int>(m_domande.size() + m_input.size() + m_file.size() + m_salvati.size());
     }
 
 private:
@@ -94,6 +100,7 @@ private:
     std::deque<bool> m_domande;
     std::deque<std::optional<QString>> m_input;
     std::deque<RispostaFile> m_file;
+    std::deque<ui::SceltaSalvato> m_salvati;
 };
 
 class DesktopFinto : public ui::Desktop {
@@ -102,8 +109,15 @@ public:
         aperti.push_back(indirizzo);
         return riesce;
     }
+    bool MostraNellaCartella(const QUrl& file) override {
+        mostrati.push_back(file);
+        return gestoreFile;
+    }
     QList<QUrl> aperti;
     bool riesce = true;
+    // The files the file manager was asked to show, and whether one answers.
+    QList<QUrl> mostrati;
+    bool gestoreFile = true;
 };
 
 class VolumiFinti : public ui::ElencoVolumi {

@@ -1,0 +1,119 @@
+// The session's desktop: "Mostra nella cartella" asks the file manager over
+// D-Bus (org.freedesktop.FileManager1.ShowItems), here a stand-in on a
+// session bus of the test's own, started with dbus-daemon.
+
+#include "ui/Desktop.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+
+using rubricanto::ui::DesktopQt;
+
+namespace {
+
+// The file manager's stand-in: it records what it is asked to show.
+class GestoreFileFinto : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    QStringList Chiesti() {
+        const QMutexLocker blocco(&m_mutex);
+        return m_chiesti;
+    }
+
+public slots:
+    void ShowItems(const QStringList& uri, const QString& avvio) {
+        const QMutexLocker blocco(&m_mutex);
+        m_chiesti << uri.join(QLatin1Char(' ')) + QStringLiteral(" [") + avvio + QLatin1Char(']');
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_chiesti;
+};
+
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void theFileManagerIsAskedToShowTheFile();
+
+private:
+    QProcess m_bus;
+    QString m_indirizzo;
+};
+
+void TestDesktop::initTestCase() {
+    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--print-address"),
+                                                 QStringLiteral("--nofork")});
+    QVERIFY(m_bus.waitForStarted());
+    QVERIFY(QTest::qWaitFor([this] { return m_bus.canReadLine(); }, 10000) || m_bus.waitForReadyRead(10000));
+    m_indirizzo = QString::fromUtf8(m_bus.readLine()).trimmed();
+    QVERIFY(!m_indirizzo.isEmpty());
+    // The program's own session bus is this one.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_indirizzo.toUtf8());
+}
+
+void TestDesktop::cleanupTestCase() {
+    m_bus.terminate();
+    m_bus.waitForFinished();
+}
+
+void TestDesktop::theFileManagerIsAskedToShowTheFile() {
+    DesktopQt desktop;
+    const QUrl file = QUrl::fromEncoded("file:///dati/la%20lista%20%FF.txt");
+    // No file manager on the bus: false, soon.
+    QElapsedTimer orologio;
+    orologio.start();
+    QVERIFY(!desktop.MostraNellaCartella(file));
+    QVERIFY(orologio.elapsed() < DesktopQt::AttesaGestoreFile);
+
+    // The stand-in answers on a connection and a thread of its own, so the
+    // call waits for it as for another program.
+    QThread filo;
+    filo.start();
+    GestoreFileFinto gestore;
+    gestore.moveToThread(&filo);
+    QDBusConnection connessione = QDBusConnection::connectToBus(m_indirizzo, QStringLiteral("gestore"));
+    QVERIFY(connessione.isConnected());
+    QVERIFY(connessione.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &gestore,
+                                       QDBusConnection::ExportAllSlots));
+    QVERIFY(connessione.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    QVERIFY(desktop.MostraNellaCartella(file));
+    // The URI keeps every byte of the name; no startup notification id.
+    QCOMPARE(gestore.Chiesti(), QStringList{QStringLiteral("file:///dati/la%20lista%20%FF.txt []")});
+
+    connessione.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("gestore"));
+    // Back to this thread, from its own, before that one ends.
+    QThread* questo = QThread::currentThread();
+    QMetaObject::invokeMethod(&gestore, [&gestore, questo] { gestore.moveToThread(questo); },
+                              Qt::BlockingQueuedConnection);
+    filo.quit();
+    filo.wait();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+        std::puts("test_Desktop: saltato, manca dbus-daemon (pacchetto dbus-daemon)");
+        return 77;
+    }
+    TestDesktop prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "test_Desktop.moc"
