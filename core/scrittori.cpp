@@ -92,7 +92,7 @@ void AggiungiLista(const ListaCreata& lista, FileEsistente& file) {
 // ---- HTML ---------------------------------------------------------------------
 
 std::string TestaHtml() {
-    return "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+    return "<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
            "<!--BODY { background: #000040; }\r\n"
            ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; "
            "font-family: \"font2, Arial\"; font-size: 30px; "

@@ -303,7 +303,7 @@ TEST(Html, FixedTextsAndFrame) {
     EXPECT_EQ(u.testo, atteso);
     // The fixed texts, byte for byte.
     EXPECT_EQ(TestaHtml(),
-              "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+              "<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
               "<!--BODY { background: #000040; }\r\n"
               ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; font-family: \"font2, Arial\"; "
               "font-size: 30px; line-height: 35px; text-align: left; color: #E1E1E1; }\r\n"

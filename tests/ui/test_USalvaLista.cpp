@@ -409,7 +409,7 @@ void TestUSalvaLista::htmlSaveWithLinkOnAField() {
     QCOMPARE(m.dialoghi().mostrati.front().titolo, QStringLiteral("Salva nel file html"));
     QCOMPARE(m.dialoghi().mostrati.front().testo, QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"));
     QCOMPARE(m.dialoghi().mostrati.front().estensione, QStringLiteral("htm"));
-    QVERIFY(pagina.startsWith(QStringLiteral("<head><link rel=\"stylesheet\" href=\"null\">")));
+    QVERIFY(pagina.startsWith(QStringLiteral("<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\">")));
     QVERIFY(!pagina.contains(QStringLiteral("link_apri\" href")));
     QVERIFY(pagina.contains(QStringLiteral("<td><small>a b.mp3</small></td>")));
 
