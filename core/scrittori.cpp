@@ -1,5 +1,6 @@
 #include "core/scrittori.h"
 
+#include "core/catalogo.h"
 #include "core/testo.h"
 
 #include <algorithm>
@@ -432,6 +433,9 @@ void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta,
         }
         case TipoLista::Xml:
             ScriviXml(archivio.elencoFile, uscita);
+            break;
+        case TipoLista::Catalogo:
+            ScriviCatalogo(IngressoDaImpostazioni(archivio.impostazioni, archivio.elencoFile), uscita);
             break;
         case TipoLista::Aggiungi:
             break;

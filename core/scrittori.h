@@ -73,8 +73,8 @@ void ScriviXml(const ElencoFile& elenco, Uscita& uscita);
 
 // ---- Saving -----------------------------------------------------------------
 
-// The five kinds of output, in the order the save window lists them.
-enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4 };
+// The kinds of output, in the order the save window lists them.
+enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4, Catalogo = 5 };
 
 // A save stopped from outside (a signal) before the list was complete: the
 // target was left as it was.

@@ -1,5 +1,6 @@
 #include "core/scrittori.h"
 
+#include "core/catalogo.h"
 #include "core/testo.h"
 
 #include <gtest/gtest.h>
@@ -209,15 +210,16 @@ TEST(Salvataggio, EveryKindWritesTodaysBytesAndCompletesOnlyWhenWhole) {
     RiempiArchivio(a, 1000);
     OpzioniHtml html;
     html.separatoreCampi = "\t";
-    UscitaStringa testo, tabella, link, xml;
+    UscitaStringa testo, tabella, link, xml, catalogo;
     ScriviTesto(a.listaCreata, testo);
     ScriviHtml(a, html, tabella);
     html.conLink = true;
     ScriviHtml(a, html, link);
     ScriviXml(a.elencoFile, xml);
+    ScriviCatalogo(IngressoDaImpostazioni(a.impostazioni, a.elencoFile), catalogo);
     const std::pair<TipoLista, std::string> casi[] = {
         {TipoLista::Testo, testo.testo}, {TipoLista::Html, tabella.testo},
-        {TipoLista::HtmlLink, link.testo}, {TipoLista::Xml, xml.testo}};
+        {TipoLista::HtmlLink, link.testo}, {TipoLista::Xml, xml.testo}, {TipoLista::Catalogo, catalogo.testo}};
     for (const auto& [tipo, atteso] : casi) {
         SCOPED_TRACE(static_cast<int>(tipo));
         ServiziOsservati servizi;
