@@ -74,7 +74,7 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
     CmbBoxOutput->setObjectName(QStringLiteral("CmbBoxOutput"));
     CmbBoxOutput->addItems({QStringLiteral("FILE di TESTO"), QStringLiteral("HTML in tabella"),
                             QStringLiteral("HTML con links"), QStringLiteral("Aggiungi ad un TXT"),
-                            QStringLiteral("XML ad albero")});
+                            QStringLiteral("XML ad albero"), QStringLiteral("Catalogo HTML (con ricerca)")});
     CmbBoxOutput->setCurrentIndex(-1);
     CmbBoxOutput->setToolTip(QStringLiteral("Sceglie il formato in cui salvare la lista"));
     CmbBoxOutput->setGeometry(8, 112, 169, 21);
@@ -177,6 +177,9 @@ void TFrmSalvaLista::BitBtnSalvaClick() {
         case XmlAlbero:
             SalvaXml();
             break;
+        case CatalogoHtml:
+            SalvaCatalogo();
+            break;
         default:
             break;
     }
@@ -265,6 +268,17 @@ void TFrmSalvaLista::SalvaXml() {
         return;
     if (!ConfermaSovrascrittura(percorso)) return;
     Salva(TipoLista::Xml, percorso);
+}
+
+// The searchable page: from the records, like the XML tree, in any order.
+void TFrmSalvaLista::SalvaCatalogo() {
+    std::string percorso;
+    if (!ChiediFileNuovo(QStringLiteral("Salva il catalogo html"),
+                         QStringLiteral("File Html (*.html)|*.html|Tutti i File (*.*)|*.*"), QStringLiteral("html"),
+                         percorso))
+        return;
+    if (!ConfermaSovrascrittura(percorso)) return;
+    Salva(TipoLista::Catalogo, percorso);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

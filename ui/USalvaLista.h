@@ -31,6 +31,7 @@ public:
         HtmlLink = static_cast<int>(TipoLista::HtmlLink),
         AggiungiTxt = static_cast<int>(TipoLista::Aggiungi),
         XmlAlbero = static_cast<int>(TipoLista::Xml),
+        CatalogoHtml = static_cast<int>(TipoLista::Catalogo),
     };
 
     void BitBtnSalvaClick();
@@ -50,6 +51,7 @@ public:
     void AggiungiTesto();
     void SalvaHtml(bool ConLink);
     void SalvaXml();
+    void SalvaCatalogo();
 
     // What the HTML writer reads.
     const std::string& SeparatoreCampi() const { return m_separatoreCampi; }

@@ -111,6 +111,7 @@ private slots:
     void appendSave();
     void htmlSaveWithLinkOnAField();
     void xmlRefusedAfterAlphabeticalSearch();
+    void catalogueSaveInAnyOrder();
     void sharedSaveDialogKeepsNameAndFilter();
     void creationFailures_data();
     void creationFailures();
@@ -130,7 +131,7 @@ void TestUSalvaLista::firstVisitAndLinkChoices() {
     auto* output = Trova<QComboBox>(f, "CmbBoxOutput");
     auto* link = Trova<QComboBox>(f, "CmbBxLink");
     QCOMPARE(Voci(output), (QStringList{"FILE di TESTO", "HTML in tabella", "HTML con links", "Aggiungi ad un TXT",
-                                        "XML ad albero"}));
+                                        "XML ad albero", "Catalogo HTML (con ricerca)"}));
     QCOMPARE(output->currentText(), QStringLiteral("FILE di TESTO"));
     QVERIFY(!link->isVisible());
     QVERIFY(!Trova<QLabel>(f, "LblLink")->isVisible());
@@ -457,6 +458,31 @@ void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
     QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Salvataggio effettuato."));
 }
 
+void TestUSalvaLista::catalogueSaveInAnyOrder() {
+    QTemporaryDir dir;
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    CreaFile(radice + "Città.mp3", "x");
+    Mago m;
+    CreaLista(m, radice, " Nome file;Dimensione;");
+    // Unlike the XML tree, the page takes an alphabetical list too.
+    m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
+    ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
+    const QString nome = dir.path() + QStringLiteral("/catalogo.html");
+    m.dialoghi().RispondiFile(nome);
+    Trova<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(ui::TFrmSalvaLista::CatalogoHtml);
+    QVERIFY(Clicca(f, "BitBtnSalva"));
+    const auto& dialogo = m.dialoghi().mostrati.front();
+    QCOMPARE(dialogo.titolo, QStringLiteral("Salva il catalogo html"));
+    QCOMPARE(dialogo.testo, QStringLiteral("File Html (*.html)|*.html|Tutti i File (*.*)|*.*"));
+    QCOMPARE(dialogo.estensione, QStringLiteral("html"));
+    const QString pagina = QString::fromUtf8(Contenuto(nome));
+    QVERIFY(pagina.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">")));
+    QVERIFY2(pagina.contains(QStringLiteral("\"campi\":[[\"Nome file\",1],[\"Dimensione\",2]]")), qPrintable(pagina.left(300)));
+    QVERIFY(pagina.contains(QStringLiteral("\"colonne\":{\"1\":\"Città.mp3\",\"2\":[1]}")));
+    QCOMPARE(m.dialoghi().Messaggi(), QStringList{QStringLiteral("Salvataggio effettuato.")});
+    QVERIFY(m.dialoghi().imprevisti.isEmpty());
+}
+
 void TestUSalvaLista::sharedSaveDialogKeepsNameAndFilter() {
     QTemporaryDir dir;
     const QString nome = dir.path() + QStringLiteral("/lista");
@@ -486,6 +512,7 @@ void TestUSalvaLista::creationFailures_data() {
     QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella) << false;
     QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink) << false;
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero) << false;
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml) << false;
 }
 
 void TestUSalvaLista::creationFailures() {
@@ -516,6 +543,7 @@ void TestUSalvaLista::fullDeviceGoesToTheErrorReport_data() {
     QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink);
     QTest::newRow("append") << int(ui::TFrmSalvaLista::AggiungiTxt);
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml);
 }
 
 void TestUSalvaLista::fullDeviceGoesToTheErrorReport() {
@@ -538,6 +566,7 @@ void TestUSalvaLista::aFailedSaveKeepsTheOldList_data() {
     QTest::newRow("text") << int(ui::TFrmSalvaLista::FileTesto);
     QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella);
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml);
 }
 
 // The window saves through the same road as the command line: a write cut
