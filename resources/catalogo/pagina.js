@@ -325,9 +325,10 @@
     const cella = el('div', { role: 'columnheader', 'aria-colindex': j + 1 });
     if (numerica(c.k)) cella.className = 'numero';
     if (c.k > 0) {
-      const b = el('button', { type: 'button', title: TESTI.ordina(c.nome) }, c.nome);
+      // Reached from the table with the arrows, not with Tab.
+      const b = el('button', { type: 'button', tabindex: '-1', title: TESTI.ordina(c.nome) }, c.nome);
       b.addEventListener('click', () => cambiaOrdine(c.k));
-      pulsantiOrdine.push([c.k, cella]);
+      pulsantiOrdine.push([c.k, cella, b]);
       cella.append(b);
     } else {
       cella.append(c.nome);
@@ -400,7 +401,8 @@
     if (e.target !== griglia) return;
     const pagina = tabella.righePerPagina();
     const passi = { ArrowDown: 1, ArrowUp: -1, PageDown: pagina, PageUp: -pagina };
-    if (e.key in passi) vaiARiga(stato.attiva + passi[e.key]);
+    if (e.key === 'ArrowUp' && (stato.attiva === 0 || stato.righe.length === 0)) pulsantiOrdine[0]?.[2].focus();
+    else if (e.key in passi) vaiARiga(stato.attiva + passi[e.key]);
     else if (e.key === 'Home') vaiARiga(0);
     else if (e.key === 'End') vaiARiga(stato.righe.length - 1);
     else if (e.key === 'Enter' && stato.righe.length) {
@@ -408,6 +410,20 @@
       tabella.riga(stato.attiva)?.querySelector('a').click();
     } else return;
     e.preventDefault();
+  });
+  // The columns' titles: left and right between them, down back to the rows;
+  // Enter or Space sorts.
+  testata.addEventListener('keydown', e => {
+    const i = pulsantiOrdine.findIndex(p => p[2] === document.activeElement);
+    if (i < 0) return;
+    if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      const j = i + (e.key === 'ArrowLeft' ? -1 : 1);
+      if (j >= 0 && j < pulsantiOrdine.length) pulsantiOrdine[j][2].focus();
+    } else if (e.key === 'ArrowDown' || e.key === 'Escape') {
+      griglia.focus();
+    } else return;
+    e.preventDefault();
+    e.stopPropagation();
   });
   corpo.addEventListener('mousedown', e => {
     const i = tabella.indiceDa(e);
