@@ -47,7 +47,10 @@
 
   // ---- The data ------------------------------------------------------------------
 
-  const D = JSON.parse(document.getElementById('dati').textContent);
+  const elementoDati = document.getElementById('dati');
+  const D = JSON.parse(elementoDati.textContent);
+  // Parsed once: the document need not keep the text too.
+  elementoDati.textContent = '';
   document.getElementById('app').hidden = false;
   const campi = D.campi.map(([nome, k]) => ({ nome, k }));
   const madri = D.cartelle.madri;
