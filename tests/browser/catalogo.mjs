@@ -166,7 +166,9 @@ async function apri(browser, url) {
   return { p, fuori, errori, stato };
 }
 
-const celle = p => p.$$eval('#corpo [role=row]:not([hidden])', righe => righe
+// The rows drawn (those the browser lays out: a row left over from an
+// earlier view must not show).
+const celle = p => p.$$eval('#corpo [role=row]', righe => righe.filter(r => r.getClientRects().length)
   .sort((a, b) => a.getAttribute('aria-rowindex') - b.getAttribute('aria-rowindex'))
   .map(r => [...r.children].map(c => c.textContent)));
 const stato = p => p.evaluate(() => ({
@@ -218,12 +220,13 @@ try {
     const s = await stato(p);
     assert.equal(s.rowcount, String(righeTesto.length + 1));
     assert.equal(s.conteggio, righeTesto.length + ' file');
-    const indici = await p.$$eval('#corpo [role=row]:not([hidden])', r => r.map(x => +x.getAttribute('aria-rowindex')));
+    const indici = await p.$$eval('#corpo [role=row]', r => r.filter(x => x.getClientRects().length)
+      .map(x => +x.getAttribute('aria-rowindex')));
     assert.deepEqual(indici.sort((a, b) => a - b), righeTesto.map((_, i) => i + 2));
   });
 
   await prova('albero con conteggi e ruoli', async () => {
-    const voci = () => p.$$eval('#albero [role=treeitem]:not([hidden])', r => r.map(x => [x.children[1].textContent,
+    const voci = () => p.$$eval('#albero [role=treeitem]', r => r.filter(x => x.getClientRects().length).map(x => [x.children[1].textContent,
       x.children[2].textContent, x.getAttribute('aria-level'), x.getAttribute('aria-expanded')]));
     const prime = await voci();
     assert.equal(prime.length, 4);
@@ -434,7 +437,7 @@ try {
   await prova('600.000 righe: lo scorrimento arriva all\'ultima', async () => {
     const { p: q } = await apri(browser, pathToFileURL(grande).href);
     const ultima = async () => q.evaluate(() => {
-      const righe = [...document.querySelectorAll('#corpo [role=row]:not([hidden])')];
+      const righe = [...document.querySelectorAll('#corpo [role=row]')].filter(r => r.getClientRects().length);
       const r = righe.reduce((a, b) => (+a.getAttribute('aria-rowindex') > +b.getAttribute('aria-rowindex') ? a : b));
       const box = r.getBoundingClientRect(), vista = document.getElementById('corpo').getBoundingClientRect();
       return [r.getAttribute('aria-rowindex'), r.children[0].textContent, box.bottom <= vista.bottom + 0.5 && box.top >= vista.top];
