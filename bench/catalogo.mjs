@@ -26,7 +26,9 @@
 //                from its keydown to the frame after its results are shown;
 //                the slowest of the five keys
 //
-// Each figure is the median over the runs. The design's table and tree's
+// A browser whose processes take more than --memoria-massima gigabytes
+// (default 10) is closed: its figures not reached read "> limit", and its
+// memory "> 10 GB". Each figure is the median over the runs. The design's table and tree's
 // page, which take minutes at the larger sizes, run --runs-lenti times
 // (default 1) when they are that large, and are left after --limite seconds.
 import { spawnSync } from 'node:child_process';
@@ -39,11 +41,15 @@ import { pathToFileURL } from 'node:url';
 const qui = path.dirname(new URL(import.meta.url).pathname);
 const opzioni = {
   files: '200000,1000000', alberi: '/var/tmp', runs: '3', 'runs-lenti': '1', browser: 'chromium,firefox',
-  limite: '300', batch: path.join(qui, '../build/batch/rubricanto-batch'),
+  limite: '300', 'memoria-massima': '10', batch: path.join(qui, '../build/batch/rubricanto-batch'),
 };
 for (let i = 2; i < process.argv.length; i += 2) opzioni[process.argv[i].slice(2)] = process.argv[i + 1];
 const puppeteer = createRequire(path.join(qui, '../package.json'))('puppeteer-core');
 const limite = Number(opzioni.limite) * 1000;
+// A browser that takes more than this (the design's table of a million
+// files would take tens of gigabytes) is closed, and the run counts as
+// not finished.
+const memoriaMassima = Number(opzioni['memoria-massima']) * 1e9;
 const ambiente = { ...process.env, TZ: 'UTC' };
 
 function esegui(comando, argomenti) {
@@ -130,7 +136,14 @@ async function giro(browser, tipo, file) {
   const pid = b.process().pid;
   const picco = [0, 0];
   const campiona = () => pss(pid).forEach((v, i) => { picco[i] = Math.max(picco[i], v); });
-  const ogni = setInterval(campiona, 250);
+  let troppa = false;
+  const ogni = setInterval(() => {
+    campiona();
+    if (picco[0] > memoriaMassima && !troppa) {
+      troppa = true;
+      b.close().catch(() => {});
+    }
+  }, 250);
   const esito = { prime: Infinity, carica: Infinity, tasto: null };
   try {
     const p = await b.newPage();
@@ -163,7 +176,7 @@ async function giro(browser, tipo, file) {
         return true;
       } catch { return false; }
     };
-    if (await entro(() => window.__prime !== undefined)) esito.prime = await p.evaluate(() => window.__prime);
+    if (await entro(() => window.__prime !== undefined)) esito.prime = await p.evaluate(() => window.__prime).catch(() => Infinity);
     if (await entro(() => performance.getEntriesByType('navigation')[0]?.loadEventEnd > 0))
       esito.carica = await p.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
     if (tipo === 'catalogo' && await entro(() => document.documentElement.dataset.pronto === '1')) {
@@ -182,9 +195,12 @@ async function giro(browser, tipo, file) {
   } finally {
     clearInterval(ogni);
     await b.close().catch(() => {});
+    // A browser still busy with a very large page may outlive its close.
+    try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
     fs.rmSync(profilo, { recursive: true, force: true });
   }
   [esito.memoria, esito.scheda] = picco;
+  esito.troppa = troppa;
   return esito;
 }
 
@@ -196,6 +212,8 @@ const mediana = v => {
 };
 const secondi = ms => (ms === Infinity ? '> ' + opzioni.limite + ' s' : (ms / 1000).toFixed(2) + ' s');
 const mb = byte => (byte / 1e6).toFixed(1) + ' MB';
+const memoria = (v, chi) => (v.some(e => e.troppa) ? '> ' + opzioni['memoria-massima'] + ' GB, chiuso'
+  : mb(mediana(v.map(e => e[chi]))));
 
 const browser = opzioni.browser.split(',');
 console.log('nproc ' + os.cpus().length + ', TZ=UTC, ' + esegui('chromium', ['--version']).trim() + ', ' +
@@ -229,7 +247,7 @@ for (const n of opzioni.files.split(',').map(Number)) {
       const pronta = tipo === 'catalogo' ? ' (ricerca pronta ' + secondi(mediana(v.map(e => e.pronta))) + ')' : '';
       console.log(`| ${br} | ${TIPI[tipo].nome} | ${mb(dimensioni[tipo === 'html' ? 'html' : tipo])} | ` +
         `${secondi(mediana(v.map(e => e.prime)))} | ${secondi(carica)}${pronta} | ` +
-        `${mb(mediana(v.map(e => e.scheda)))} / ${mb(mediana(v.map(e => e.memoria)))} | ${tasto} | ${v.length} |`);
+        `${memoria(v, 'scheda')} / ${memoria(v, 'memoria')} | ${tasto} | ${v.length} |`);
     }
   }
   fs.rmSync(dir, { recursive: true, force: true });
