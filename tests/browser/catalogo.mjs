@@ -234,6 +234,12 @@ try {
     assert.deepEqual(prime.slice(1).map(v => v[0]).sort(), ['<', 'Città', 'Rock']);
     const citta = prime.find(v => v[0] === 'Città');
     assert.deepEqual(citta.slice(1), ['1 file · 1,2 kB', '2', 'false']);
+    // Without the subfolders, the start folder's own five files.
+    await p.click('#sottocartelle');
+    await aspetta(p, "i file della sola radice", () => document.documentElement.dataset.righe === '5');
+    assert.deepEqual((await celle(p)).map(r => r[0]), righeTesto.slice(0, 5).map(r => r[0]));
+    await p.click('#sottocartelle');
+    await aspetta(p, "le 8 righe con le sottocartelle", () => document.documentElement.dataset.righe === '8');
   });
 
   await prova('collegamenti ai byte dei nomi', async () => {
