@@ -118,15 +118,20 @@ function pss(radice) {
 
 // ---- One run -----------------------------------------------------------------------------------------------
 
+// The browser's program, found on PATH.
+const trova = nomi => (process.env.PATH || '').split(':').flatMap(d => nomi.map(n => path.join(d, n)))
+  .find(p => fs.existsSync(p));
+const PROGRAMMI = { chromium: trova(['chromium', 'chromium-browser']), firefox: trova(['firefox-esr', 'firefox']) };
+
 async function avvia(browser) {
   const profilo = fs.mkdtempSync(path.join(os.tmpdir(), 'rubricanto-profilo-'));
   const comuni = { headless: true, protocolTimeout: limite + 60000 };
   if (browser === 'firefox')
-    return [await puppeteer.launch({ ...comuni, browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: profilo }), profilo];
+    return [await puppeteer.launch({ ...comuni, browser: 'firefox', executablePath: PROGRAMMI.firefox, userDataDir: profilo }), profilo];
   const argomenti = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--user-data-dir=' + profilo];
   if (process.getuid?.() === 0) argomenti.push('--no-sandbox');
-  return [await puppeteer.launch({ ...comuni, executablePath: '/usr/bin/chromium', args: argomenti }), profilo];
+  return [await puppeteer.launch({ ...comuni, executablePath: PROGRAMMI.chromium, args: argomenti }), profilo];
 }
 
 const attesa = ms => new Promise(r => setTimeout(r, ms));
@@ -216,8 +221,8 @@ const memoria = (v, chi) => (v.some(e => e.troppa) ? '> ' + opzioni['memoria-mas
   : mb(mediana(v.map(e => e[chi]))));
 
 const browser = opzioni.browser.split(',');
-console.log('nproc ' + os.cpus().length + ', TZ=UTC, ' + esegui('chromium', ['--version']).trim() + ', ' +
-  esegui('firefox-esr', ['--version']).trim());
+console.log('nproc ' + os.cpus().length + ', TZ=UTC, ' +
+  browser.map(b => esegui(PROGRAMMI[b], ['--version']).trim()).join(', '));
 for (const n of opzioni.files.split(',').map(Number)) {
   const { dir, file, righe } = pagine(n);
   const dimensioni = Object.fromEntries(Object.entries(file).map(([k, f]) => [k, fs.statSync(f).size]));
