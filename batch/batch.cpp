@@ -302,6 +302,7 @@ std::optional<TipoLista> TipoDa(std::string_view s) {
     if (s == "html-links") return TipoLista::HtmlLink;
     if (s == "append") return TipoLista::Aggiungi;
     if (s == "xml") return TipoLista::Xml;
+    if (s == "catalogo") return TipoLista::Catalogo;
     return std::nullopt;
 }
 
@@ -366,7 +367,8 @@ const Opzione kOpzioni[] = {
     {"--set", "", "NOME=VALORE", true, "--set vuole NOME=VALORE",
      {"imposta una chiave dopo la lettura del file"}, LeggiSet},
     {"--save", "", "TIPO PERCORSO", false, "--save vuole TIPO e PERCORSO",
-     {"salva la lista; TIPO: text, html, html-links, append, xml",
+     {"salva la lista; TIPO: text, html, html-links, append, xml,",
+      "catalogo (pagina HTML con ricerca, albero e ordinamento)",
       "(senza --save la lista va sullo standard output). Il file",
       "è controllato prima di leggere le cartelle: la cartella",
       "deve esistere e accettare un file nuovo, o il file essere",

@@ -1,6 +1,8 @@
 #include "core/scrittori.h"
 
+#include "core/catalogo.h"
 #include "core/errori.h"
+#include "core/testo_html.h"
 #include "core/testo.h"
 
 #include <algorithm>
@@ -93,7 +95,7 @@ void AggiungiLista(const ListaCreata& lista, FileEsistente& file) {
 // ---- HTML ---------------------------------------------------------------------
 
 std::string TestaHtml() {
-    return "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+    return "<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
            "<!--BODY { background: #000040; }\r\n"
            ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; "
            "font-family: \"font2, Arial\"; font-size: 30px; "
@@ -122,43 +124,6 @@ std::string FineHtml() {
            "</blockquote>\r\n"
            "<hr align=\"left\" width=\"90%\" noshade size=\"1\" color=\"#FFBF00\">\r\n"
            "</body></html>";
-}
-
-std::string TestoHtml(std::string_view testo) {
-    const std::string valido = Utf8Sicuro(testo);
-    std::string r;
-    r.reserve(valido.size() + 16);
-    for (char c : valido) {
-        switch (c) {
-            case '&': r += "&amp;"; break;
-            case '<': r += "&lt;"; break;
-            case '>': r += "&gt;"; break;
-            case '"': r += "&quot;"; break;
-            default: r += c;
-        }
-    }
-    return r;
-}
-
-std::string DestinazioneHtml(std::string_view percorso) {
-    // "//x" would read as a host name; on this system it is the same as "/x".
-    while (percorso.size() > 1 && percorso[0] == '/' && percorso[1] == '/') percorso.remove_prefix(1);
-    static constexpr char kCifre[] = "0123456789ABCDEF";
-    std::string r;
-    r.reserve(percorso.size() + 16);
-    for (char ch : percorso) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool libero = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            std::string_view("-._~/!$'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
-        if (libero) {
-            r += static_cast<char>(c);
-        } else {
-            r += '%';
-            r += kCifre[c >> 4];
-            r += kCifre[c & 0x0F];
-        }
-    }
-    return r;
 }
 
 namespace {
@@ -433,6 +398,9 @@ void ScriviTipo(const Archivio& archivio, const RichiestaSalvataggio& richiesta,
         }
         case TipoLista::Xml:
             ScriviXml(archivio.elencoFile, uscita);
+            break;
+        case TipoLista::Catalogo:
+            ScriviCatalogo(IngressoDaImpostazioni(archivio.impostazioni, archivio.elencoFile), uscita);
             break;
         case TipoLista::Aggiungi:
             break;

@@ -47,12 +47,6 @@ struct OpzioniHtml {
     bool linkApri = true;
 };
 
-// The text HTML reserves, as character references; the rest made valid UTF-8.
-std::string TestoHtml(std::string_view testo);
-// A file path as a link target: percent-encoded so that names with
-// '#', '%', '?', blanks or any other byte reach the right file.
-std::string DestinazioneHtml(std::string_view percorso);
-
 // One row per line of the list. In a separated list a row has one cell per
 // value, as the line's own cells (ListaCreata::Celle) are, so a value that
 // holds the separator stays one cell; a link goes to the file of the
@@ -75,8 +69,8 @@ void ScriviXml(const ElencoFile& elenco, Uscita& uscita);
 
 // ---- Saving -----------------------------------------------------------------
 
-// The five kinds of output, in the order the save window lists them.
-enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4 };
+// The kinds of output, in the order the save window lists them.
+enum class TipoLista { Testo = 0, Html = 1, HtmlLink = 2, Aggiungi = 3, Xml = 4, Catalogo = 5 };
 
 // A save stopped from outside (a signal) before the list was complete: the
 // target was left as it was.

@@ -1,11 +1,14 @@
 // The formatter and the writers over random records and settings: every
 // list line is one line, the text file holds every line, the HTML page is
 // UTF-8 with a row per line, and the XML document always parses (libxml2,
-// strictly) with an item per record.
+// strictly) with an item per record, and the catalogue's data is UTF-8
+// with no '<' and no control byte, so that it stays one JSON text inside
+// its script element.
 
 #include "comune.h"
 
 #include "core/archivio.h"
+#include "core/catalogo.h"
 #include "core/elenco_file.h"
 #include "core/formattazione.h"
 #include "core/piano_giro.h"
@@ -116,5 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     if (doc == nullptr) fuzz::Violazione("the XML document parses", xml.testo);
     xmlFreeDoc(doc);
     fuzz::Controlla(Conta(xml.testo, "<item>") == archivio.elencoFile.Conta(), "one item per record", xml.testo);
+
+    IngressoCatalogo ingresso = IngressoDaImpostazioni(imp, archivio.elencoFile);
+    ingresso.cartellaIniziale = Valore(fdp, 20);
+    UscitaStringa catalogo;
+    ScriviDatiCatalogo(ingresso, catalogo);
+    fuzz::Controlla(fuzz::Utf8Corretto(catalogo.testo), "the catalogue's data is UTF-8", catalogo.testo);
+    bool pulito = true;
+    for (const char c : catalogo.testo) pulito = pulito && c != '<' && static_cast<unsigned char>(c) >= 0x20;
+    fuzz::Controlla(pulito, "the catalogue's data holds no '<' and no control byte", catalogo.testo);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "ui/Desktop.h"
 
-#include "core/scrittori.h"
+#include "core/testo_html.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

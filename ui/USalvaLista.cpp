@@ -40,6 +40,7 @@ constexpr TipoOutputLista kTipiOutput[] = {
     {"HTML con links", [](TFrmSalvaLista& f) { f.SalvaHtml(true); }},
     {"Aggiungi ad un TXT", [](TFrmSalvaLista& f) { f.AggiungiTesto(); }},
     {"XML ad albero", [](TFrmSalvaLista& f) { f.SalvaXml(); }},
+    {"Catalogo HTML (con ricerca)", [](TFrmSalvaLista& f) { f.SalvaCatalogo(); }},
 };
 
 constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
@@ -303,6 +304,18 @@ void TFrmSalvaLista::SalvaXml() {
     const auto sostituibile = ConfermaSovrascrittura(percorso);
     if (!sostituibile) return;
     Salva(TipoLista::Xml, percorso, *sostituibile);
+}
+
+// The searchable page: from the records, like the XML tree, in any order.
+void TFrmSalvaLista::SalvaCatalogo() {
+    std::string percorso;
+    if (!ChiediFileNuovo(QStringLiteral("Salva il catalogo html"),
+                         QStringLiteral("File Html (*.html)|*.html|Tutti i File (*.*)|*.*"), QStringLiteral("html"),
+                         percorso))
+        return;
+    const auto sostituibile = ConfermaSovrascrittura(percorso);
+    if (!sostituibile) return;
+    Salva(TipoLista::Catalogo, percorso, *sostituibile);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

@@ -33,6 +33,7 @@ public:
         HtmlLink = static_cast<int>(TipoLista::HtmlLink),
         AggiungiTxt = static_cast<int>(TipoLista::Aggiungi),
         XmlAlbero = static_cast<int>(TipoLista::Xml),
+        CatalogoHtml = static_cast<int>(TipoLista::Catalogo),
     };
 
     void BitBtnSalvaClick();
@@ -52,6 +53,7 @@ public:
     void AggiungiTesto();
     void SalvaHtml(bool ConLink);
     void SalvaXml();
+    void SalvaCatalogo();
 
     // The link field the HTML writer puts the link on (0: none).
     int CampoLink() const { return m_campoLink; }

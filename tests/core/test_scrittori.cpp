@@ -1,7 +1,9 @@
 #include "core/scrittori.h"
 
+#include "core/catalogo.h"
 #include "core/piano_giro.h"
 #include "core/testo.h"
+#include "core/testo_html.h"
 #include "support/finti.h"
 
 #include <gtest/gtest.h>
@@ -209,15 +211,16 @@ TEST(Salvataggio, EveryKindWritesTodaysBytesAndCompletesOnlyWhenWhole) {
     Archivio a;
     RiempiArchivio(a, 1000);
     OpzioniHtml html;
-    UscitaStringa testo, tabella, link, xml;
+    UscitaStringa testo, tabella, link, xml, catalogo;
     ScriviTesto(a.listaCreata, testo);
     ScriviHtml(a.listaCreata, html, tabella);
     html.conLink = true;
     ScriviHtml(a.listaCreata, html, link);
     ScriviXml(a.elencoFile, xml);
+    ScriviCatalogo(IngressoDaImpostazioni(a.impostazioni, a.elencoFile), catalogo);
     const std::pair<TipoLista, std::string> casi[] = {
         {TipoLista::Testo, testo.testo}, {TipoLista::Html, tabella.testo},
-        {TipoLista::HtmlLink, link.testo}, {TipoLista::Xml, xml.testo}};
+        {TipoLista::HtmlLink, link.testo}, {TipoLista::Xml, xml.testo}, {TipoLista::Catalogo, catalogo.testo}};
     for (const auto& [tipo, atteso] : casi) {
         SCOPED_TRACE(static_cast<int>(tipo));
         ServiziOsservati servizi;
@@ -312,7 +315,7 @@ TEST(Html, FixedTextsAndFrame) {
     EXPECT_EQ(u.testo, atteso);
     // The fixed texts, byte for byte.
     EXPECT_EQ(TestaHtml(),
-              "<head><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
+              "<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\"><style TYPE=\"text/css\">\r\n"
               "<!--BODY { background: #000040; }\r\n"
               ".para1 { margin-top: -42px; margin-left: 145px; margin-right: 10px; font-family: \"font2, Arial\"; "
               "font-size: 30px; line-height: 35px; text-align: left; color: #E1E1E1; }\r\n"

@@ -84,7 +84,7 @@ caso "le opzioni di --help" "-" "$(tr '\n' '|' <<<"$opzioni")" "impostazioni.txt
 
 caso "opzioni per prefisso" "impostazioni.txt|--s" "--set|--save" "--link|--yes"
 caso "primo argomento: file" "" "impostazioni.txt|lista.html|musica" "--set"
-caso "tipi dopo --save" "impostazioni.txt|--save|" "text|html|html-links|append|xml" "impostazioni.txt"
+caso "tipi dopo --save" "impostazioni.txt|--save|" "text|html|html-links|append|xml|catalogo" "impostazioni.txt"
 caso "tipi per prefisso" "impostazioni.txt|--save|h" "html|html-links" "text|xml"
 caso "percorso dopo il tipo" "impostazioni.txt|--save|html|lis" "lista.html" "html|text"
 caso "chiavi dopo --set" "impostazioni.txt|--set|FASE2_" \

@@ -400,6 +400,10 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + "/finestra.campo.htm");
     confronta("campo.htm", "html-links", {"--link", campoLink});
 
+    // The searchable catalogue, in any order.
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::CatalogoHtml, dir.path() + "/finestra.catalogo.html");
+    confronta("catalogo.html", "catalogo");
+
     // XML: written in walk order, refused by both faces after an alphabetical search.
     if (!alfabetico) {
         SalvaDallaFinestra(p, ui::TFrmSalvaLista::XmlAlbero, dir.path() + "/finestra.xml");

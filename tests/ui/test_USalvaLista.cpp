@@ -144,6 +144,7 @@ private slots:
     void appendSave();
     void htmlSaveWithLinkOnAField();
     void xmlRefusedAfterAlphabeticalSearch();
+    void catalogueSaveInAnyOrder();
     void sharedSaveDialogKeepsNameAndFilter();
     void creationFailures_data();
     void creationFailures();
@@ -167,7 +168,7 @@ void TestUSalvaLista::firstVisitAndLinkChoices() {
     auto* output = Trova<QComboBox>(f, "CmbBoxOutput");
     auto* link = Trova<QComboBox>(f, "CmbBxLink");
     QCOMPARE(Voci(output), (QStringList{"FILE di TESTO", "HTML in tabella", "HTML con links", "Aggiungi ad un TXT",
-                                        "XML ad albero"}));
+                                        "XML ad albero", "Catalogo HTML (con ricerca)"}));
     QCOMPARE(output->currentText(), QStringLiteral("FILE di TESTO"));
     QVERIFY(!link->isVisible());
     QVERIFY(!Trova<QLabel>(f, "LblLink")->isVisible());
@@ -425,7 +426,7 @@ void TestUSalvaLista::htmlSaveWithLinkOnAField() {
     QCOMPARE(m.dialoghi().mostrati.front().titolo, QStringLiteral("Salva nel file html"));
     QCOMPARE(m.dialoghi().mostrati.front().testo, QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"));
     QCOMPARE(m.dialoghi().mostrati.front().estensione, QStringLiteral("htm"));
-    QVERIFY(pagina.startsWith(QStringLiteral("<head><link rel=\"stylesheet\" href=\"null\">")));
+    QVERIFY(pagina.startsWith(QStringLiteral("<head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"null\">")));
     QVERIFY(!pagina.contains(QStringLiteral("link_apri\" href")));
     QVERIFY(pagina.contains(QStringLiteral("<td><small>a b.mp3</small></td>")));
 
@@ -475,6 +476,31 @@ void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
     QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Salvataggio effettuato."));
 }
 
+void TestUSalvaLista::catalogueSaveInAnyOrder() {
+    QTemporaryDir dir;
+    const QString radice = dir.path() + QStringLiteral("/Musica/");
+    CreaFile(radice + "Città.mp3", "x");
+    Mago m;
+    CreaLista(m, radice, " Nome file;Dimensione;");
+    // Unlike the XML tree, the page takes an alphabetical list too.
+    m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
+    ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
+    const QString nome = dir.path() + QStringLiteral("/catalogo.html");
+    m.dialoghi().RispondiFile(nome);
+    Trova<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(ui::TFrmSalvaLista::CatalogoHtml);
+    QVERIFY(Clicca(f, "BitBtnSalva"));
+    const auto& dialogo = m.dialoghi().mostrati.front();
+    QCOMPARE(dialogo.titolo, QStringLiteral("Salva il catalogo html"));
+    QCOMPARE(dialogo.testo, QStringLiteral("File Html (*.html)|*.html|Tutti i File (*.*)|*.*"));
+    QCOMPARE(dialogo.estensione, QStringLiteral("html"));
+    const QString pagina = QString::fromUtf8(Contenuto(nome));
+    QVERIFY(pagina.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">")));
+    QVERIFY2(pagina.contains(QStringLiteral("\"campi\":[[\"Nome file\",1],[\"Dimensione\",2]]")), qPrintable(pagina.left(300)));
+    QVERIFY(pagina.contains(QStringLiteral("\"colonne\":{\"1\":\"Città.mp3\",\"2\":[1]}")));
+    QCOMPARE(m.dialoghi().Messaggi(), QStringList{QStringLiteral("Salvataggio effettuato.")});
+    QVERIFY(m.dialoghi().imprevisti.isEmpty());
+}
+
 void TestUSalvaLista::sharedSaveDialogKeepsNameAndFilter() {
     QTemporaryDir dir;
     const QString nome = dir.path() + QStringLiteral("/lista");
@@ -504,6 +530,7 @@ void TestUSalvaLista::creationFailures_data() {
     QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella) << false;
     QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink) << false;
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero) << false;
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml) << false;
 }
 
 void TestUSalvaLista::creationFailures() {
@@ -534,6 +561,7 @@ void TestUSalvaLista::fullDeviceGoesToTheErrorReport_data() {
     QTest::newRow("html with links") << int(ui::TFrmSalvaLista::HtmlLink);
     QTest::newRow("append") << int(ui::TFrmSalvaLista::AggiungiTxt);
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml);
 }
 
 void TestUSalvaLista::fullDeviceGoesToTheErrorReport() {
@@ -556,6 +584,7 @@ void TestUSalvaLista::aFailedSaveKeepsTheOldList_data() {
     QTest::newRow("text") << int(ui::TFrmSalvaLista::FileTesto);
     QTest::newRow("html") << int(ui::TFrmSalvaLista::HtmlTabella);
     QTest::newRow("xml") << int(ui::TFrmSalvaLista::XmlAlbero);
+    QTest::newRow("catalogue") << int(ui::TFrmSalvaLista::CatalogoHtml);
 }
 
 // The window saves through the same road as the command line: a write cut
