@@ -36,7 +36,7 @@
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/Dialoghi.h"
-#include "ui/Procedura.h"
+#include "ui/ProceduraGuidata.h"
 #include "ui/UAnteprima.h"
 #include "ui/UCreaLista.h"
 #include "ui/UMain.h"
@@ -177,7 +177,7 @@ struct Misure {
 };
 
 // Presses "Fine" (and, when asked, "Annulla" `annulla` ms later) and times the walk.
-Misure CronometraGiro(ui::Procedura& procedura, int annulla) {
+Misure CronometraGiro(ui::ProceduraGuidata& procedura, int annulla) {
     ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
     Misure m;
     QElapsedTimer orologio;
@@ -213,7 +213,7 @@ Misure CronometraGiro(ui::Procedura& procedura, int annulla) {
     return m;
 }
 
-int RiferisciAnnulla(const ui::Procedura& procedura, const Misure& m, int annulla) {
+int RiferisciAnnulla(const ui::ProceduraGuidata& procedura, const Misure& m, int annulla) {
     if (m.premuto < 0) return Errore("il giro è finito prima di \"Annulla\"");
     if (m.iniziale < 0) return Errore("la finestra iniziale non è tornata");
     const qint64 dovuto = static_cast<qint64>(annulla) * 1000000;
@@ -232,7 +232,7 @@ void MostraTesti(const DialoghiBanco& dialoghi) {
 }
 
 // Saves the text through the save window and tells the walk's and the save's times.
-int SalvaERiferisci(ui::Procedura& procedura, DialoghiBanco& dialoghi, const Misure& m) {
+int SalvaERiferisci(ui::ProceduraGuidata& procedura, DialoghiBanco& dialoghi, const Misure& m) {
     // The stretch after the last events: the end of the walk and the formatting.
     const qint64 coda = m.giro - m.ultimoBattito;
     ui::TFrmSalvaLista& salva = procedura.FrmSalvaLista();
@@ -315,7 +315,7 @@ void CronometraRicerche(ui::TFrmAnteprima& finestra) {
 }
 
 // Opens the preview over the created list and tells how long that took.
-void CronometraAnteprima(ui::Procedura& procedura) {
+void CronometraAnteprima(ui::ProceduraGuidata& procedura) {
     ui::TFrmAnteprima& finestra = procedura.FrmAnteprima();
     QElapsedTimer orologio;
     orologio.start();
@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
                           QString::fromStdString(home),
                           QString::fromStdString(corrente),
                           preferenze};
-    ui::Procedura procedura(contesto);
+    ui::ProceduraGuidata procedura(contesto);
     if (const std::string e = CaricaFile(opzioni->impostazioni, procedura.impostazioni(), fs, home, corrente);
         !e.empty())
         return Errore(e);

@@ -1,6 +1,6 @@
 #include "ui/FineSessione.h"
 
-#include "ui/Procedura.h"
+#include "ui/ProceduraGuidata.h"
 #include "ui/UCreaLista.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ extern "C" void SegnaleDiFine(int numero) {
 
 }  // namespace
 
-void TerminaConLaSessione(QCoreApplication& app, Procedura& procedura) {
+void TerminaConLaSessione(QCoreApplication& app, ProceduraGuidata& procedura) {
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) return;
     g_scrittura = tubo[1];

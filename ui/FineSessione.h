@@ -12,8 +12,8 @@ class QCoreApplication;
 
 namespace rubricanto::ui {
 
-class Procedura;
+class ProceduraGuidata;
 
-void TerminaConLaSessione(QCoreApplication& app, Procedura& procedura);
+void TerminaConLaSessione(QCoreApplication& app, ProceduraGuidata& procedura);
 
 }  // namespace rubricanto::ui

@@ -6,7 +6,6 @@
 #include "ui/Contesto.h"
 #include "ui/Dialoghi.h"
 #include "ui/Procedura.h"
-#include "ui/UMain.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -144,7 +143,7 @@ void FinestraFase::OrdineTabulazione(std::initializer_list<QWidget*> controlli) 
 
 QWidget* FinestraFase::PulsanteAvanti() const { return BitBtnAvanti; }
 
-void FinestraFase::BitBtnCancelClick() { ConsegnaA(&procedura().FrmMain()); }
+void FinestraFase::BitBtnCancelClick() { ConsegnaA(&procedura().Finestra(Quale::Main)); }
 
 void FinestraFase::BitBtnHelpClick() { Messaggio(TestoAiuto()); }
 

@@ -1,16 +1,17 @@
 #pragma once
 
-// The wizard: every window, created once at start-up in a fixed order and
-// then only shown and hidden. The start window owns the shared containers;
-// every window reaches them, the outside world and the other windows
-// through this object.
+// The wizard as its windows see it: the shared containers, the outside
+// world, and the other windows by name, as plain widgets to hand over to.
+// ProceduraGuidata (ui/ProceduraGuidata.h) makes the windows and is the
+// only unit that knows them all; a window knows only the few it works with.
 
 #include "ui/Contesto.h"
 
 #include <QObject>
 
-#include <memory>
 #include <vector>
+
+class QWidget;
 
 namespace rubricanto {
 struct Archivio;
@@ -19,51 +20,41 @@ class Impostazioni;
 
 namespace rubricanto::ui {
 
-class TFrmMain;
-class TFrmPercorso;
-class TFrmTipoFile;
-class TFrmTipoLista;
-class TFrmCreaLista;
-class TFrmSceltaDir;
-class TFrmContenuti;
-class TDualListDlg;
-class TFrmSalvaLista;
-class TFrmAnteprima;
-class TAboutBox;
+// Every window of the wizard, in the order of creation.
+enum class Quale {
+    Main,
+    Percorso,
+    TipoFile,
+    TipoLista,
+    CreaLista,
+    SceltaDir,
+    Contenuti,
+    DualList,
+    SalvaLista,
+    Anteprima,
+    About,
+};
 
 class Procedura : public QObject {
     Q_OBJECT
 
 public:
-    explicit Procedura(Contesto& contesto);
-    ~Procedura() override;
+    explicit Procedura(Contesto& contesto) : m_contesto(contesto) {}
     Procedura(const Procedura&) = delete;
     Procedura& operator=(const Procedura&) = delete;
 
-    // Shows the start window, centred on the screen; every other window
-    // stays hidden.
-    void Avvia();
+    Contesto& contesto() const { return m_contesto; }
+    // The containers, owned by the start window.
+    virtual Archivio& archivio() const = 0;
+    Impostazioni& impostazioni() const;
+
+    // The window `quale`, to hand over to or to place a dialog by.
+    virtual QWidget& Finestra(Quale quale) const = 0;
+    // Every window, in the order of creation.
+    virtual std::vector<QWidget*> Finestre() const = 0;
 
     // Asks the program to end (title-bar close, "&Esci"): emits FineRichiesta.
     void Termina();
-
-    Contesto& contesto() const { return m_contesto; }
-    Archivio& archivio() const;
-    Impostazioni& impostazioni() const;
-
-    TFrmMain& FrmMain() const { return *m_main; }
-    TFrmPercorso& FrmPercorso() const { return *m_percorso; }
-    TFrmTipoFile& FrmTipoFile() const { return *m_tipoFile; }
-    TFrmTipoLista& FrmTipoLista() const { return *m_tipoLista; }
-    TFrmCreaLista& FrmCreaLista() const { return *m_creaLista; }
-    TFrmSceltaDir& FrmSceltaDir() const { return *m_sceltaDir; }
-    TFrmContenuti& FrmContenuti() const { return *m_contenuti; }
-    TDualListDlg& DualListDlg() const { return *m_dualList; }
-    TFrmSalvaLista& FrmSalvaLista() const { return *m_salvaLista; }
-    TFrmAnteprima& FrmAnteprima() const { return *m_anteprima; }
-    TAboutBox& AboutBox() const { return *m_about; }
-    // Every window, in the order of creation.
-    std::vector<QWidget*> Finestre() const;
 
 signals:
     // The program should end now; main() connects it to the event loop's exit.
@@ -71,19 +62,6 @@ signals:
 
 private:
     Contesto& m_contesto;
-    // Destroyed in reverse order of creation: the start window, owner of
-    // the containers, goes last.
-    std::unique_ptr<TFrmMain> m_main;
-    std::unique_ptr<TFrmPercorso> m_percorso;
-    std::unique_ptr<TFrmTipoFile> m_tipoFile;
-    std::unique_ptr<TFrmTipoLista> m_tipoLista;
-    std::unique_ptr<TFrmCreaLista> m_creaLista;
-    std::unique_ptr<TFrmSceltaDir> m_sceltaDir;
-    std::unique_ptr<TFrmContenuti> m_contenuti;
-    std::unique_ptr<TDualListDlg> m_dualList;
-    std::unique_ptr<TFrmSalvaLista> m_salvaLista;
-    std::unique_ptr<TFrmAnteprima> m_anteprima;
-    std::unique_ptr<TAboutBox> m_about;
 };
 
 // Hand-over from one window to the next: the next takes the outer top-left

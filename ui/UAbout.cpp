@@ -1,12 +1,12 @@
 #include "ui/UAbout.h"
 
+#include "core/archivio.h"
 #include "ui/Accessibilita.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Desktop.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
-#include "ui/UMain.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -166,7 +166,7 @@ TAboutBox::TAboutBox(Procedura& procedura)
 }
 
 void TAboutBox::FormShow() {
-    EdtVersione->setText(m_procedura.FrmMain().Versione());
+    EdtVersione->setText(Q(VERSIONE));
     BtnOK->setFocus(Qt::OtherFocusReason);
 }
 

@@ -6,8 +6,6 @@
 #include "ui/Dialoghi.h"
 #include "ui/Procedura.h"
 #include "ui/UOrdineLista.h"
-#include "ui/UTipoFile.h"
-#include "ui/UTipoLista.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -209,7 +207,7 @@ void TFrmContenuti::SpeedBtnLunghezzaClick() {
 }
 
 void TFrmContenuti::SpeedBtnOrdineClick() {
-    TDualListDlg& dialogo = procedura().DualListDlg();
+    TDualListDlg& dialogo = *m_ordine;
     QStringList destinazione;
     QStringList sorgente;
     for (const auto& c : Campi()) (c.spuntato ? destinazione : sorgente) << Q(c.nome);
@@ -242,9 +240,9 @@ void TFrmContenuti::BitBtnNextClick() {
     }
     passi::ScriviFase3(impostazioni(), campi, m_lunghezzaFissa, S(m_lunghezze),
                        !ChkBoxID3v2->isHidden() && ChkBoxID3v2->isChecked());
-    ConsegnaA(&procedura().FrmTipoLista());
+    ConsegnaA(&procedura().Finestra(Quale::TipoLista));
 }
 
-void TFrmContenuti::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmTipoFile()); }
+void TFrmContenuti::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::TipoFile)); }
 
 }  // namespace rubricanto::ui

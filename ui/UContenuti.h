@@ -14,12 +14,15 @@ class QToolButton;
 namespace rubricanto::ui {
 
 class ListaInColonne;
+class TDualListDlg;
 
 class TFrmContenuti : public FinestraFase {
     Q_OBJECT
 
 public:
     explicit TFrmContenuti(Procedura& procedura);
+    // The field order dialog "Ordine" opens.
+    void ImpostaOrdine(TDualListDlg& ordine) { m_ordine = &ordine; }
 
     void SpeedBtnSelezioneClick();
     void SpeedBtnLunghezzaClick();
@@ -43,6 +46,7 @@ private:
     std::vector<passi::CampoSpuntato> Campi() const;
     void ImpostaCampi(const std::vector<passi::CampoSpuntato>& campi);
 
+    TDualListDlg* m_ordine = nullptr;
     bool m_lunghezzaFissa = false;
     QString m_lunghezze;
     std::string m_tipoFile;  // FASE2_TIPOFILE when the step was last shown

@@ -10,9 +10,6 @@
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/Procedura.h"
-#include "ui/UMain.h"
-#include "ui/USalvaLista.h"
-#include "ui/UTipoLista.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -230,7 +227,7 @@ void TFrmCreaLista::FineCreazione() {
     }
     if (!finita->Trovati()) m_interrotto = true;
     if (m_interrotto) return;
-    ConsegnaA(&procedura().FrmSalvaLista());
+    ConsegnaA(&procedura().Finestra(Quale::SalvaLista));
 }
 
 void TFrmCreaLista::FermaAltreFinestre() {
@@ -255,12 +252,12 @@ void TFrmCreaLista::Interrompi() {
 
 void TFrmCreaLista::BitBtnPreviousClick() {
     Interrompi();
-    ConsegnaA(&procedura().FrmTipoLista());
+    ConsegnaA(&procedura().Finestra(Quale::TipoLista));
 }
 
 void TFrmCreaLista::BitBtnCancelClick() {
     Interrompi();
-    ConsegnaA(&procedura().FrmMain());
+    ConsegnaA(&procedura().Finestra(Quale::Main));
 }
 
 // Closed by its title bar during a walk, the program ends once the walk is

@@ -6,7 +6,6 @@
 #include "ui/Contesto.h"
 #include "ui/Procedura.h"
 #include "ui/UAbout.h"
-#include "ui/UPercorso.h"
 
 #include <QAction>
 #include <QLabel>
@@ -62,11 +61,11 @@ QWidget* TFrmMain::PulsanteAvanti() const { return BitBtnCrea; }
 
 void TFrmMain::BitBtnCreaClick() {
     passi::AvviaProcedura(m_archivio.impostazioni, contesto().orologio, contesto().locale);
-    ConsegnaA(&procedura().FrmPercorso());
+    ConsegnaA(&procedura().Finestra(Quale::Percorso));
 }
 
 void TFrmMain::EsciClick() { close(); }
 
-void TFrmMain::AboutClick() { procedura().AboutBox().exec(); }
+void TFrmMain::AboutClick() { m_informazioni->exec(); }
 
 }  // namespace rubricanto::ui

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace rubricanto::ui {
 
+class TAboutBox;
+
 class TFrmMain : public FinestraProcedura {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ public:
 
     Archivio& archivio() { return m_archivio; }
     const QString& Versione() const { return m_versione; }
+    // The about box "Informazioni su..." opens.
+    void ImpostaInformazioni(TAboutBox& informazioni) { m_informazioni = &informazioni; }
 
     void BitBtnCreaClick();
     void EsciClick();
@@ -32,6 +36,7 @@ protected:
 private:
     Archivio m_archivio;
     QString m_versione;
+    TAboutBox* m_informazioni = nullptr;
 
     QMenuBar* MMMain = nullptr;
     QAction* Esci = nullptr;

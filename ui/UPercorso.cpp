@@ -5,9 +5,7 @@
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
 #include "ui/Procedura.h"
-#include "ui/UMain.h"
 #include "ui/USceltaDir.h"
-#include "ui/UTipoFile.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -44,12 +42,12 @@ TFrmPercorso::TFrmPercorso(Procedura& procedura)
 
 void TFrmPercorso::FormCreate() { EdtDirectory->setText(contesto().cartellaProgramma); }
 
-void TFrmPercorso::FormShow() { EdtVolume->setText(Q(EstraiVolume(S(procedura().FrmSceltaDir().VoceSelezionata())))); }
+void TFrmPercorso::FormShow() { EdtVolume->setText(Q(EstraiVolume(S(m_scelta->VoceSelezionata())))); }
 
 std::string_view TFrmPercorso::TestoAiuto() const { return passi::AIUTO_FASE1; }
 
 void TFrmPercorso::SpeedBtnPathClick() {
-    TFrmSceltaDir& scelta = procedura().FrmSceltaDir();
+    TFrmSceltaDir& scelta = *m_scelta;
     Posiziona(this, &scelta);
     if (scelta.exec() != QDialog::Accepted) return;
     EdtDirectory->setText(scelta.Directory());
@@ -68,7 +66,7 @@ void TFrmPercorso::BitBtnNextClick() {
     EdtDirectory->setText(tidied);
 
     // Keep the chooser in step with a directory typed by hand.
-    TFrmSceltaDir& scelta = procedura().FrmSceltaDir();
+    TFrmSceltaDir& scelta = *m_scelta;
     if (tidied != scelta.Directory()) {
         scelta.ImpostaDirectory(Q(passi::DirectoryPerSceltaDir(controllo.directory, c.fs)));
         scelta.ImpostaDriveDirectory(tidied);
@@ -77,9 +75,9 @@ void TFrmPercorso::BitBtnNextClick() {
     }
 
     passi::ScriviFase1(impostazioni(), controllo.directory, S(EdtVolume->text()), ChkBoxSottodir->isChecked());
-    ConsegnaA(&procedura().FrmTipoFile());
+    ConsegnaA(&procedura().Finestra(Quale::TipoFile));
 }
 
-void TFrmPercorso::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmMain()); }
+void TFrmPercorso::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::Main)); }
 
 }  // namespace rubricanto::ui

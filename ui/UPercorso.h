@@ -11,11 +11,15 @@ class QToolButton;
 
 namespace rubricanto::ui {
 
+class TFrmSceltaDir;
+
 class TFrmPercorso : public FinestraFase {
     Q_OBJECT
 
 public:
     explicit TFrmPercorso(Procedura& procedura);
+    // The drive and directory chooser "..." opens.
+    void ImpostaScelta(TFrmSceltaDir& scelta) { m_scelta = &scelta; }
 
     void FormCreate();
     void SpeedBtnPathClick();
@@ -27,6 +31,8 @@ protected:
     std::string_view TestoAiuto() const override;
 
 private:
+    TFrmSceltaDir* m_scelta = nullptr;
+
     QLabel* LblDirectory = nullptr;
     QLineEdit* EdtDirectory = nullptr;
     QToolButton* SpeedBtnPath = nullptr;

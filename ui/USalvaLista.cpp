@@ -12,7 +12,6 @@
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
 #include "ui/UCreaLista.h"
-#include "ui/UMain.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -166,7 +165,7 @@ void TFrmSalvaLista::RiempiCampiLink() {
     m_campoLink = 0;
     CmbBxLink->clear();
     CmbBxLink->addItem(Q(LINK_APRI));
-    const TabellaColonne& tabella = procedura().FrmCreaLista().Tabella();
+    const TabellaColonne& tabella = m_creazione->Tabella();
     for (int k = 1; k <= NUMERO_CAMPI; ++k) {
         const std::string& campo = tabella.CampiScelti[static_cast<std::size_t>(k)];
         if (Trim(campo).empty()) break;
@@ -176,7 +175,7 @@ void TFrmSalvaLista::RiempiCampiLink() {
 }
 
 void TFrmSalvaLista::CmbBxLinkChange() {
-    m_campoLink = rubricanto::CampoLink(procedura().FrmCreaLista().Piano().forma, S(CmbBxLink->currentText()));
+    m_campoLink = rubricanto::CampoLink(m_creazione->Piano().forma, S(CmbBxLink->currentText()));
 }
 
 void TFrmSalvaLista::SpeedBtnLinkClick() {
@@ -292,7 +291,7 @@ void TFrmSalvaLista::SalvaHtml(bool ConLink) {
 }
 
 void TFrmSalvaLista::SalvaXml() {
-    if (procedura().FrmCreaLista().Piano().alfabetico) {
+    if (m_creazione->Piano().alfabetico) {
         Messaggio(TESTO_XML_ALFABETICO);
         return;
     }
@@ -319,16 +318,16 @@ void TFrmSalvaLista::SalvaCatalogo() {
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {
-    TFrmAnteprima& anteprima = procedura().FrmAnteprima();
+    TFrmAnteprima& anteprima = *m_anteprima;
     Posiziona(this, &anteprima);
     anteprima.exec();
 }
 
 void TFrmSalvaLista::BitBtnHelpClick() { Messaggio(passi::AIUTO_SALVATAGGIO); }
 
-void TFrmSalvaLista::BitBtnCancelClick() { ConsegnaA(&procedura().FrmMain()); }
+void TFrmSalvaLista::BitBtnCancelClick() { ConsegnaA(&procedura().Finestra(Quale::Main)); }
 
-void TFrmSalvaLista::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmCreaLista()); }
+void TFrmSalvaLista::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::CreaLista)); }
 
 void TFrmSalvaLista::BitBtnEsciClick() {
     if (dialoghi().Domanda(this, passi::DOMANDA_USCITA)) procedura().Termina();

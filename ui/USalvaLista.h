@@ -19,11 +19,20 @@ class QToolButton;
 
 namespace rubricanto::ui {
 
+class TFrmAnteprima;
+class TFrmCreaLista;
+
 class TFrmSalvaLista : public FinestraProcedura {
     Q_OBJECT
 
 public:
     explicit TFrmSalvaLista(Procedura& procedura);
+    // Step 5, whose last walk's plan and column table the list was made
+    // by, and the preview "Anteprima" opens.
+    void ImpostaCreazione(const TFrmCreaLista& creazione, TFrmAnteprima& anteprima) {
+        m_creazione = &creazione;
+        m_anteprima = &anteprima;
+    }
 
     // The output kinds, by their position in CmbBoxOutput: the core's kinds
     // (the items and what "Salva" does with each: kTipiOutput).
@@ -110,6 +119,8 @@ private:
     void Salvato(const std::string& percorso);
 
     ServiziFilePosix m_filePosix;
+    const TFrmCreaLista* m_creazione = nullptr;
+    TFrmAnteprima* m_anteprima = nullptr;
     int m_campoLink = 0;
 };
 

@@ -3,8 +3,6 @@
 #include "core/passi.h"
 #include "ui/Aspetto.h"
 #include "ui/Procedura.h"
-#include "ui/UContenuti.h"
-#include "ui/UPercorso.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -79,9 +77,9 @@ void TFrmTipoFile::BitBtnNextClick() {
         ComboBoxExt->addItem(maschere);
         ComboBoxExt->setEditText(testo);
     }
-    ConsegnaA(&procedura().FrmContenuti());
+    ConsegnaA(&procedura().Finestra(Quale::Contenuti));
 }
 
-void TFrmTipoFile::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmPercorso()); }
+void TFrmTipoFile::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::Percorso)); }
 
 }  // namespace rubricanto::ui

@@ -4,8 +4,6 @@
 #include "core/testo.h"
 #include "ui/Aspetto.h"
 #include "ui/Procedura.h"
-#include "ui/UContenuti.h"
-#include "ui/UCreaLista.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,9 +74,9 @@ void TFrmTipoLista::BitBtnNextClick() {
     EdtSeparatore->setText(Q(separatore));
     passi::ScriviFase4(impostazioni(), tipo, ChckBoxCancella->isChecked(), ChckBoxIntestazione->isChecked(),
                        separatore);
-    ConsegnaA(&procedura().FrmCreaLista());
+    ConsegnaA(&procedura().Finestra(Quale::CreaLista));
 }
 
-void TFrmTipoLista::BitBtnPreviousClick() { ConsegnaA(&procedura().FrmContenuti()); }
+void TFrmTipoLista::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::Contenuti)); }
 
 }  // namespace rubricanto::ui

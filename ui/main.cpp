@@ -11,7 +11,7 @@
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/FineSessione.h"
-#include "ui/Procedura.h"
+#include "ui/ProceduraGuidata.h"
 #include "ui/Volumi.h"
 
 #include <QApplication>
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                                       QString::fromStdString(rubricanto::DirectoryCorrente()),
                                       preferenze};
 
-    rubricanto::ui::Procedura procedura(contesto);
+    rubricanto::ui::ProceduraGuidata procedura(contesto);
     QObject::connect(&procedura, &rubricanto::ui::Procedura::FineRichiesta, &app, [] { QCoreApplication::exit(0); });
     rubricanto::ui::TerminaConLaSessione(app, procedura);
     procedura.Avvia();

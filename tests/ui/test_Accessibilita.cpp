@@ -105,7 +105,7 @@ QStringList GiroTab(QWidget& finestra, QWidget* primo) {
     return giro;
 }
 
-QWidget* Finestra(ui::Procedura& p, const QString& nome) {
+QWidget* Finestra(ui::ProceduraGuidata& p, const QString& nome) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              &p.FrmMain(), &p.FrmPercorso(), &p.FrmTipoFile(), &p.FrmContenuti(), &p.FrmTipoLista(), &p.FrmCreaLista(),
              &p.FrmSalvaLista(), &p.FrmSceltaDir(), &p.DualListDlg(), &p.FrmAnteprima(), &p.AboutBox()})
@@ -291,21 +291,33 @@ void TestAccessibilita::mnemonicsReachTheirFields_data() {
     // box or radio button (its own field).
     QTest::addColumn<QStringList>("campi");
     QTest::newRow("step 1") << "FrmPercorso"
-                            << QStringList{"LblDirectory D EdtDirectory", "LblVolume V EdtVolume",
-                                           "ChkBoxSottodir n ChkBoxSottodir"};
+                            << QStringList{QStringLiteral("LblDirectory D EdtDirectory"),
+                                           QStringLiteral("LblVolume V EdtVolume"),
+                                           QStringLiteral("ChkBoxSottodir n ChkBoxSottodir")};
     QTest::newRow("step 2") << "FrmTipoFile"
-                            << QStringList{"LblDirectory E ComboBoxExt", "RdAlfabetico O RdAlfabetico",
-                                           "RdDirectory d RdDirectory"};
+                            << QStringList{QStringLiteral("LblDirectory E ComboBoxExt"),
+                                           QStringLiteral("RdAlfabetico O RdAlfabetico"),
+                                           QStringLiteral("RdDirectory d RdDirectory")};
     QTest::newRow("step 3") << "FrmContenuti"
-                            << QStringList{"LblContenuto c ChckLstBoxContenuto", "ChkBoxID3v2 t ChkBoxID3v2"};
+                            << QStringList{QStringLiteral("LblContenuto c ChckLstBoxContenuto"),
+                                           QStringLiteral("ChkBoxID3v2 t ChkBoxID3v2")};
     QTest::newRow("step 4") << "FrmTipoLista"
-                            << QStringList{"LblTipo T CmbBoxTipo", "ChckBoxCancella C ChckBoxCancella",
-                                           "ChckBoxIntestazione n ChckBoxIntestazione", "LblSeparatore e EdtSeparatore"};
-    QTest::newRow("step 5") << "FrmCreaLista" << QStringList{"LblRiepilogo R MmRiepilogo"};
-    QTest::newRow("save") << "FrmSalvaLista" << QStringList{"LblTipoOutput T CmbBoxOutput", "LblLink L CmbBxLink"};
-    QTest::newRow("chooser") << "FrmSceltaDir" << QStringList{"LblDrive D DriveComboBox"};
-    QTest::newRow("order") << "DualListDlg" << QStringList{"SrcLabel S SrcList", "DstLabel D DstList"};
-    QTest::newRow("preview") << "FrmAnteprima" << QStringList{"LblTrova T EdtTrova", "LblPagina P EdtPagina"};
+                            << QStringList{QStringLiteral("LblTipo T CmbBoxTipo"),
+                                           QStringLiteral("ChckBoxCancella C ChckBoxCancella"),
+                                           QStringLiteral("ChckBoxIntestazione n ChckBoxIntestazione"),
+                                           QStringLiteral("LblSeparatore e EdtSeparatore")};
+    QTest::newRow("step 5") << QStringLiteral("FrmCreaLista")
+                            << QStringList{QStringLiteral("LblRiepilogo R MmRiepilogo")};
+    QTest::newRow("save") << QStringLiteral("FrmSalvaLista")
+                          << QStringList{QStringLiteral("LblTipoOutput T CmbBoxOutput"),
+                                         QStringLiteral("LblLink L CmbBxLink")};
+    QTest::newRow("chooser") << QStringLiteral("FrmSceltaDir")
+                             << QStringList{QStringLiteral("LblDrive D DriveComboBox")};
+    QTest::newRow("order") << QStringLiteral("DualListDlg")
+                           << QStringList{QStringLiteral("SrcLabel S SrcList"), QStringLiteral("DstLabel D DstList")};
+    QTest::newRow("preview") << QStringLiteral("FrmAnteprima")
+                             << QStringList{QStringLiteral("LblTrova T EdtTrova"),
+                                            QStringLiteral("LblPagina P EdtPagina")};
     // Its labels name boxes that only show a value.
     QTest::newRow("about") << "AboutBox" << QStringList{};
 }
@@ -371,7 +383,7 @@ void TestAccessibilita::mnemonicsReachTheirFields() {
 
 void TestAccessibilita::stepThreeWorksFromTheKeyboardAlone() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     m.imp().Scrivi(chiavi::FASE2_CREAELENCO, "TRUE");
     m.imp().Scrivi(chiavi::FASE2_TIPOFILE, "*.txt;");
     ui::TFrmContenuti& f = p.FrmContenuti();

@@ -211,7 +211,8 @@ void TestDialoghi::successBoxNamesTheFileAndOffersThreeButtons() {
     const SceltaSalvato r =
         dialoghi.Salvato(nullptr, QStringLiteral("Salvataggio effettuato."), QStringLiteral("/dati/la <lista>.txt"));
     QCOMPARE(testo, QStringLiteral("Salvataggio effettuato.\n/dati/la <lista>.txt"));
-    QCOMPARE(pulsanti, (QStringList{"&Apri", "&Mostra nella cartella", "OK"}));
+    QCOMPARE(pulsanti,
+             (QStringList{QStringLiteral("&Apri"), QStringLiteral("&Mostra nella cartella"), QStringLiteral("OK")}));
     QCOMPARE(predefinito, QStringLiteral("OK"));
     QCOMPARE(int(r), scelta);
 }

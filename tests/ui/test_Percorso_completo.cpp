@@ -91,10 +91,13 @@ QString Albero(const QTemporaryDir& dir) {
         return QProcess::execute(QStringLiteral("mid3v2"), argomenti) == 0;
     };
     const bool scritti =
-        mid3v2({"-t", kTitoloCompleto, "-a", "Artista & Co, per esteso", "-A", "Album <1> in UTF-8 ✓", "-y",
-                "2004-01-02", "-c", ":Commento lungo oltre i trenta caratteri:ita", QFile::decodeName(radice + "a.mp3")}) &&
-        mid3v2({"-e", "-t", "Solo ID3v2", "--TPE1", "Uno", "--TPE1", "Due", "-c", ":Riga\\nseconda riga:ita",
-                QFile::decodeName(radice + "Rock/Live/z.mp3")});
+        mid3v2({QStringLiteral("-t"), kTitoloCompleto, QStringLiteral("-a"), QStringLiteral("Artista & Co, per esteso"),
+                QStringLiteral("-A"), QStringLiteral("Album <1> in UTF-8 ✓"), QStringLiteral("-y"),
+                QStringLiteral("2004-01-02"), QStringLiteral("-c"),
+                QStringLiteral(":Commento lungo oltre i trenta caratteri:ita"), QFile::decodeName(radice + "a.mp3")}) &&
+        mid3v2({QStringLiteral("-e"), QStringLiteral("-t"), QStringLiteral("Solo ID3v2"), QStringLiteral("--TPE1"),
+                QStringLiteral("Uno"), QStringLiteral("--TPE1"), QStringLiteral("Due"), QStringLiteral("-c"),
+                QStringLiteral(":Riga\\nseconda riga:ita"), QFile::decodeName(radice + "Rock/Live/z.mp3")});
     if (!scritti) qFatal("mid3v2 failed (scripts/dipendenze test installs python3-mutagen)");
     return QFile::decodeName(radice);
 }
@@ -133,7 +136,7 @@ struct Percorso {
                                                                orologio, collazione, QStringLiteral("/"),
                                                                QStringLiteral("/"), QStringLiteral("/"),
                                                                prova.preferenze});
-        procedura = std::make_unique<ui::Procedura>(*contesto);
+        procedura = std::make_unique<ui::ProceduraGuidata>(*contesto);
     }
     ~Percorso() { procedura.reset(); }
 
@@ -152,7 +155,7 @@ struct Percorso {
     OrologioSistema orologio;
     CollazioneIcu collazione;
     std::unique_ptr<ui::Contesto> contesto;
-    std::unique_ptr<ui::Procedura> procedura;
+    std::unique_ptr<ui::ProceduraGuidata> procedura;
 };
 
 struct Scelte {
@@ -168,7 +171,7 @@ struct Scelte {
 
 // Clicks through steps 0 to 5, as a user does.
 void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
-    ui::Procedura& w = *p.procedura;
+    ui::ProceduraGuidata& w = *p.procedura;
     QVERIFY(Clicca(w.FrmMain(), "BitBtnCrea"));
 
     p.In<QLineEdit>(w.FrmPercorso(), "EdtDirectory")->setText(radice);
@@ -207,7 +210,7 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
     QVERIFY(w.FrmCreaLista().isVisible());
 
     QVERIFY(FineEAttendi(w.FrmCreaLista()));
-    QVERIFY2(w.FrmSalvaLista().isVisible(), qPrintable(p.dialoghi().Messaggi().join(" | ")));
+    QVERIFY2(w.FrmSalvaLista().isVisible(), qPrintable(p.dialoghi().Messaggi().join(QStringLiteral(" | "))));
 }
 
 // The wizard's settings as a settings file of rubricanto-batch.
@@ -275,32 +278,47 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
     QTest::addColumn<QString>("campoLink");
     QTest::addColumn<bool>("id3v2");
     QTest::addColumn<QString>("maschera");
-    const QStringList tutti = {"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
-                               "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
+    const QStringList tutti = {QStringLiteral("Nome file"),      QStringLiteral("Dimensione"),
+                               QStringLiteral("Data creazione"), QStringLiteral("Percorso"),
+                               QStringLiteral("Volume"),         QStringLiteral("Titolo"),
+                               QStringLiteral("Artista"),        QStringLiteral("Album"),
+                               QStringLiteral("Anno"),           QStringLiteral("Commento")};
 
     QTest::newRow("walk order, ';' separator, header and footer")
-        << false << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Titolo", "Artista"}
+        << false
+        << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione"),
+                       QStringLiteral("Percorso"),  QStringLiteral("Titolo"),     QStringLiteral("Artista")}
         << QStringList{} << 2 << ";" << true << "Titolo" << false << "*.mp3";
     QTest::newRow("alphabetical, tab separator, every field")
         << true
-        << QStringList{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume", "Titolo", "Artista", "Album",
-                       "Anno", "Commento"}
+        << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione"),
+                       QStringLiteral("Percorso"),  QStringLiteral("Volume"),     QStringLiteral("Titolo"),
+                       QStringLiteral("Artista"),   QStringLiteral("Album"),      QStringLiteral("Anno"),
+                       QStringLiteral("Commento")}
         << QStringList{} << 0 << "" << false << "Commento" << false << "*.mp3";
     QTest::newRow("walk order, fixed widths, header and footer")
-        << false << QStringList{"Nome file", "Dimensione", "Titolo"} << QStringList{"14", "6", "abc"} << 1 << ""
+        << false << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Titolo")}
+        << QStringList{QStringLiteral("14"), QStringLiteral("6"), QStringLiteral("abc")} << 1 << QStringLiteral("")
         << true << "Nome file" << false << "*.mp3";
     QTest::newRow("ID3v2 read: walk order, ';' separator, every field")
         << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "*.mp3";
     QTest::newRow("ID3v2 read: alphabetical, fixed widths cutting the full texts")
-        << true << QStringList{"Nome file", "Titolo", "Artista", "Commento"} << QStringList{"12", "20", "9", "25"} << 1
-        << "" << true << "Artista" << true << "*.mp3";
+        << true
+        << QStringList{QStringLiteral("Nome file"), QStringLiteral("Titolo"), QStringLiteral("Artista"),
+                       QStringLiteral("Commento")}
+        << QStringList{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("9"), QStringLiteral("25")} << 1 << ""
+        << true << "Artista" << true << "*.mp3";
     QTest::newRow("FLAC, full tags: walk order, ';' separator, every field")
         << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "flac";
     QTest::newRow("Opus, full tags: alphabetical, tab separator, every field")
         << true << tutti << QStringList{} << 0 << "" << false << "Album" << true << "opus";
     QTest::newRow("M4A, full tags: walk order, fixed widths cutting the texts")
-        << false << QStringList{"Nome file", "Titolo", "Artista", "Anno", "Commento"}
-        << QStringList{"12", "20", "9", "4", "25"} << 1 << "" << true << "Commento" << true << "m4a";
+        << false
+        << QStringList{QStringLiteral("Nome file"), QStringLiteral("Titolo"), QStringLiteral("Artista"),
+                       QStringLiteral("Anno"), QStringLiteral("Commento")}
+        << QStringList{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("9"), QStringLiteral("4"),
+                       QStringLiteral("25")}
+        << 1 << QStringLiteral("") << true << QStringLiteral("Commento") << true << QStringLiteral("m4a");
     QTest::newRow("FLAC, choice off: the five file fields")
         << false << tutti << QStringList{} << 2 << ";" << true << "Nome file" << false << "flac";
 }
@@ -337,10 +355,10 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
                           QString::fromUtf8(elenco[i].Campo(CampoAnno));
         titoli.sort();
         if (id3v2)
-            QCOMPARE(titoli, (QStringList{"Città di notte ☃ 𝄞|Anna / Bea|2003", "Rock & <roll> \"vivo\"|Solo|1971",
-                                          "||"}));
+            QCOMPARE(titoli, (QStringList{QStringLiteral("Città di notte ☃ 𝄞|Anna / Bea|2003"),
+                                          QStringLiteral("Rock & <roll> \"vivo\"|Solo|1971"), QStringLiteral("||")}));
         else
-            QCOMPARE(titoli, (QStringList{"||", "||", "||"}));
+            QCOMPARE(titoli, (QStringList{QStringLiteral("||"), QStringLiteral("||"), QStringLiteral("||")}));
     }
     if (!alfabetico && mp3) {
         // Folders in the walk's order: each one's files, then its subfolders
@@ -350,15 +368,17 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
             const QString c = QString::fromUtf8(elenco[i].Campo(CampoPercorso)).mid(radice.size());
             if (cartelle.isEmpty() || cartelle.back() != c) cartelle << c;
         }
-        QCOMPARE(cartelle, (QStringList{"", "Jazz/", "Rock 2/", "Rock_old/", "Rock-Live/", "Rock.x/", "Rock/",
-                                        "Rock/Live/"}));
+        QCOMPARE(cartelle,
+                 (QStringList{QStringLiteral(""), QStringLiteral("Jazz/"), QStringLiteral("Rock 2/"),
+                              QStringLiteral("Rock_old/"), QStringLiteral("Rock-Live/"), QStringLiteral("Rock.x/"),
+                              QStringLiteral("Rock/"), QStringLiteral("Rock/Live/")}));
     }
     const QString impostazioni = FileImpostazioni(p.imp(), dir.path());
 
     const auto confronta = [&](const QString& nome, const QString& tipo, const QStringList& altro = {}) {
         const QString finestra = dir.path() + QStringLiteral("/finestra.") + nome;
         const QString batch = dir.path() + QStringLiteral("/batch.") + nome;
-        const Esito e = Batch(QStringList{impostazioni, "--save", tipo, batch} + altro);
+        const Esito e = Batch(QStringList{impostazioni, QStringLiteral("--save"), tipo, batch} + altro);
         QVERIFY2(e.codice == 0, qPrintable(QStringLiteral("%1: exit %2: %3").arg(nome).arg(e.codice).arg(e.errori)));
         const QByteArray attesi = Contenuto(batch);
         QVERIFY(attesi.size() > 0);
@@ -366,30 +386,32 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     };
 
     // Plain text.
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::FileTesto, dir.path() + "/finestra.txt");
-    confronta("txt", "text");
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::FileTesto, dir.path() + QStringLiteral("/finestra.txt"));
+    confronta(QStringLiteral("txt"), QStringLiteral("text"));
     // The title of a.mp3: whole from its ID3v2 tag, else cut at 30
     // characters in the ID3v1 block (mid3v2 rewrote that one too).
     if (mp3 && larghezze.isEmpty() && separatore == QStringLiteral(";")) {
-        const QString testo = QString::fromUtf8(Contenuto(dir.path() + "/finestra.txt"));
+        const QString testo = QString::fromUtf8(Contenuto(dir.path() + QStringLiteral("/finestra.txt")));
         QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto + QLatin1Char(';')), id3v2);
         QCOMPARE(testo.contains(QLatin1Char(';') + kTitoloCompleto.left(30) + QLatin1Char(';')), !id3v2);
         QCOMPARE(testo.contains(QStringLiteral(";Riga seconda riga;")), id3v2);
     }
     // Append: to a file of another run, which ends without a line end.
-    CreaFile(QFile::encodeName(dir.path() + "/finestra.add"), "lista di ieri\r\nultima riga");
-    QFile::copy(dir.path() + "/finestra.add", dir.path() + "/batch.add");
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::AggiungiTxt, dir.path() + "/finestra.add", true);
+    CreaFile(QFile::encodeName(dir.path() + QStringLiteral("/finestra.add")), "lista di ieri\r\nultima riga");
+    QFile::copy(dir.path() + QStringLiteral("/finestra.add"), dir.path() + QStringLiteral("/batch.add"));
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::AggiungiTxt, dir.path() + QStringLiteral("/finestra.add"), true);
     {
-        const Esito e = Batch({impostazioni, "--save", "append", dir.path() + "/batch.add"});
+        const Esito e = Batch({impostazioni, QStringLiteral("--save"), QStringLiteral("append"),
+                               dir.path() + QStringLiteral("/batch.add")});
         QCOMPARE(e.codice, 0);
-        QCOMPARE(Contenuto(dir.path() + "/finestra.add"), Contenuto(dir.path() + "/batch.add"));
+        QCOMPARE(Contenuto(dir.path() + QStringLiteral("/finestra.add")),
+                 Contenuto(dir.path() + QStringLiteral("/batch.add")));
     }
-    // HTML, plain and with links on "[APRI]".
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlTabella, dir.path() + "/finestra.htm");
-    confronta("htm", "html");
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + "/finestra.apri.htm");
-    confronta("apri.htm", "html-links");
+    // HTML, plain and with links on QStringLiteral("[APRI]").
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlTabella, dir.path() + QStringLiteral("/finestra.htm"));
+    confronta(QStringLiteral("htm"), QStringLiteral("html"));
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + QStringLiteral("/finestra.apri.htm"));
+    confronta(QStringLiteral("apri.htm"), QStringLiteral("html-links"));
     // With links on a chosen field, picked in the link combo.
     ui::TFrmSalvaLista& f = p.procedura->FrmSalvaLista();
     QVERIFY(Clicca(f, "SpeedBtnLink"));
@@ -397,17 +419,17 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     while (link->currentText() != campoLink && link->currentIndex() < link->count() - 1)
         QTest::keyClick(link, Qt::Key_Down);
     QCOMPARE(link->currentText(), campoLink);
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + "/finestra.campo.htm");
-    confronta("campo.htm", "html-links", {"--link", campoLink});
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + QStringLiteral("/finestra.campo.htm"));
+    confronta(QStringLiteral("campo.htm"), QStringLiteral("html-links"), {QStringLiteral("--link"), campoLink});
 
     // The searchable catalogue, in any order.
-    SalvaDallaFinestra(p, ui::TFrmSalvaLista::CatalogoHtml, dir.path() + "/finestra.catalogo.html");
-    confronta("catalogo.html", "catalogo");
+    SalvaDallaFinestra(p, ui::TFrmSalvaLista::CatalogoHtml, dir.path() + QStringLiteral("/finestra.catalogo.html"));
+    confronta(QStringLiteral("catalogo.html"), QStringLiteral("catalogo"));
 
     // XML: written in walk order, refused by both faces after an alphabetical search.
     if (!alfabetico) {
-        SalvaDallaFinestra(p, ui::TFrmSalvaLista::XmlAlbero, dir.path() + "/finestra.xml");
-        confronta("xml", "xml");
+        SalvaDallaFinestra(p, ui::TFrmSalvaLista::XmlAlbero, dir.path() + QStringLiteral("/finestra.xml"));
+        confronta(QStringLiteral("xml"), QStringLiteral("xml"));
     } else {
         const int mostrati = static_cast<int>(p.dialoghi().mostrati.size());
         p.In<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(ui::TFrmSalvaLista::XmlAlbero);
@@ -415,10 +437,11 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
         QCOMPARE(static_cast<int>(p.dialoghi().mostrati.size()), mostrati + 1);
         QCOMPARE(p.dialoghi().Messaggi().last(),
                  QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!"));
-        const Esito e = Batch({impostazioni, "--save", "xml", dir.path() + "/batch.xml"});
+        const Esito e = Batch(
+            {impostazioni, QStringLiteral("--save"), QStringLiteral("xml"), dir.path() + QStringLiteral("/batch.xml")});
         QCOMPARE(e.codice, 2);
         QVERIFY(e.errori.contains(QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!")));
-        QVERIFY(!QFile::exists(dir.path() + "/batch.xml"));
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/batch.xml")));
     }
     QVERIFY(p.dialoghi().Errori().isEmpty());
     QVERIFY(p.dialoghi().imprevisti.isEmpty());

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> Chiavi(const Impostazioni& imp) { return imp.Righe(); }
 
-ui::FinestraFase* Fase(ui::Procedura& p, int n) {
+ui::FinestraFase* Fase(ui::ProceduraGuidata& p, int n) {
     switch (n) {
         case 1: return &p.FrmPercorso();
         case 2: return &p.FrmTipoFile();
@@ -90,8 +90,11 @@ void TestProcedura::windowsAreCreatedOnceAndHidden() {
             w->objectName() == QLatin1String("AboutBox"))
             tutte << w->objectName();
     tutte.sort();
-    QCOMPARE(tutte, (QStringList{"AboutBox", "DualListDlg", "FrmAnteprima", "FrmContenuti", "FrmCreaLista", "FrmMain",
-                                 "FrmPercorso", "FrmSalvaLista", "FrmSceltaDir", "FrmTipoFile", "FrmTipoLista"}));
+    QCOMPARE(tutte, (QStringList{
+                        QStringLiteral("AboutBox"), QStringLiteral("DualListDlg"), QStringLiteral("FrmAnteprima"),
+                        QStringLiteral("FrmContenuti"), QStringLiteral("FrmCreaLista"), QStringLiteral("FrmMain"),
+                        QStringLiteral("FrmPercorso"), QStringLiteral("FrmSalvaLista"), QStringLiteral("FrmSceltaDir"),
+                        QStringLiteral("FrmTipoFile"), QStringLiteral("FrmTipoLista")}));
     QCOMPARE(m.procedura->FrmCreaLista().windowTitle(), QStringLiteral("Controlla il riepilogo e crea la lista! "));
     QCOMPARE(m.procedura->FrmSalvaLista().windowTitle(), QStringLiteral("Salva la lista che hai creato"));
     QCOMPARE(m.procedura->FrmAnteprima().windowTitle(), QStringLiteral("Anteprima"));
@@ -104,7 +107,7 @@ void TestProcedura::wholePassStoresAllNineteenKeys() {
     Mago m(QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("/"),
            {{QStringLiteral("/"), QStringLiteral("Sistema"), {}, ui::Volume::Tipo::Fisso, true},
             {tmp.path(), QStringLiteral("Archivio"), {}, ui::Volume::Tipo::Rimovibile, true}});
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
 
@@ -180,7 +183,7 @@ void TestProcedura::wholePassStoresAllNineteenKeys() {
 
 void TestProcedura::everyHandOverKeepsTheTopLeftCorner() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     Trova<QLineEdit>(p.FrmPercorso(), "EdtDirectory")->setText(QStringLiteral("/"));
     QWidget* corrente = &p.FrmMain();
@@ -233,7 +236,7 @@ void TestProcedura::everyHandOverKeepsTheTopLeftCorner() {
 void TestProcedura::cancelAndRestartKeepControlsAndKeys() {
     QTemporaryDir tmp;
     Mago m(tmp.path() + QStringLiteral("/"));
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
     Trova<QCheckBox>(p.FrmPercorso(), "ChkBoxSottodir")->setChecked(false);
@@ -259,7 +262,7 @@ void TestProcedura::cancelAndRestartKeepControlsAndKeys() {
 
 void TestProcedura::helpChangesNothingInAnyStep() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
     Trova<QLineEdit>(p.FrmPercorso(), "EdtDirectory")->setText(QStringLiteral("/"));
@@ -289,7 +292,7 @@ void TestProcedura::helpChangesNothingInAnyStep() {
 
 void TestProcedura::titleBarCloseEndsTheProgram() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     Trova<QLineEdit>(p.FrmPercorso(), "EdtDirectory")->setText(QStringLiteral("/"));
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
@@ -337,7 +340,7 @@ void TestProcedura::eachStepMarksItsPhase() {
 
 void TestProcedura::uncaughtFailureIsReportedAndTheWindowStays() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QPushButton prova(QStringLiteral("prova"), &p.FrmMain());
     bool dopo = false;
@@ -368,13 +371,14 @@ void TestProcedura::enterAloneWalksTheWizard() {
     }
     // Step 1 starts on the program's folder.
     Mago m(tmp.filePath(QStringLiteral("cartella")) + QStringLiteral("/"));
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     // Each window shown has its forward button focused; Enter (or the
     // keypad's Enter) there leads on, all the way to the save window.
-    const QStringList cammino{"FrmMain:BitBtnCrea",         "FrmPercorso:BitBtnNext",  "FrmTipoFile:BitBtnNext",
-                              "FrmContenuti:BitBtnNext",    "FrmTipoLista:BitBtnNext", "FrmCreaLista:BitBtnFine",
-                              "FrmSalvaLista:BitBtnSalva"};
+    const QStringList cammino{QStringLiteral("FrmMain:BitBtnCrea"),       QStringLiteral("FrmPercorso:BitBtnNext"),
+                              QStringLiteral("FrmTipoFile:BitBtnNext"),   QStringLiteral("FrmContenuti:BitBtnNext"),
+                              QStringLiteral("FrmTipoLista:BitBtnNext"),  QStringLiteral("FrmCreaLista:BitBtnFine"),
+                              QStringLiteral("FrmSalvaLista:BitBtnSalva")};
     for (int i = 0; i < cammino.size(); ++i) {
         // The list is made on a thread of its own: the save window comes once it is.
         QTRY_COMPARE(Mostrata()->objectName() + QLatin1Char(':') + NomeFuoco(), cammino.at(i));
@@ -412,7 +416,7 @@ void TestProcedura::enterAloneWalksTheWizard() {
 
 void TestProcedura::enterInAnEditBoxPressesNothing() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));
     auto* directory = Trova<QLineEdit>(p.FrmPercorso(), "EdtDirectory");

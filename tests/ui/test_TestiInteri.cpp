@@ -191,7 +191,7 @@ void TestTestiInteri::initTestCase() {
 
 void TestTestiInteri::nothingIsCut() {
     Mago m;
-    ui::Procedura& p = *m.procedura;
+    ui::ProceduraGuidata& p = *m.procedura;
     // Every field offered (the list of step 3 holds all ten before its
     // first showing), every field a link can be put on, both order lists full.
     QStringList campi;

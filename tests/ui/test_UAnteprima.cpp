@@ -173,38 +173,44 @@ void TestUAnteprima::paging_data() {
     const QString indietro = QStringLiteral("prima pagina,pagina precedente");
     const QString tutti = indietro + QLatin1Char(',') + avanti;
     QTest::newRow("40 lines: one page, no button")
-        << 40 << QStringList{"apri"} << QStringList{"Anteprima (1/1) |  | 40 | riga 1 .. riga 40"};
+        << 40 << QStringList{QStringLiteral("apri")}
+        << QStringList{QStringLiteral("Anteprima (1/1) |  | 40 | riga 1 .. riga 40")};
     QTest::newRow("41 lines: the second page has one row")
-        << 41 << QStringList{"apri", "SpeedBtnNext", "SpeedBtnPrev"}
-        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (2/2) | " + indietro + " | 1 | riga 41 .. riga 41",
-                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
+        << 41 << QStringList{QStringLiteral("apri"), QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnPrev")}
+        << QStringList{QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (2/2) | ") + indietro + QStringLiteral(" | 1 | riga 41 .. riga 41"),
+                       QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40")};
     QTest::newRow("80 lines: next leads to the last page")
-        << 80 << QStringList{"apri", "SpeedBtnNext", "SpeedBtnFirst"}
-        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (2/2) | " + indietro + " | 40 | riga 41 .. riga 80",
-                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
+        << 80 << QStringList{QStringLiteral("apri"), QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnFirst")}
+        << QStringList{QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (2/2) | ") + indietro + QStringLiteral(" | 40 | riga 41 .. riga 80"),
+                       QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40")};
     QTest::newRow("120 lines: back from the last page, then forward")
-        << 120 << QStringList{"apri", "SpeedBtnLast", "SpeedBtnPrev", "SpeedBtnPrev", "SpeedBtnNext", "SpeedBtnNext"}
-        << QStringList{"Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (3/3) | " + indietro + " | 40 | riga 81 .. riga 120",
-                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80",
-                       "Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80",
-                       "Anteprima (3/3) | " + indietro + " | 40 | riga 81 .. riga 120"};
+        << 120
+        << QStringList{QStringLiteral("apri"),         QStringLiteral("SpeedBtnLast"), QStringLiteral("SpeedBtnPrev"),
+                       QStringLiteral("SpeedBtnPrev"), QStringLiteral("SpeedBtnNext"), QStringLiteral("SpeedBtnNext")}
+        << QStringList{QStringLiteral("Anteprima (1/3) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (3/3) | ") + indietro + QStringLiteral(" | 40 | riga 81 .. riga 120"),
+                       QStringLiteral("Anteprima (2/3) | ") + tutti + QStringLiteral(" | 40 | riga 41 .. riga 80"),
+                       QStringLiteral("Anteprima (1/3) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (2/3) | ") + tutti + QStringLiteral(" | 40 | riga 41 .. riga 80"),
+                       QStringLiteral("Anteprima (3/3) | ") + indietro + QStringLiteral(" | 40 | riga 81 .. riga 120")};
     QTest::newRow("101 lines: the last page, first page, last again")
-        << 101 << QStringList{"apri", "SpeedBtnLast", "SpeedBtnFirst", "SpeedBtnLast", "SpeedBtnPrev"}
-        << QStringList{"Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (3/3) | " + indietro + " | 21 | riga 81 .. riga 101",
-                       "Anteprima (1/3) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (3/3) | " + indietro + " | 21 | riga 81 .. riga 101",
-                       "Anteprima (2/3) | " + tutti + " | 40 | riga 41 .. riga 80"};
+        << 101
+        << QStringList{QStringLiteral("apri"), QStringLiteral("SpeedBtnLast"), QStringLiteral("SpeedBtnFirst"),
+                       QStringLiteral("SpeedBtnLast"), QStringLiteral("SpeedBtnPrev")}
+        << QStringList{QStringLiteral("Anteprima (1/3) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (3/3) | ") + indietro + QStringLiteral(" | 21 | riga 81 .. riga 101"),
+                       QStringLiteral("Anteprima (1/3) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (3/3) | ") + indietro + QStringLiteral(" | 21 | riga 81 .. riga 101"),
+                       QStringLiteral("Anteprima (2/3) | ") + tutti + QStringLiteral(" | 40 | riga 41 .. riga 80")};
     QTest::newRow("reopening after the last page starts on page 1")
-        << 41 << QStringList{"apri", "SpeedBtnLast", "apri"}
-        << QStringList{"Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40",
-                       "Anteprima (2/2) | " + indietro + " | 1 | riga 41 .. riga 41",
-                       "Anteprima (1/2) | " + avanti + " | 40 | riga 1 .. riga 40"};
-    QTest::newRow("an empty list") << 0 << QStringList{"apri"} << QStringList{"Anteprima (1/0) |  | 1 |  .. "};
+        << 41 << QStringList{QStringLiteral("apri"), QStringLiteral("SpeedBtnLast"), QStringLiteral("apri")}
+        << QStringList{QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40"),
+                       QStringLiteral("Anteprima (2/2) | ") + indietro + QStringLiteral(" | 1 | riga 41 .. riga 41"),
+                       QStringLiteral("Anteprima (1/2) | ") + avanti + QStringLiteral(" | 40 | riga 1 .. riga 40")};
+    QTest::newRow("an empty list") << 0 << QStringList{QStringLiteral("apri")}
+                                   << QStringList{QStringLiteral("Anteprima (1/0) |  | 1 |  .. ")};
 }
 
 void TestUAnteprima::paging() {
@@ -249,7 +255,8 @@ void TestUAnteprima::separatedListColumnsAndWidths() {
     QVERIFY(a.Clic("SpeedBtnLast"));
     QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (2/2)"));
     QCOMPARE(a.Titoli(), QStringLiteral("Nome file|Dimensione|Titolo|Album"));
-    QCOMPARE(a.Colonna(), (QStringList{"40.mp3", "perché così.mp3", "TOT = 42"}));
+    QCOMPARE(a.Colonna(),
+             (QStringList{QStringLiteral("40.mp3"), QStringLiteral("perché così.mp3"), QStringLiteral("TOT = 42")}));
     QCOMPARE(a.Cella(1, 1), QStringLiteral("     100"));
     QCOMPARE(a.Cella(2, 1), QString());
 
@@ -274,7 +281,8 @@ void TestUAnteprima::lineWithoutSeparatorAndWidthOfTheFirstLine() {
     QCOMPARE(g->columnCount(), 1);
     QCOMPARE(g->columnWidth(0), 7 * 19);  // "Nome fileDimensione"
     QCOMPARE(a.Titoli(), QStringLiteral("Nome fileDimensione"));
-    QCOMPARE(a.Colonna(), (QStringList{"una riga molto più lunga della prima;       0", "TOT = 1"}));
+    QCOMPARE(a.Colonna(),
+             (QStringList{QStringLiteral("una riga molto più lunga della prima;       0"), QStringLiteral("TOT = 1")}));
 }
 
 // A name that holds the separator is one cell: the fields after it stay in
@@ -329,7 +337,9 @@ void TestUAnteprima::doubleClickOutsideTheList() {
     const QString nonInLista = QStringLiteral("L'elemento selezionato non fa parte della lista!");
     const QString impossibile = QStringLiteral("Impossibile eseguire l'applicazione associata.");
 
-    QCOMPARE(a.Colonna(), (QStringList{"a \uFFFD.mp3", "TOT = 1", "Nome file", "a \uFFFD.mp3", "b.mp3", "TOT = 2"}));
+    QCOMPARE(a.Colonna(),
+             (QStringList{QStringLiteral("a \uFFFD.mp3"), QStringLiteral("TOT = 1"), QStringLiteral("Nome file"),
+                          QStringLiteral("a \uFFFD.mp3"), QStringLiteral("b.mp3"), QStringLiteral("TOT = 2")}));
     for (const int riga : {1, 2, 5}) a.DoppioClic(riga);  // footers and the second header
     QCOMPARE(a.m.dialoghi().Messaggi(), (QStringList{nonInLista, nonInLista, nonInLista}));
     QVERIFY(a.m.prova.desktop.aperti.isEmpty());
@@ -409,19 +419,31 @@ void TestUAnteprima::enterOnTheGridOpensTheRowsFile() {
 void TestUAnteprima::keysTurnThePages_data() {
     QTest::addColumn<QStringList>("tasti");  // on the grid; "riga N" makes row N current, "pagina N" types N and Enter
     QTest::addColumn<QStringList>("stati");  // caption and current row after each
-    QTest::newRow("Page Down past the last row")
-        << QStringList{"riga 39", "PgDown", "PgDown", "PgDown"}
-        << QStringList{"(1/3) 39", "(2/3) 39", "(3/3) 39", "(3/3) 39"};
+    QTest::newRow("Page Down past the last row") << QStringList{QStringLiteral("riga 39"), QStringLiteral("PgDown"),
+                                                                QStringLiteral("PgDown"), QStringLiteral("PgDown")}
+                                                 << QStringList{QStringLiteral("(1/3) 39"), QStringLiteral("(2/3) 39"),
+                                                                QStringLiteral("(3/3) 39"), QStringLiteral("(3/3) 39")};
     QTest::newRow("Page Up past the first row")
-        << QStringList{"Ctrl+End", "riga 0", "PgUp", "PgUp", "PgUp"}
-        << QStringList{"(3/3) 39", "(3/3) 0", "(2/3) 0", "(1/3) 0", "(1/3) 0"};
+        << QStringList{QStringLiteral("Ctrl+End"), QStringLiteral("riga 0"), QStringLiteral("PgUp"),
+                       QStringLiteral("PgUp"), QStringLiteral("PgUp")}
+        << QStringList{QStringLiteral("(3/3) 39"), QStringLiteral("(3/3) 0"), QStringLiteral("(2/3) 0"),
+                       QStringLiteral("(1/3) 0"), QStringLiteral("(1/3) 0")};
     QTest::newRow("inside the page they move the row")
-        << QStringList{"riga 5", "PgUp", "riga 35", "PgDown"} << QStringList{"(1/3) 5", "(1/3) 0", "(1/3) 35", "(1/3) 39"};
+        << QStringList{QStringLiteral("riga 5"), QStringLiteral("PgUp"), QStringLiteral("riga 35"),
+                       QStringLiteral("PgDown")}
+        << QStringList{QStringLiteral("(1/3) 5"), QStringLiteral("(1/3) 0"), QStringLiteral("(1/3) 35"),
+                       QStringLiteral("(1/3) 39")};
     QTest::newRow("Ctrl+Page Down, Alt+arrows, Ctrl+End and Ctrl+Home")
-        << QStringList{"Ctrl+PgDown", "Alt+Right", "Alt+Right", "Alt+Left", "Ctrl+PgUp", "Ctrl+End", "Ctrl+Home"}
-        << QStringList{"(2/3) 0", "(3/3) 0", "(3/3) 0", "(2/3) 0", "(1/3) 0", "(3/3) 39", "(1/3) 0"};
-    QTest::newRow("the page field") << QStringList{"riga 3", "pagina 2", "pagina 9", "pagina 1"}
-                                    << QStringList{"(1/3) 3", "(2/3) 3", "(3/3) 3", "(1/3) 3"};
+        << QStringList{QStringLiteral("Ctrl+PgDown"), QStringLiteral("Alt+Right"), QStringLiteral("Alt+Right"),
+                       QStringLiteral("Alt+Left"),    QStringLiteral("Ctrl+PgUp"), QStringLiteral("Ctrl+End"),
+                       QStringLiteral("Ctrl+Home")}
+        << QStringList{QStringLiteral("(2/3) 0"), QStringLiteral("(3/3) 0"), QStringLiteral("(3/3) 0"),
+                       QStringLiteral("(2/3) 0"), QStringLiteral("(1/3) 0"), QStringLiteral("(3/3) 39"),
+                       QStringLiteral("(1/3) 0")};
+    QTest::newRow("the page field") << QStringList{QStringLiteral("riga 3"), QStringLiteral("pagina 2"),
+                                                   QStringLiteral("pagina 9"), QStringLiteral("pagina 1")}
+                                    << QStringList{QStringLiteral("(1/3) 3"), QStringLiteral("(2/3) 3"),
+                                                   QStringLiteral("(3/3) 3"), QStringLiteral("(1/3) 3")};
 }
 
 void TestUAnteprima::keysTurnThePages() {
@@ -465,19 +487,23 @@ void TestUAnteprima::searchShowsTheLinesThatHoldTheText_data() {
     const QString variabile = QStringLiteral("Variabile");
     QTest::newRow("accents and case, every column")
         << ";" << variabile << true << "CITTA"
-        << QStringList{"Città.mp3", "citta vecchia.mp3", "Roma.mp3", "Napoli.mp3"} << "4 righe trovate";
-    QTest::newRow("the text with its accent") << ";" << variabile << true << "perché" << QStringList{"Città.mp3"}
-                                              << "1 riga trovata";
-    QTest::newRow("the header line is no row") << ";" << variabile << true << "nome file" << QStringList{""}
-                                               << "Nessuna riga trovata";
-    QTest::newRow("the footer is a row") << ";" << variabile << true << "tot =" << QStringList{"TOT = 4"}
-                                         << "1 riga trovata";
-    QTest::newRow("a tab list") << "#9" << variabile << false << "ETERNA" << QStringList{"Roma.mp3"}
-                                << "1 riga trovata";
+        << QStringList{QStringLiteral("Città.mp3"), QStringLiteral("citta vecchia.mp3"), QStringLiteral("Roma.mp3"),
+                       QStringLiteral("Napoli.mp3")}
+        << QStringLiteral("4 righe trovate");
+    QTest::newRow("the text with its accent") << QStringLiteral(";") << variabile << true << QStringLiteral("perché")
+                                              << QStringList{QStringLiteral("Città.mp3")} << "1 riga trovata";
+    QTest::newRow("the header line is no row")
+        << QStringLiteral(";") << variabile << true << QStringLiteral("nome file") << QStringList{QStringLiteral("")}
+        << "Nessuna riga trovata";
+    QTest::newRow("the footer is a row") << QStringLiteral(";") << variabile << true << QStringLiteral("tot =")
+                                         << QStringList{QStringLiteral("TOT = 4")} << "1 riga trovata";
+    QTest::newRow("a tab list") << QStringLiteral("#9") << variabile << false << QStringLiteral("ETERNA")
+                                << QStringList{QStringLiteral("Roma.mp3")} << "1 riga trovata";
     QTest::newRow("fixed widths: the whole line")
-        << "" << "Nome file(18);Titolo(12);" << true << "eterna" << QStringList{"          Roma.mp3Città eterna"}
-        << "1 riga trovata";
-    QTest::newRow("nothing holds it") << ";" << variabile << true << "zzz" << QStringList{""} << "Nessuna riga trovata";
+        << QStringLiteral("") << QStringLiteral("Nome file(18);Titolo(12);") << true << QStringLiteral("eterna")
+        << QStringList{QStringLiteral("          Roma.mp3Città eterna")} << "1 riga trovata";
+    QTest::newRow("nothing holds it") << QStringLiteral(";") << variabile << true << QStringLiteral("zzz")
+                                      << QStringList{QStringLiteral("")} << QStringLiteral("Nessuna riga trovata");
 }
 
 void TestUAnteprima::searchShowsTheLinesThatHoldTheText() {
@@ -521,7 +547,7 @@ void TestUAnteprima::searchIsPagedAndOpensTheRightFile() {
     QVERIFY(a.Cerca(QStringLiteral("alfa")));
     QCOMPARE(a.Trovate(), QStringLiteral("67 righe trovate"));
     QCOMPARE(a.finestra().windowTitle(), QStringLiteral("Anteprima (1/2)"));
-    QCOMPARE(a.Pulsanti(), (QStringList{"pagina successiva", "ultima pagina"}));
+    QCOMPARE(a.Pulsanti(), (QStringList{QStringLiteral("pagina successiva"), QStringLiteral("ultima pagina")}));
     QCOMPARE(a.Cella(1, 0), QStringLiteral("brano 3.mp3"));
     QVERIFY(a.Clic("SpeedBtnNext"));
     QCOMPARE(a.Griglia()->rowCount(), 27);
@@ -543,9 +569,12 @@ void TestUAnteprima::searchIsPagedAndOpensTheRightFile() {
     a.Ricerca()->setText(QStringLiteral("BRANO 19"));
     a.Apri();
     QVERIFY(QTest::qWaitFor([&] { return !a.finestra().Cerca(); }));
-    QCOMPARE(a.Colonna(), (QStringList{"brano 19.mp3", "brano 190.mp3", "brano 191.mp3", "brano 192.mp3",
-                                       "brano 193.mp3", "brano 194.mp3", "brano 195.mp3", "brano 196.mp3",
-                                       "brano 197.mp3", "brano 198.mp3", "brano 199.mp3"}));
+    QCOMPARE(
+        a.Colonna(),
+        (QStringList{QStringLiteral("brano 19.mp3"), QStringLiteral("brano 190.mp3"), QStringLiteral("brano 191.mp3"),
+                     QStringLiteral("brano 192.mp3"), QStringLiteral("brano 193.mp3"), QStringLiteral("brano 194.mp3"),
+                     QStringLiteral("brano 195.mp3"), QStringLiteral("brano 196.mp3"), QStringLiteral("brano 197.mp3"),
+                     QStringLiteral("brano 198.mp3"), QStringLiteral("brano 199.mp3")}));
 }
 
 void TestUAnteprima::fixedTexts() {

@@ -70,9 +70,11 @@ void TestUContenuti::firstVisitOffersFieldsByMask() {
         Fase3 t("MP3");
         QVERIFY(t.lista && t.selezione && t.lunghezza);
         QCOMPARE(t.f.windowTitle(), QStringLiteral("Scegli il contenuto della lista"));
-        QCOMPARE(t.Voci(), (QStringList{"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
-                                        "[ ] Volume", "[ ] Titolo", "[ ] Artista", "[ ] Album", "[ ] Anno",
-                                        "[ ] Commento"}));
+        QCOMPARE(t.Voci(), (QStringList{QStringLiteral("[x] Nome file"), QStringLiteral("[ ] Dimensione"),
+                                        QStringLiteral("[ ] Data creazione"), QStringLiteral("[ ] Percorso"),
+                                        QStringLiteral("[ ] Volume"), QStringLiteral("[ ] Titolo"),
+                                        QStringLiteral("[ ] Artista"), QStringLiteral("[ ] Album"),
+                                        QStringLiteral("[ ] Anno"), QStringLiteral("[ ] Commento")}));
         QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
         QCOMPARE(t.lunghezza->toolTip(), QStringLiteral("Campi fissi"));
         QCOMPARE(Trova<QToolButton>(t.f, "SpeedBtnOrdine")->toolTip(), QStringLiteral("Scegli l'ordine dei dati da inserire"));
@@ -84,8 +86,9 @@ void TestUContenuti::firstVisitOffersFieldsByMask() {
     }
     {
         Fase3 t("mp3;wav");
-        QCOMPARE(t.Voci(), (QStringList{"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
-                                        "[ ] Volume"}));
+        QCOMPARE(t.Voci(), (QStringList{QStringLiteral("[x] Nome file"), QStringLiteral("[ ] Dimensione"),
+                                        QStringLiteral("[ ] Data creazione"), QStringLiteral("[ ] Percorso"),
+                                        QStringLiteral("[ ] Volume")}));
     }
 }
 
@@ -94,8 +97,9 @@ void TestUContenuti::returningKeepsTicksOrderAndWidths() {
     t.Spunta({1, 3});
     QVERIFY(Clicca(t.f, "BitBtnPrevious"));
     QVERIFY(Clicca(t.m.procedura->FrmTipoFile(), "BitBtnNext"));  // *.txt; again: no rebuild
-    QCOMPARE(t.Voci(), (QStringList{"[ ] Nome file", "[x] Dimensione", "[ ] Data creazione", "[x] Percorso",
-                                    "[ ] Volume"}));
+    QCOMPARE(t.Voci(), (QStringList{QStringLiteral("[ ] Nome file"), QStringLiteral("[x] Dimensione"),
+                                    QStringLiteral("[ ] Data creazione"), QStringLiteral("[x] Percorso"),
+                                    QStringLiteral("[ ] Volume")}));
     // With the marker set by hand the list is rebuilt and widths go off.
     t.m.dialoghi().RispondiSi();
     t.m.dialoghi().RispondiInput(QStringLiteral("5"));
@@ -231,8 +235,9 @@ void TestUContenuti::orderDialogSetsOrderAndTicks() {
     QCOMPARE(posto, QPoint(55, 44));
     QCOMPARE(dst, (QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione")}));
     QCOMPARE(src, (QStringList{QStringLiteral("Data creazione"), QStringLiteral("Percorso"), QStringLiteral("Volume")}));
-    QCOMPARE(t.Voci(), (QStringList{"[x] Dimensione", "[x] Nome file", "[ ] Data creazione", "[ ] Percorso",
-                                    "[ ] Volume"}));
+    QCOMPARE(t.Voci(), (QStringList{QStringLiteral("[x] Dimensione"), QStringLiteral("[x] Nome file"),
+                                    QStringLiteral("[ ] Data creazione"), QStringLiteral("[ ] Percorso"),
+                                    QStringLiteral("[ ] Volume")}));
     QCOMPARE(t.selezione->toolTip(), QStringLiteral("Deseleziona tutto"));
     QVERIFY(t.f.LunghezzaFissa());  // reordering leaves the widths alone
     QVERIFY(Clicca(t.f, "BitBtnNext"));
@@ -262,8 +267,9 @@ void TestUContenuti::orderDialogCancelOrEmptyDestination() {
         Clicca(d, "BitBtnOk");
     });
     QVERIFY(Clicca(t.f, "SpeedBtnOrdine"));
-    QCOMPARE(t.Voci(), (QStringList{"[ ] Data creazione", "[ ] Dimensione", "[ ] Nome file", "[ ] Percorso",
-                                    "[ ] Volume"}));
+    QCOMPARE(t.Voci(), (QStringList{QStringLiteral("[ ] Data creazione"), QStringLiteral("[ ] Dimensione"),
+                                    QStringLiteral("[ ] Nome file"), QStringLiteral("[ ] Percorso"),
+                                    QStringLiteral("[ ] Volume")}));
     QCOMPARE(t.selezione->toolTip(), QStringLiteral("Seleziona tutto"));
     QVERIFY(Clicca(t.f, "BitBtnNext"));
     QCOMPARE(t.m.dialoghi().Messaggi(), QStringList{QStringLiteral("Attenzione, nessun dato selezionato!")});
@@ -318,10 +324,10 @@ void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
     QCOMPARE(QSettings(preferenze.fileName(), QSettings::IniFormat).value("FASE3_TAG_COMPLETI").toBool(), true);
 
     // The next run of the program finds it ticked, and the one after that unticked again.
-    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    m.procedura = std::make_unique<ui::ProceduraGuidata>(*m.prova.contesto);
     QVERIFY(casella()->isChecked());
     casella()->setChecked(false);
-    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    m.procedura = std::make_unique<ui::ProceduraGuidata>(*m.prova.contesto);
     QVERIFY(!casella()->isChecked());
     QCOMPARE(preferenze.value("FASE3_TAG_COMPLETI").toBool(), false);
 
@@ -329,10 +335,10 @@ void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
     // name, is taken over; the new name wins once written, and the old goes.
     preferenze.remove("FASE3_TAG_COMPLETI");
     preferenze.setValue("FASE3_ID3V2", true);
-    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    m.procedura = std::make_unique<ui::ProceduraGuidata>(*m.prova.contesto);
     QVERIFY(casella()->isChecked());
     preferenze.setValue("FASE3_TAG_COMPLETI", false);
-    m.procedura = std::make_unique<ui::Procedura>(*m.prova.contesto);
+    m.procedura = std::make_unique<ui::ProceduraGuidata>(*m.prova.contesto);
     QVERIFY(!casella()->isChecked());
     preferenze.setValue("FASE3_ID3V2", true);
     casella()->setChecked(true);
@@ -341,10 +347,12 @@ void TestUContenuti::id3v2ChoiceIsRememberedAcrossRuns() {
 }
 
 void TestUContenuti::fullTagsOfOtherFormatsAddAndRemoveTheTagFields() {
-    const QStringList cinque = {"[x] Nome file", "[ ] Dimensione", "[ ] Data creazione", "[ ] Percorso",
-                                "[ ] Volume"};
-    const QStringList dieci = cinque + QStringList{"[ ] Titolo", "[ ] Artista", "[ ] Album", "[ ] Anno",
-                                                   "[ ] Commento"};
+    const QStringList cinque = {QStringLiteral("[x] Nome file"), QStringLiteral("[ ] Dimensione"),
+                                QStringLiteral("[ ] Data creazione"), QStringLiteral("[ ] Percorso"),
+                                QStringLiteral("[ ] Volume")};
+    const QStringList dieci =
+        cinque + QStringList{QStringLiteral("[ ] Titolo"), QStringLiteral("[ ] Artista"), QStringLiteral("[ ] Album"),
+                             QStringLiteral("[ ] Anno"), QStringLiteral("[ ] Commento")};
     {
         // Unticked, a FLAC search offers the five file fields, and the box.
         Fase3 t("*.flac;");
@@ -374,7 +382,7 @@ void TestUContenuti::fullTagsOfOtherFormatsAddAndRemoveTheTagFields() {
         QCOMPARE(t.Voci(), dieci);
         t.Spunta({6});
         t.id3v2->setChecked(false);
-        QCOMPARE(t.Voci(), QStringList(cinque).replaceInStrings("[x]", "[ ]"));
+        QCOMPARE(t.Voci(), QStringList(cinque).replaceInStrings(QStringLiteral("[x]"), QStringLiteral("[ ]")));
         QVERIFY(Clicca(t.f, "BitBtnNext"));
         QCOMPARE(t.m.dialoghi().Messaggi(), QStringList{QStringLiteral("Attenzione, nessun dato selezionato!")});
         t.id3v2->setChecked(true);

@@ -115,7 +115,7 @@ struct Banco {
                                                                prova.locale, prova.orologio, prova.collazione,
                                                                QStringLiteral("/"), QStringLiteral("/"),
                                                                QStringLiteral("/"), prova.preferenze});
-        procedura = std::make_unique<ui::Procedura>(*contesto);
+        procedura = std::make_unique<ui::ProceduraGuidata>(*contesto);
         QObject::connect(procedura.get(), &ui::Procedura::FineRichiesta, [this] { ++fineRichiesta; });
     }
     ~Banco() { procedura.reset(); }
@@ -138,7 +138,7 @@ struct Banco {
     ContestoProva prova;
     FileSystemSpia fs;
     std::unique_ptr<ui::Contesto> contesto;
-    std::unique_ptr<ui::Procedura> procedura;
+    std::unique_ptr<ui::ProceduraGuidata> procedura;
     int fineRichiesta = 0;
 };
 
@@ -208,67 +208,95 @@ void TestUCreaLista::summaryShowsTheStoredChoices_data() {
     QTest::addColumn<QStringList>("chiavi");  // NAME=value pairs
     QTest::addColumn<QStringList>("righe");   // lines 4 to 17 that differ from the empty store's
 
-    const QStringList completo = {
-        "FASE0_DATACREAZIONE=28/05/2003 14:03:07", "FASE1_DIRECTORY=/home/anna/Musica/",
-        "FASE1_VOLUME=dati", "FASE1_SOTTODIRECTORY=TRUE", "FASE2_TIPOFILE=*.mp3;", "FASE2_ORDINAMENTO=Alfabetico",
-        "FASE3_CONTENUTI= Nome file;Dimensione;", "FASE3_LUNGHEZZA=Variabile", "FASE4_TIPOLISTA=Lista Semplice",
-        "FASE4_CANCELLALISTA=TRUE", "FASE4_INTESTAZIONE=TRUE", "FASE4_SEPARATORE=#9"};
-    const QStringList riepilogoCompleto = {"FASE 0",
-                                           "Data creazione = 28/05/2003 14:03:07",
-                                           "FASE 1",
-                                           "Directory = /home/anna/Musica/",
-                                           "Volume = dati",
-                                           "Sottodirectory = SI",
-                                           "FASE 2",
-                                           "Tipo file = *.mp3;",
-                                           "Ordinamento = Alfabetico",
-                                           "FASE 3",
-                                           "Contenuti =  Nome file;Dimensione;",
-                                           "Lunghezza = Variabile",
-                                           "FASE 4",
-                                           "Tipo lista = Lista Semplice",
-                                           "Cancella lista = SI",
-                                           "Intestazione e Piede = SI",
-                                           "Separatore = #9"};
+    const QStringList completo = {QStringLiteral("FASE0_DATACREAZIONE=28/05/2003 14:03:07"),
+                                  QStringLiteral("FASE1_DIRECTORY=/home/anna/Musica/"),
+                                  QStringLiteral("FASE1_VOLUME=dati"),
+                                  QStringLiteral("FASE1_SOTTODIRECTORY=TRUE"),
+                                  QStringLiteral("FASE2_TIPOFILE=*.mp3;"),
+                                  QStringLiteral("FASE2_ORDINAMENTO=Alfabetico"),
+                                  QStringLiteral("FASE3_CONTENUTI= Nome file;Dimensione;"),
+                                  QStringLiteral("FASE3_LUNGHEZZA=Variabile"),
+                                  QStringLiteral("FASE4_TIPOLISTA=Lista Semplice"),
+                                  QStringLiteral("FASE4_CANCELLALISTA=TRUE"),
+                                  QStringLiteral("FASE4_INTESTAZIONE=TRUE"),
+                                  QStringLiteral("FASE4_SEPARATORE=#9")};
+    const QStringList riepilogoCompleto = {QStringLiteral("FASE 0"),
+                                           QStringLiteral("Data creazione = 28/05/2003 14:03:07"),
+                                           QStringLiteral("FASE 1"),
+                                           QStringLiteral("Directory = /home/anna/Musica/"),
+                                           QStringLiteral("Volume = dati"),
+                                           QStringLiteral("Sottodirectory = SI"),
+                                           QStringLiteral("FASE 2"),
+                                           QStringLiteral("Tipo file = *.mp3;"),
+                                           QStringLiteral("Ordinamento = Alfabetico"),
+                                           QStringLiteral("FASE 3"),
+                                           QStringLiteral("Contenuti =  Nome file;Dimensione;"),
+                                           QStringLiteral("Lunghezza = Variabile"),
+                                           QStringLiteral("FASE 4"),
+                                           QStringLiteral("Tipo lista = Lista Semplice"),
+                                           QStringLiteral("Cancella lista = SI"),
+                                           QStringLiteral("Intestazione e Piede = SI"),
+                                           QStringLiteral("Separatore = #9")};
     QTest::newRow("simple list: #9 as stored, two blanks after Contenuti =") << completo << riepilogoCompleto;
     QTest::newRow("fixed list: NESSUNO even with a separator stored; flags compared exactly")
-        << QStringList{"FASE1_DIRECTORY=/dati/", "FASE1_SOTTODIRECTORY=true", "FASE2_TIPOFILE=*.wav;",
-                       "FASE2_ORDINAMENTO=Provenienza", "FASE3_CONTENUTI= Nome file;",
-                       "FASE3_LUNGHEZZA=Nome file(20);", "FASE4_TIPOLISTA=Lista Fissa (senza separatore)",
-                       "FASE4_CANCELLALISTA=FALSE", "FASE4_INTESTAZIONE= TRUE", "FASE4_SEPARATORE=%",
-                       "FASE3_ID3V2=true"}
-        << QStringList{"FASE 0",
-                       "Data creazione = ",
-                       "FASE 1",
-                       "Directory = /dati/",
-                       "Volume = ",
-                       "Sottodirectory = NO",
-                       "FASE 2",
-                       "Tipo file = *.wav;",
-                       "Ordinamento = Provenienza",
-                       "FASE 3",
-                       "Contenuti =  Nome file;",
-                       "Lunghezza = Nome file(20);",
-                       "FASE 4",
-                       "Tipo lista = Lista Fissa (senza separatore)",
-                       "Cancella lista = NO",
-                       "Intestazione e Piede = NO",
-                       "Separatore = NESSUNO"};
+        << QStringList{QStringLiteral("FASE1_DIRECTORY=/dati/"),
+                       QStringLiteral("FASE1_SOTTODIRECTORY=true"),
+                       QStringLiteral("FASE2_TIPOFILE=*.wav;"),
+                       QStringLiteral("FASE2_ORDINAMENTO=Provenienza"),
+                       QStringLiteral("FASE3_CONTENUTI= Nome file;"),
+                       QStringLiteral("FASE3_LUNGHEZZA=Nome file(20);"),
+                       QStringLiteral("FASE4_TIPOLISTA=Lista Fissa (senza separatore)"),
+                       QStringLiteral("FASE4_CANCELLALISTA=FALSE"),
+                       QStringLiteral("FASE4_INTESTAZIONE= TRUE"),
+                       QStringLiteral("FASE4_SEPARATORE=%"),
+                       QStringLiteral("FASE3_ID3V2=true")}
+        << QStringList{QStringLiteral("FASE 0"),
+                       QStringLiteral("Data creazione = "),
+                       QStringLiteral("FASE 1"),
+                       QStringLiteral("Directory = /dati/"),
+                       QStringLiteral("Volume = "),
+                       QStringLiteral("Sottodirectory = NO"),
+                       QStringLiteral("FASE 2"),
+                       QStringLiteral("Tipo file = *.wav;"),
+                       QStringLiteral("Ordinamento = Provenienza"),
+                       QStringLiteral("FASE 3"),
+                       QStringLiteral("Contenuti =  Nome file;"),
+                       QStringLiteral("Lunghezza = Nome file(20);"),
+                       QStringLiteral("FASE 4"),
+                       QStringLiteral("Tipo lista = Lista Fissa (senza separatore)"),
+                       QStringLiteral("Cancella lista = NO"),
+                       QStringLiteral("Intestazione e Piede = NO"),
+                       QStringLiteral("Separatore = NESSUNO")};
     QStringList riepilogoId3v2 = riepilogoCompleto;
-    riepilogoId3v2.insert(riepilogoId3v2.indexOf("Lunghezza = Variabile") + 1, "Tag completi = SI");
+    riepilogoId3v2.insert(riepilogoId3v2.indexOf(QStringLiteral("Lunghezza = Variabile")) + 1,
+                          QStringLiteral("Tag completi = SI"));
     QTest::newRow("full tags read: one more line after step 3's")
-        << completo + QStringList{"FASE3_TAG_COMPLETI=TRUE"} << riepilogoId3v2;
+        << completo + QStringList{QStringLiteral("FASE3_TAG_COMPLETI=TRUE")} << riepilogoId3v2;
     QTest::newRow("full tags under the older name")
-        << completo + QStringList{"FASE3_ID3V2=TRUE"} << riepilogoId3v2;
+        << completo + QStringList{QStringLiteral("FASE3_ID3V2=TRUE")} << riepilogoId3v2;
     QTest::newRow("the newer name wins over the older")
-        << completo + QStringList{"FASE3_ID3V2=TRUE", "FASE3_TAG_COMPLETI=FALSE"} << riepilogoCompleto;
+        << completo + QStringList{QStringLiteral("FASE3_ID3V2=TRUE"), QStringLiteral("FASE3_TAG_COMPLETI=FALSE")}
+        << riepilogoCompleto;
     QTest::newRow("custom list with widths: nothing after Separatore =")
-        << QStringList{"FASE4_TIPOLISTA=Lista Personalizzata (separatore)", "FASE3_LUNGHEZZA=Nome file(5);"}
-        << QStringList{"FASE 0",         "Data creazione = ", "FASE 1",         "Directory = ",
-                       "Volume = ",      "Sottodirectory = NO", "FASE 2",       "Tipo file = ",
-                       "Ordinamento = ", "FASE 3",             "Contenuti = ",   "Lunghezza = Nome file(5);",
-                       "FASE 4",         "Tipo lista = Lista Personalizzata (separatore)",
-                       "Cancella lista = NO", "Intestazione e Piede = NO", "Separatore = "};
+        << QStringList{QStringLiteral("FASE4_TIPOLISTA=Lista Personalizzata (separatore)"),
+                       QStringLiteral("FASE3_LUNGHEZZA=Nome file(5);")}
+        << QStringList{QStringLiteral("FASE 0"),
+                       QStringLiteral("Data creazione = "),
+                       QStringLiteral("FASE 1"),
+                       QStringLiteral("Directory = "),
+                       QStringLiteral("Volume = "),
+                       QStringLiteral("Sottodirectory = NO"),
+                       QStringLiteral("FASE 2"),
+                       QStringLiteral("Tipo file = "),
+                       QStringLiteral("Ordinamento = "),
+                       QStringLiteral("FASE 3"),
+                       QStringLiteral("Contenuti = "),
+                       QStringLiteral("Lunghezza = Nome file(5);"),
+                       QStringLiteral("FASE 4"),
+                       QStringLiteral("Tipo lista = Lista Personalizzata (separatore)"),
+                       QStringLiteral("Cancella lista = NO"),
+                       QStringLiteral("Intestazione e Piede = NO"),
+                       QStringLiteral("Separatore = ")};
 }
 
 void TestUCreaLista::summaryShowsTheStoredChoices() {
@@ -375,8 +403,9 @@ void TestUCreaLista::finCreatesTheListAndHandsOverToTheSaveWindow() {
     QCOMPARE(b.passo5().windowTitle(), QStringLiteral("Controlla il riepilogo e crea la lista! "));
     QVERIFY(!Trova<QWidget>(b.passo5(), "PnlAvanzamento")->isVisible());
     QCOMPARE(NomiRegistrati(b.archivio()),
-             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3",
-                          radice + "B/B1/x.mp3", radice + "C/c1.mp3"}));
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3"),
+                          radice + QStringLiteral("B/b1.mp3"), radice + QStringLiteral("B/b2.mp3"),
+                          radice + QStringLiteral("B/B1/x.mp3"), radice + QStringLiteral("C/c1.mp3")}));
     const ListaCreata& lista = b.archivio().listaCreata;
     QCOMPARE(lista.Conta(), std::size_t{8});
     QCOMPARE(T(lista[0]), QStringLiteral("Nome file\tPercorso\t"));
@@ -421,7 +450,8 @@ void TestUCreaLista::progressAndCaptionWhileTheWalkRuns() {
     QTRY_COMPARE(testo("LblTempo"), QStringLiteral("Tempo trascorso: 1:05"));
     QCOMPARE(testo("LblFileTrovati"), QStringLiteral("File trovati: 2"));
     QCOMPARE(testo("LblCartelle"), QStringLiteral("Cartelle visitate: 2"));
-    QCOMPARE(Trova<QLabel>(b.passo5(), "LblCartella")->toolTip(), QStringLiteral("Cartella: ") + radice + "A/");
+    QCOMPARE(Trova<QLabel>(b.passo5(), "LblCartella")->toolTip(),
+             QStringLiteral("Cartella: ") + radice + QStringLiteral("A/"));
     auto* barra = Trova<QProgressBar>(b.passo5(), "PrgAvanzamento");
     QCOMPARE(barra->maximum(), 0);  // busy: no end known
     QCOMPARE(b.passo5().windowTitle(), radice + QStringLiteral("A"));
@@ -472,7 +502,8 @@ void TestUCreaLista::buttonsStopTheWalkMidway() {
     QCOMPARE(visibiliDopoClic, QStringList{mostrata});
     // The files of B are still recorded; no further folder is entered.
     QCOMPARE(NomiRegistrati(b.archivio()),
-             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3"),
+                          radice + QStringLiteral("B/b1.mp3"), radice + QStringLiteral("B/b2.mp3")}));
     QCOMPARE(b.fs.Elencate().back(), cartellaB);
     // The list is formatted from what was found; the save window stays hidden.
     QCOMPARE(b.archivio().listaCreata.Conta(), std::size_t{6});
@@ -585,7 +616,7 @@ void TestUCreaLista::annullaStopsTheWalkThatReadsAheadWithThreads() {
     ui::Contesto contesto{prova.dialoghi,      prova.desktop,      prova.volumi,       fs,
                           prova.locale,        prova.orologio,     prova.collazione,   QStringLiteral("/"),
                           QStringLiteral("/"), QStringLiteral("/"), prova.preferenze};
-    ui::Procedura procedura(contesto);
+    ui::ProceduraGuidata procedura(contesto);
     ui::TFrmCreaLista& passo5 = procedura.FrmCreaLista();
     ImpostaPassi(procedura.impostazioni(), radice);
     procedura.Avvia();
@@ -647,7 +678,8 @@ void TestUCreaLista::windowBroughtUpDuringTheWalkWaitsForIt() {
     // The walk stopped after B as with "Precedente" alone; the settings are as they were.
     QCOMPARE(b.fs.Elencate().back(), cartellaB);
     QCOMPARE(NomiRegistrati(b.archivio()),
-             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3"),
+                          radice + QStringLiteral("B/b1.mp3"), radice + QStringLiteral("B/b2.mp3")}));
     QVERIFY(b.passo5().Interrotto());
     QVERIFY(!impostazioni.empty());
     QVERIFY(b.imp().Righe() == impostazioni);
@@ -688,14 +720,15 @@ void TestUCreaLista::theWindowAnswersWhileTheWalkWaitsForAShare() {
     QVERIFY(finita.wait(30000));
     QVERIFY(b.procedura->FrmMain().isEnabled());
     QCOMPARE(NomiRegistrati(b.archivio()),
-             (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "B/b1.mp3", radice + "B/b2.mp3"}));
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3"),
+                          radice + QStringLiteral("B/b1.mp3"), radice + QStringLiteral("B/b2.mp3")}));
 }
 
 void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
     QTemporaryDir dir;
     Banco b;
     const QString radice = dir.path() + QStringLiteral("/Vuota/");
-    CreaFile(radice + "Sotto/nota.txt");
+    CreaFile(radice + QStringLiteral("Sotto/nota.txt"));
     ImpostaPassi(b.imp(), radice);
     b.MostraPasso5();
     const QString nessuno = T(TESTO_NESSUN_ELEMENTO);
@@ -725,7 +758,7 @@ void TestUCreaLista::nothingFoundKeepsTheWindowUntilShownAgain() {
     QVERIFY(b.passo5().isVisible());
     QVERIFY(!b.passo5().Interrotto());
     b.fs.DimenticaElencate();
-    CreaFile(radice + "Sotto/trovato.mp3");
+    CreaFile(radice + QStringLiteral("Sotto/trovato.mp3"));
     QVERIFY(b.FineEAttendi());
     QCOMPARE(b.fs.Elencate().size(), std::size_t{2});
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
@@ -752,7 +785,9 @@ void TestUCreaLista::unreadableFolderIsReportedAndTheRestSaved() {
                                             "Impossibile aprire la directory \"") +
                                  radice + QStringLiteral("B/\": Permesso negato (lasciata fuori dalla lista)"));
     QCOMPARE(rapporto.padre, &b.passo5());
-    QCOMPARE(NomiRegistrati(b.archivio()), (QStringList{radice + "a.mp3", radice + "A/a1.mp3", radice + "C/c1.mp3"}));
+    QCOMPARE(NomiRegistrati(b.archivio()),
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3"),
+                          radice + QStringLiteral("C/c1.mp3")}));
     QCOMPARE(Visibili(), QStringList{QStringLiteral("FrmSalvaLista")});
 
     QVERIFY(Clicca(b.procedura->FrmSalvaLista(), "BitBtnPrevious"));
@@ -807,7 +842,8 @@ void TestUCreaLista::closedDuringTheWalkTheProgramEndsOnceItIsOver() {
     QVERIFY(b.FineEAttendi());
     QCOMPARE(b.fineRichiesta, 1);
     // Given up: not even the rest of B was recorded, no folder after it listed.
-    QCOMPARE(NomiRegistrati(b.archivio()), (QStringList{radice + "a.mp3", radice + "A/a1.mp3"}));
+    QCOMPARE(NomiRegistrati(b.archivio()),
+             (QStringList{radice + QStringLiteral("a.mp3"), radice + QStringLiteral("A/a1.mp3")}));
     QCOMPARE(b.fs.Elencate().back(), S(radice) + "B/");
     QVERIFY(b.dialoghi().mostrati.empty());
 }

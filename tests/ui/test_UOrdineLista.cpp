@@ -41,8 +41,10 @@ struct Ordine {
     }
 };
 
-const QStringList kDieci{"Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
-                         "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
+const QStringList kDieci{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione"),
+                         QStringLiteral("Percorso"),  QStringLiteral("Volume"),     QStringLiteral("Titolo"),
+                         QStringLiteral("Artista"),   QStringLiteral("Album"),      QStringLiteral("Anno"),
+                         QStringLiteral("Commento")};
 
 }  // namespace
 
@@ -63,8 +65,11 @@ private slots:
 void TestUOrdineLista::openedWithAllFieldsInTheSource() {
     Ordine t({}, kDieci);
     QCOMPARE(t.d.windowTitle(), QStringLiteral("Scegli l'ordine degli elementi in lista"));
-    QCOMPARE(t.d.Sorgente(), (QStringList{"Album", "Anno", "Artista", "Commento", "Data creazione", "Dimensione",
-                                          "Nome file", "Percorso", "Titolo", "Volume"}));
+    QCOMPARE(t.d.Sorgente(),
+             (QStringList{QStringLiteral("Album"), QStringLiteral("Anno"), QStringLiteral("Artista"),
+                          QStringLiteral("Commento"), QStringLiteral("Data creazione"), QStringLiteral("Dimensione"),
+                          QStringLiteral("Nome file"), QStringLiteral("Percorso"), QStringLiteral("Titolo"),
+                          QStringLiteral("Volume")}));
     QCOMPARE(t.Pulsanti(), QStringLiteral("1100"));
     QVERIFY(Ordine::Selezionati(t.src).isEmpty());
     QCOMPARE(t.src->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -75,66 +80,76 @@ void TestUOrdineLista::openedWithAllFieldsInTheSource() {
 }
 
 void TestUOrdineLista::allRightThenAllLeft() {
-    Ordine t({"Percorso", "Nome file"}, {"Volume", "Dimensione", "Data creazione"});
+    Ordine t({QStringLiteral("Percorso"), QStringLiteral("Nome file")},
+             {QStringLiteral("Volume"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione")});
     QCOMPARE(t.Pulsanti(), QStringLiteral("1111"));
     QVERIFY(Clicca(t.d, "IncAllBtn"));
-    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Nome file", "Data creazione", "Dimensione", "Volume"}));
+    QCOMPARE(t.d.Destinazione(),
+             (QStringList{QStringLiteral("Percorso"), QStringLiteral("Nome file"), QStringLiteral("Data creazione"),
+                          QStringLiteral("Dimensione"), QStringLiteral("Volume")}));
     QVERIFY(t.d.Sorgente().isEmpty());
     QCOMPARE(t.Pulsanti(), QStringLiteral("0011"));
     QVERIFY(Clicca(t.d, "ExAllBtn"));
-    QCOMPARE(t.d.Sorgente(), (QStringList{"Data creazione", "Dimensione", "Nome file", "Percorso", "Volume"}));
+    QCOMPARE(t.d.Sorgente(),
+             (QStringList{QStringLiteral("Data creazione"), QStringLiteral("Dimensione"), QStringLiteral("Nome file"),
+                          QStringLiteral("Percorso"), QStringLiteral("Volume")}));
     QVERIFY(t.d.Destinazione().isEmpty());
     QCOMPARE(t.Pulsanti(), QStringLiteral("1100"));
 }
 
 void TestUOrdineLista::selectedItemsReachTheDestinationBottomFirst() {
-    Ordine t({"Nome file"}, kDieci.mid(1));
-    t.Seleziona(t.src, {"Album", "Titolo"});
+    Ordine t({QStringLiteral("Nome file")}, kDieci.mid(1));
+    t.Seleziona(t.src, {QStringLiteral("Album"), QStringLiteral("Titolo")});
     QVERIFY(Clicca(t.d, "IncludeBtn"));
-    QCOMPARE(t.d.Destinazione(), (QStringList{"Nome file", "Titolo", "Album"}));
+    QCOMPARE(t.d.Destinazione(),
+             (QStringList{QStringLiteral("Nome file"), QStringLiteral("Titolo"), QStringLiteral("Album")}));
     // Back with "<": each takes its alphabetical place.
-    t.Seleziona(t.dst, {"Titolo", "Nome file"});
+    t.Seleziona(t.dst, {QStringLiteral("Titolo"), QStringLiteral("Nome file")});
     QVERIFY(Clicca(t.d, "ExcludeBtn"));
-    QCOMPARE(t.d.Destinazione(), QStringList{"Album"});
-    QCOMPARE(t.d.Sorgente(), (QStringList{"Anno", "Artista", "Commento", "Data creazione", "Dimensione", "Nome file",
-                                          "Percorso", "Titolo", "Volume"}));
+    QCOMPARE(t.d.Destinazione(), QStringList{QStringLiteral("Album")});
+    QCOMPARE(t.d.Sorgente(),
+             (QStringList{QStringLiteral("Anno"), QStringLiteral("Artista"), QStringLiteral("Commento"),
+                          QStringLiteral("Data creazione"), QStringLiteral("Dimensione"), QStringLiteral("Nome file"),
+                          QStringLiteral("Percorso"), QStringLiteral("Titolo"), QStringLiteral("Volume")}));
     QCOMPARE(t.d.Sorgente().size() + t.d.Destinazione().size(), 10);  // nothing lost or doubled
 }
 
 void TestUOrdineLista::includeWithNothingSelectedSelectsTheFirst() {
-    Ordine t({}, {"Percorso", "Dimensione"});
+    Ordine t({}, {QStringLiteral("Percorso"), QStringLiteral("Dimensione")});
     QVERIFY(Clicca(t.d, "IncludeBtn"));
     QVERIFY(t.d.Destinazione().isEmpty());
-    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Dimensione"});
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{QStringLiteral("Dimensione")});
     QVERIFY(t.src->hasFocus() || !t.d.isActiveWindow());
 }
 
 void TestUOrdineLista::selectionFollowsTheFirstMovedPlace() {
-    Ordine t({}, {"Album", "Anno", "Artista", "Commento"});
-    t.Seleziona(t.src, {"Anno", "Artista"});
+    Ordine t({},
+             {QStringLiteral("Album"), QStringLiteral("Anno"), QStringLiteral("Artista"), QStringLiteral("Commento")});
+    t.Seleziona(t.src, {QStringLiteral("Anno"), QStringLiteral("Artista")});
     QVERIFY(Clicca(t.d, "IncludeBtn"));
-    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Commento"});  // now at index 1
-    t.Seleziona(t.src, {"Commento"});
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{QStringLiteral("Commento")});  // now at index 1
+    t.Seleziona(t.src, {QStringLiteral("Commento")});
     QVERIFY(Clicca(t.d, "IncludeBtn"));  // the end: the new last item
-    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Album"});
-    QCOMPARE(t.d.Destinazione(), (QStringList{"Artista", "Anno", "Commento"}));
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{QStringLiteral("Album")});
+    QCOMPARE(t.d.Destinazione(),
+             (QStringList{QStringLiteral("Artista"), QStringLiteral("Anno"), QStringLiteral("Commento")}));
 }
 
 void TestUOrdineLista::lastSourceItemOutAndBackAgain() {
-    Ordine t({"Nome file"}, {"Volume"});
-    t.Seleziona(t.src, {"Volume"});
+    Ordine t({QStringLiteral("Nome file")}, {QStringLiteral("Volume")});
+    t.Seleziona(t.src, {QStringLiteral("Volume")});
     QVERIFY(Clicca(t.d, "IncludeBtn"));
     QCOMPARE(t.Pulsanti(), QStringLiteral("0011"));
     QVERIFY(Ordine::Selezionati(t.src).isEmpty());
-    t.Seleziona(t.dst, {"Nome file"});
+    t.Seleziona(t.dst, {QStringLiteral("Nome file")});
     QVERIFY(Clicca(t.d, "ExcludeBtn"));
-    QCOMPARE(t.d.Sorgente(), QStringList{"Nome file"});
-    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{"Volume"});
+    QCOMPARE(t.d.Sorgente(), QStringList{QStringLiteral("Nome file")});
+    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{QStringLiteral("Volume")});
     QCOMPARE(t.Pulsanti(), QStringLiteral("1111"));
 }
 
 void TestUOrdineLista::doubleClicksAndHelp() {
-    Ordine t({"Percorso"}, {"Volume", "Anno"});
+    Ordine t({QStringLiteral("Percorso")}, {QStringLiteral("Volume"), QStringLiteral("Anno")});
     QVERIFY(QTest::qWaitForWindowExposed(&t.d));
     const auto doppio = [](QListWidget* l, int riga) {
         const QPoint p = l->visualItemRect(l->item(riga)).center();
@@ -142,10 +157,10 @@ void TestUOrdineLista::doubleClicksAndHelp() {
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     };
     doppio(t.src, 1);  // "Volume"
-    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Volume"}));
+    QCOMPARE(t.d.Destinazione(), (QStringList{QStringLiteral("Percorso"), QStringLiteral("Volume")}));
     doppio(t.dst, 0);  // "Percorso"
-    QCOMPARE(t.d.Sorgente(), (QStringList{"Anno", "Percorso"}));
-    QCOMPARE(t.d.Destinazione(), QStringList{"Volume"});
+    QCOMPARE(t.d.Sorgente(), (QStringList{QStringLiteral("Anno"), QStringLiteral("Percorso")}));
+    QCOMPARE(t.d.Destinazione(), QStringList{QStringLiteral("Volume")});
     // On an empty list a double click does nothing.
     QVERIFY(Clicca(t.d, "IncAllBtn"));
     QTest::mouseDClick(t.src->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -160,7 +175,8 @@ void TestUOrdineLista::doubleClickBelowTheLastItem() {
     // A double click below the items does what ">" or "<" does; its first
     // click has cleared the selection there, so the first item is selected
     // and nothing moves.
-    Ordine t({"Percorso", "Nome file"}, {"Volume", "Anno", "Album"});
+    Ordine t({QStringLiteral("Percorso"), QStringLiteral("Nome file")},
+             {QStringLiteral("Volume"), QStringLiteral("Anno"), QStringLiteral("Album")});
     QVERIFY(QTest::qWaitForWindowExposed(&t.d));
     const auto doppioSotto = [](QListWidget* l) {
         const QPoint sotto(20, l->viewport()->height() - 5);
@@ -168,14 +184,14 @@ void TestUOrdineLista::doubleClickBelowTheLastItem() {
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, sotto);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, sotto);
     };
-    t.Seleziona(t.src, {"Volume"});
+    t.Seleziona(t.src, {QStringLiteral("Volume")});
     doppioSotto(t.src);
-    QCOMPARE(Ordine::Selezionati(t.src), QStringList{"Album"});
-    QCOMPARE(t.d.Destinazione(), (QStringList{"Percorso", "Nome file"}));
-    t.Seleziona(t.dst, {"Nome file"});
+    QCOMPARE(Ordine::Selezionati(t.src), QStringList{QStringLiteral("Album")});
+    QCOMPARE(t.d.Destinazione(), (QStringList{QStringLiteral("Percorso"), QStringLiteral("Nome file")}));
+    t.Seleziona(t.dst, {QStringLiteral("Nome file")});
     doppioSotto(t.dst);
-    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{"Percorso"});
-    QCOMPARE(t.d.Sorgente(), (QStringList{"Album", "Anno", "Volume"}));
+    QCOMPARE(Ordine::Selezionati(t.dst), QStringList{QStringLiteral("Percorso")});
+    QCOMPARE(t.d.Sorgente(), (QStringList{QStringLiteral("Album"), QStringLiteral("Anno"), QStringLiteral("Volume")}));
 }
 
 QTEST_MAIN(TestUOrdineLista)

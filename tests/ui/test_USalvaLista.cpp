@@ -161,18 +161,21 @@ private slots:
 void TestUSalvaLista::firstVisitAndLinkChoices() {
     QTemporaryDir dir;
     const QString radice = dir.path() + QStringLiteral("/Musica/");
-    CreaFile(radice + "a.mp3", "x");
+    CreaFile(radice + QStringLiteral("a.mp3"), "x");
     Mago m;
     CreaLista(m, radice, " Nome file;Titolo;Artista;");
     ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
     auto* output = Trova<QComboBox>(f, "CmbBoxOutput");
     auto* link = Trova<QComboBox>(f, "CmbBxLink");
-    QCOMPARE(Voci(output), (QStringList{"FILE di TESTO", "HTML in tabella", "HTML con links", "Aggiungi ad un TXT",
-                                        "XML ad albero", "Catalogo HTML (con ricerca)"}));
+    QCOMPARE(Voci(output),
+             (QStringList{QStringLiteral("FILE di TESTO"), QStringLiteral("HTML in tabella"),
+                          QStringLiteral("HTML con links"), QStringLiteral("Aggiungi ad un TXT"),
+                          QStringLiteral("XML ad albero"), QStringLiteral("Catalogo HTML (con ricerca)")}));
     QCOMPARE(output->currentText(), QStringLiteral("FILE di TESTO"));
     QVERIFY(!link->isVisible());
     QVERIFY(!Trova<QLabel>(f, "LblLink")->isVisible());
-    QCOMPARE(Voci(link), (QStringList{"[APRI]", "Nome file", "Titolo", "Artista"}));
+    QCOMPARE(Voci(link), (QStringList{QStringLiteral("[APRI]"), QStringLiteral("Nome file"), QStringLiteral("Titolo"),
+                                      QStringLiteral("Artista")}));
     QCOMPARE(link->currentText(), QStringLiteral("[APRI]"));
     QCOMPARE(f.CampoLink(), 0);
     QCOMPARE(f.focusWidget(), Trova<QWidget>(f, "BitBtnSalva"));
@@ -401,7 +404,7 @@ void TestUSalvaLista::appendSave() {
 void TestUSalvaLista::htmlSaveWithLinkOnAField() {
     QTemporaryDir dir;
     const QString radice = dir.path() + QStringLiteral("/Musica/");
-    CreaFile(radice + "a b.mp3", "x");
+    CreaFile(radice + QStringLiteral("a b.mp3"), "x");
     Mago m;
     CreaLista(m, radice, " Nome file;Dimensione;");
     ui::TFrmSalvaLista& f = m.procedura->FrmSalvaLista();
@@ -450,7 +453,7 @@ void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
     QTemporaryDir dir;
     const QString nome = dir.path() + QStringLiteral("/albero.xml");
     const QString radice = dir.path() + QStringLiteral("/Musica/");
-    CreaFile(radice + "a.mp3", "x");
+    CreaFile(radice + QStringLiteral("a.mp3"), "x");
     Salvataggio s;
     // The order of the list as it was made, not as the settings say now.
     s.m.imp().Scrivi(chiavi::FASE2_ORDINAMENTO, "Alfabetico");
@@ -479,7 +482,7 @@ void TestUSalvaLista::xmlRefusedAfterAlphabeticalSearch() {
 void TestUSalvaLista::catalogueSaveInAnyOrder() {
     QTemporaryDir dir;
     const QString radice = dir.path() + QStringLiteral("/Musica/");
-    CreaFile(radice + "Città.mp3", "x");
+    CreaFile(radice + QStringLiteral("Città.mp3"), "x");
     Mago m;
     CreaLista(m, radice, " Nome file;Dimensione;");
     // Unlike the XML tree, the page takes an alphabetical list too.
@@ -697,7 +700,8 @@ void TestUSalvaLista::theSuccessBoxOpensTheFileOrShowsItsFolder() {
     const int prima = static_cast<int>(s.dialoghi().Messaggi().size());
     salva(ui::SceltaSalvato::MostraNellaCartella);
     QCOMPARE(s.dialoghi().Messaggi().mid(prima),
-             (QStringList{"Salvataggio effettuato.", "Impossibile mostrare la cartella del file."}));
+             (QStringList{QStringLiteral("Salvataggio effettuato."),
+                          QStringLiteral("Impossibile mostrare la cartella del file.")}));
     salva(ui::SceltaSalvato::Apri);
     QCOMPARE(s.dialoghi().Messaggi().last(), QStringLiteral("Impossibile eseguire l'applicazione associata."));
     QVERIFY(s.finestra().isVisible());

@@ -58,7 +58,8 @@ void TestUTipoLista::firstVisit() {
     QCOMPARE(t.f.windowTitle(), QStringLiteral("Scegli il tipo di lista"));
     QStringList voci;
     for (int i = 0; i < t.tipo->count(); ++i) voci << t.tipo->itemText(i);
-    QCOMPARE(voci, (QStringList{"Lista Semplice", "Lista Fissa (senza separatore)", "Lista Personalizzata (separatore)"}));
+    QCOMPARE(voci, (QStringList{QStringLiteral("Lista Semplice"), QStringLiteral("Lista Fissa (senza separatore)"),
+                                QStringLiteral("Lista Personalizzata (separatore)")}));
     QVERIFY(!t.tipo->isEditable());
     QCOMPARE(t.tipo->currentText(), QStringLiteral("Lista Semplice"));  // chosen on the first showing
     QVERIFY(!t.SeparatoreVisibile());

@@ -5,7 +5,7 @@
 
 #include "core/archivio.h"
 #include "support/finti_ui.h"
-#include "ui/Procedura.h"
+#include "ui/ProceduraGuidata.h"
 #include "ui/UAbout.h"
 #include "ui/UAnteprima.h"
 #include "ui/UContenuti.h"
@@ -67,8 +67,8 @@ struct Mago {
                   const QString& home = QStringLiteral("/"), std::vector<ui::Volume> volumi = {})
         : prova(programma, corrente, home) {
         if (!volumi.empty()) prova.volumi.volumi = std::move(volumi);
-        procedura = std::make_unique<ui::Procedura>(*prova.contesto);
-        QObject::connect(procedura.get(), &ui::Procedura::FineRichiesta, [this] { ++fineRichiesta; });
+        procedura = std::make_unique<ui::ProceduraGuidata>(*prova.contesto);
+        QObject::connect(procedura.get(), &ui::ProceduraGuidata::FineRichiesta, [this] { ++fineRichiesta; });
     }
     ~Mago() {
         // Windows go before the context they use.
@@ -79,7 +79,7 @@ struct Mago {
     DialoghiScriptati& dialoghi() { return prova.dialoghi; }
 
     ContestoProva prova;
-    std::unique_ptr<ui::Procedura> procedura;
+    std::unique_ptr<ui::ProceduraGuidata> procedura;
     int fineRichiesta = 0;
 };
 
