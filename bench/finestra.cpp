@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
 
     DialoghiBanco dialoghi(opzioni->uscita);
     DesktopMuto desktop;
-    ui::VolumiSistema volumi;
+    VolumiSistema volumi;
     PosixFileSystem fs;
     LocaleUtente locale;
     OrologioSistema orologio;

@@ -9,11 +9,14 @@
 
 class QSettings;
 
+namespace rubricanto {
+class ElencoVolumi;
+}  // namespace rubricanto
+
 namespace rubricanto::ui {
 
 class Dialoghi;
 class Desktop;
-class ElencoVolumi;
 
 struct Contesto {
     Dialoghi& dialoghi;

@@ -10,6 +10,7 @@
 #include "ui/Procedura.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,7 +126,7 @@ void TFrmSceltaDir::FormCreate() {
     // The list starts at the working directory, on its volume.
     const QString corrente = Pulito(c.corrente.isEmpty() ? QStringLiteral("/") : c.corrente);
     const int volume = VolumeDi(corrente);
-    m_driveDirectory = volume >= 0 ? m_volumi[static_cast<std::size_t>(volume)].puntoMontaggio : QString();
+    m_driveDirectory = volume >= 0 ? PuntoMontaggio(m_volumi[static_cast<std::size_t>(volume)]) : QString();
     QStringList sotto;
     try {
         sotto = Sottodirectory(corrente);
@@ -150,7 +151,7 @@ int TFrmSceltaDir::VolumeDi(const QString& percorso) const {
     int migliore = -1;
     int lunghezza = -1;
     for (std::size_t i = 0; i < m_volumi.size(); ++i) {
-        const int l = CorrispondenzaMontaggio(percorso, m_volumi[i].puntoMontaggio);
+        const int l = CorrispondenzaMontaggio(QFile::encodeName(percorso).toStdString(), m_volumi[i].puntoMontaggio);
         if (l > lunghezza) {
             lunghezza = l;
             migliore = static_cast<int>(i);
@@ -171,10 +172,10 @@ void TFrmSceltaDir::AggiornaVolumi() {
     int indice = -1;
     for (std::size_t i = 0; i < m_volumi.size(); ++i) {
         const Volume& v = m_volumi[i];
-        DriveComboBox->addItem(Icona(IconaVolume(v.tipo)), TestoVoce(v), v.puntoMontaggio);
+        DriveComboBox->addItem(Icona(IconaVolume(v.tipo)), TestoVoce(v), PuntoMontaggio(v));
         // A share's text can be longer than the list is wide: all of it on hover.
         DriveComboBox->setItemData(static_cast<int>(i), TestoVoce(v), Qt::ToolTipRole);
-        if (v.puntoMontaggio == montaggio) indice = static_cast<int>(i);
+        if (PuntoMontaggio(v) == montaggio) indice = static_cast<int>(i);
     }
     if (indice < 0 && !montaggio.isEmpty()) indice = VolumeDi(m_directory);
     DriveComboBox->setCurrentIndex(indice);
@@ -214,7 +215,7 @@ void TFrmSceltaDir::CambiaDirectory(const QString& directory, bool tollerante) {
     m_directory = nuova;
     const int volume = VolumeDi(m_directory);
     if (volume >= 0) {
-        m_driveDirectory = m_volumi[static_cast<std::size_t>(volume)].puntoMontaggio;
+        m_driveDirectory = PuntoMontaggio(m_volumi[static_cast<std::size_t>(volume)]);
         m_ultime[m_driveDirectory] = m_directory;
         // The drive list follows a directory on another volume, without
         // running its change handler.
@@ -270,8 +271,9 @@ void TFrmSceltaDir::ImpostaDriveDirectory(const QString& percorso) {
     const int volume = VolumeDi(Pulito(percorso));
     if (volume < 0) return;
     const Volume& v = m_volumi[static_cast<std::size_t>(volume)];
-    if (v.puntoMontaggio == m_driveDirectory) return;
-    CambiaDirectory(m_ultime.value(v.puntoMontaggio, v.puntoMontaggio));
+    const QString punto = PuntoMontaggio(v);
+    if (punto == m_driveDirectory) return;
+    CambiaDirectory(m_ultime.value(punto, punto));
 }
 
 void TFrmSceltaDir::ImpostaDrive(const QString& percorso) {
@@ -288,10 +290,11 @@ void TFrmSceltaDir::DriveComboBoxChange() {
     const int indice = DriveComboBox->currentIndex();
     if (indice < 0 || indice >= static_cast<int>(m_volumi.size())) return;
     const Volume& v = m_volumi[static_cast<std::size_t>(indice)];
-    if (v.puntoMontaggio == m_driveDirectory) return;
+    const QString punto = PuntoMontaggio(v);
+    if (punto == m_driveDirectory) return;
     // The drive's current directory: the one last visited on it, else its root.
-    QString destinazione = m_ultime.value(v.puntoMontaggio, v.puntoMontaggio);
-    if (v.pronto && destinazione != v.puntoMontaggio && !Leggibile(destinazione)) destinazione = v.puntoMontaggio;
+    QString destinazione = m_ultime.value(punto, punto);
+    if (v.pronto && destinazione != punto && !Leggibile(destinazione)) destinazione = punto;
     if (!v.pronto || !Leggibile(destinazione)) {
         // The directory list stays where it was; the drive list keeps the choice.
         m_procedura.contesto().dialoghi.Messaggio(this, passi::DRIVE_INACCESSIBILE);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
     rubricanto::ui::DialoghiQt dialoghi;
     rubricanto::ui::DesktopQt desktop;
-    rubricanto::ui::VolumiSistema volumi;
+    rubricanto::VolumiSistema volumi;
     rubricanto::PosixFileSystem fs;
     rubricanto::LocaleUtente locale;
     rubricanto::OrologioSistema orologio;

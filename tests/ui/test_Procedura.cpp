@@ -105,8 +105,8 @@ void TestProcedura::wholePassStoresAllNineteenKeys() {
     QDir(tmp.path()).mkpath(QStringLiteral("musica"));
     const QString musica = tmp.path() + QStringLiteral("/musica");
     Mago m(QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("/"),
-           {{QStringLiteral("/"), QStringLiteral("Sistema"), {}, ui::Volume::Tipo::Fisso, true},
-            {tmp.path(), QStringLiteral("Archivio"), {}, ui::Volume::Tipo::Rimovibile, true}});
+           {test::Vol(QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true),
+            test::Vol(tmp.path(), QStringLiteral("Archivio"), {}, Volume::Tipo::Rimovibile, true)});
     ui::ProceduraGuidata& p = *m.procedura;
     p.Avvia();
     QVERIFY(Clicca(p.FrmMain(), "BitBtnCrea"));

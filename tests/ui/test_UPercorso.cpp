@@ -16,7 +16,7 @@
 
 using namespace rubricanto;
 using namespace rubricanto::test;
-using ui::Volume;
+using rubricanto::Volume;
 
 namespace {
 
@@ -32,10 +32,10 @@ struct Albero {
     }
     std::vector<Volume> Volumi() const {
         return {
-            {QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/dati"), QStringLiteral("Dati"), {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/vuoto"), {}, {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/cd"), QStringLiteral("CD"), {}, Volume::Tipo::Ottico, false},
+            test::Vol(QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/dati"), QStringLiteral("Dati"), {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/vuoto"), {}, {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/cd"), QStringLiteral("CD"), {}, Volume::Tipo::Ottico, false),
         };
     }
     QString P(const char* relativo) const { return radice + QLatin1Char('/') + QString::fromUtf8(relativo); }

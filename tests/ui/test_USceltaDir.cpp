@@ -13,7 +13,7 @@
 
 using namespace rubricanto;
 using namespace rubricanto::test;
-using ui::Volume;
+using rubricanto::Volume;
 
 namespace {
 
@@ -34,11 +34,11 @@ struct Albero {
 
     std::vector<Volume> Volumi() const {
         return {
-            {QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/vuoto"), {}, {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/dati"), QStringLiteral("DATI Mùsica"), {}, Volume::Tipo::Fisso, true},
-            {radice + QStringLiteral("/rete"), {}, QStringLiteral("//Server/Share"), Volume::Tipo::Rete, true},
-            {radice + QStringLiteral("/cd"), QStringLiteral("CD"), {}, Volume::Tipo::Ottico, false},
+            test::Vol(QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/vuoto"), {}, {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/dati"), QStringLiteral("DATI Mùsica"), {}, Volume::Tipo::Fisso, true),
+            test::Vol(radice + QStringLiteral("/rete"), {}, QStringLiteral("//Server/Share"), Volume::Tipo::Rete, true),
+            test::Vol(radice + QStringLiteral("/cd"), QStringLiteral("CD"), {}, Volume::Tipo::Ottico, false),
         };
     }
     QString P(const char* relativo) const { return radice + QLatin1Char('/') + QString::fromUtf8(relativo); }
@@ -161,7 +161,7 @@ void TestUSceltaDir::directoryListShowsTheWayDownThenSortedVisibleSubfolders() {
 void TestUSceltaDir::unreachableDriveKeepsTheListAndTheChoice() {
     Albero a;
     auto volumi = a.Volumi();
-    volumi.push_back({a.P("scomparso"), QStringLiteral("X"), {}, Volume::Tipo::Rimovibile, true});
+    volumi.push_back(test::Vol(a.P("scomparso"), QStringLiteral("X"), {}, Volume::Tipo::Rimovibile, true));
     Mago m(a.P("dati/prog/"), a.P("lavoro"), QStringLiteral("/"), volumi);
     ui::TFrmSceltaDir& d = m.procedura->FrmSceltaDir();
     const QStringList prima = VociDirectory(d);
@@ -196,7 +196,7 @@ void TestUSceltaDir::showingRereadsTheVolumes() {
     Albero a;
     Mago m(a.P("dati/prog/"), a.P("lavoro"), QStringLiteral("/"), a.Volumi());
     ui::TFrmSceltaDir& d = m.procedura->FrmSceltaDir();
-    m.prova.volumi.volumi.at(2).etichetta = QStringLiteral("Nuova");
+    m.prova.volumi.volumi.at(2).etichetta = "Nuova";
     const int letture = m.prova.volumi.letture;
     QStringList voci;
     QuandoModale([&] {

@@ -102,7 +102,7 @@ QStringList DialoghiScriptati::Errori() const {
 DataOra ContestoProva::OrologioFisso::OraLocale(std::int64_t istante) const { return ScomponiIstante(istante, 0); }
 
 ContestoProva::ContestoProva(const QString& programma, const QString& corrente, const QString& home) {
-    volumi.volumi.push_back({QStringLiteral("/"), QStringLiteral("Sistema"), {}, ui::Volume::Tipo::Fisso, true});
+    volumi.volumi.push_back(test::Vol(QStringLiteral("/"), QStringLiteral("Sistema"), {}, Volume::Tipo::Fisso, true));
     contesto = std::make_unique<ui::Contesto>(ui::Contesto{dialoghi, desktop, volumi, fs, locale, orologio, collazione,
                                                            programma, home, corrente, preferenze});
 }

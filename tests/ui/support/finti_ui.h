@@ -11,6 +11,7 @@
 #include "ui/Dialoghi.h"
 #include "ui/Volumi.h"
 
+#include <QFile>
 #include <QList>
 #include <QSettings>
 #include <QString>
@@ -120,13 +121,19 @@ public:
     bool gestoreFile = true;
 };
 
-class VolumiFinti : public ui::ElencoVolumi {
+// A volume of the tests' own, its texts given as the windows hold them.
+inline Volume Vol(const QString& punto, const QString& etichetta, const QString& connessione, Volume::Tipo tipo,
+                  bool pronto) {
+    return {QFile::encodeName(punto).toStdString(), etichetta.toStdString(), connessione.toStdString(), tipo, pronto};
+}
+
+class VolumiFinti : public ElencoVolumi {
 public:
-    std::vector<ui::Volume> Volumi() override {
+    std::vector<Volume> Volumi() override {
         ++letture;
         return volumi;
     }
-    std::vector<ui::Volume> volumi;
+    std::vector<Volume> volumi;
     int letture = 0;
 };
 

@@ -64,7 +64,7 @@ inline void QuandoModale(std::function<void()> azione) { QTimer::singleShot(0, s
 // A whole wizard over a fresh test context.
 struct Mago {
     explicit Mago(const QString& programma = QStringLiteral("/"), const QString& corrente = QStringLiteral("/"),
-                  const QString& home = QStringLiteral("/"), std::vector<ui::Volume> volumi = {})
+                  const QString& home = QStringLiteral("/"), std::vector<Volume> volumi = {})
         : prova(programma, corrente, home) {
         if (!volumi.empty()) prova.volumi.volumi = std::move(volumi);
         procedura = std::make_unique<ui::ProceduraGuidata>(*prova.contesto);
