@@ -466,7 +466,11 @@ void FileSystemSvanente::Svanisci(const std::string& directory, const std::vecto
         const std::string percorso = directory + nome;
         if ((m_vittime.count(percorso) || m_fifo.count(percorso)) && unlink(percorso.c_str()) == 0) {
             svaniti.push_back(percorso);
-            if (m_fifo.count(percorso)) mkfifo(percorso.c_str(), 0644);
+            // A fifo of the same date whenever it is made: two walks of two
+            // such trees give the same records.
+            static const struct timespec kData[2] = {{1054130586, 0}, {1054130586, 0}};
+            if (m_fifo.count(percorso) && mkfifo(percorso.c_str(), 0644) == 0)
+                utimensat(AT_FDCWD, percorso.c_str(), kData, AT_SYMLINK_NOFOLLOW);
         }
     }
 }

@@ -268,6 +268,13 @@ void Scrivi(const std::string& percorso, const std::string& contenuto) {
     test::ScriviFile(percorso, contenuto);
 }
 
+// Two trees made one after the other give the same records: their files
+// are dated alike, however long the first walk took.
+void DataFissa(const std::string& percorso) {
+    const struct timespec quando[2] = {{1054130586, 0}, {1054130586, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, percorso.c_str(), quando, AT_SYMLINK_NOFOLLOW), 0) << percorso;
+}
+
 // Folders of mixed names, depths and sizes: names that differ only in case
 // or by a blank ("Rock", "rock", "Rock 2"), accents, hidden entries, links,
 // files with and without tags, and extensions in either case.
@@ -689,6 +696,7 @@ TEST_F(LetturaParallela, FilesThatVanishAfterTheListingGiveTheSameRecordsAndMess
             fsys::create_directories(r + sotto);
             Scrivi(r + sotto + "va.mp3", test::BloccoTag("va"));
             Scrivi(r + sotto + "resta.mp3", test::BloccoTag("resta"));
+            DataFissa(r + sotto + "resta.mp3");
             svanente.FaiSvanire(r + sotto + "va.mp3");
         }
         svanente.SostituisciConFifo(r + "giu/resta.mp3");
