@@ -1,5 +1,6 @@
 #include "ui/Aspetto.h"
 
+#include "core/traduzione.h"
 #include "ui/Accessibilita.h"
 
 #include <QApplication>
@@ -7,16 +8,14 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
+#include <QListWidgetItem>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QSvgRenderer>
 #include <QToolButton>
-#include <QTranslator>
 
 static void CaricaRisorse() { Q_INIT_RESOURCE(rubricanto); }
 
@@ -115,12 +114,6 @@ void PreparaApplicazione(QApplication& app, bool stileScelto) {
     app.setFont(FontProgramma());
     PreparaAccessibilita();
     app.setWindowIcon(Icona(QStringLiteral("icona")));
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // Qt's own texts (Yes, No, OK, Cancel, the file dialogs) in Italian,
-    // whatever the system's language.
-    auto* traduttore = new QTranslator(&app);
-    if (traduttore->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(traduttore);
 }
 
 QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala) {
@@ -152,6 +145,15 @@ QIcon Icona(const QString& nome) {
 QString Q(std::string_view testo) { return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())); }
 
 std::string S(const QString& testo) { return testo.toStdString(); }
+
+QString NomeCampo(const QListWidgetItem* voce) {
+    const QVariant nome = voce->data(RuoloNomeCampo);
+    return nome.isValid() ? nome.toString() : voce->text();
+}
+
+std::string Tradotto(std::string_view testo) { return Traduci(CONTESTO_MOTORE, testo); }
+
+QString QTradotto(std::string_view testo) { return Q(Tradotto(testo)); }
 
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, QPoint posizione) {
     auto* l = new QLabel(testo, padre);
