@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
@@ -116,9 +117,14 @@ void PreparaApplicazione(QApplication& app, bool stileScelto) {
     app.setWindowIcon(Icona(QStringLiteral("icona")));
 }
 
-QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala) {
+QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala, const QList<QPair<QString, QString>>& testi) {
     InizializzaRisorse();
-    QSvgRenderer disegno(QStringLiteral(":/rubricanto/") + nome + QStringLiteral(".svg"));
+    QFile file(QStringLiteral(":/rubricanto/") + nome + QStringLiteral(".svg"));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (const auto& [scritto, detto] : testi)
+        svg.replace(QByteArray(">") + scritto.toHtmlEscaped().toUtf8() + '<',
+                    QByteArray(">") + detto.toHtmlEscaped().toUtf8() + '<');
+    QSvgRenderer disegno(svg);
     QPixmap immagine((QSizeF(dimensione) * scala).toSize());
     immagine.fill(Qt::transparent);
     if (disegno.isValid()) {

@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
@@ -69,9 +71,12 @@ QStyle* NuovaBaseStile();
 // shows one, drawn on its frame, when it has the keyboard focus.
 void MostraFuoco(QWidget* controllo);
 
-// A picture of the resource file, by its base name ("successivo").
+// A picture of the resource file, by its base name ("successivo"); the
+// texts drawn in it (an SVG <text> element's whole content) may be given in
+// the user's language: each pair is what the picture says, and what to say.
 QIcon Icona(const QString& nome);
-QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala = 1.0);
+QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala = 1.0,
+                 const QList<QPair<QString, QString>>& testi = {});
 
 // A text of the core (UTF-8) as a QString, and back.
 QString Q(std::string_view testo);

@@ -45,7 +45,10 @@ TFrmMain::TFrmMain(Procedura& procedura)
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     ImgMain->setGeometry(0, 0, kLarghezza, kAltezza);
     ImgMain->setScaledContents(true);
-    ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0));
+    // The picture's motto in the user's language.
+    const QString motto = QStringLiteral("IL CATALOGO DEI TUOI FILE");
+    ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0,
+                                {{motto, tr("IL CATALOGO DEI TUOI FILE")}}));
     // What the picture says, for those who cannot see it.
     ImgMain->setAccessibleName(tr("Rubricanto, il catalogo dei tuoi file"));
 

@@ -756,7 +756,7 @@ their order.</translation>
     <name>rubricanto::ui::TDualListDlg</name>
     <message>
         <source>Scegli l&apos;ordine degli elementi in lista</source>
-        <translation>Choose the order of the items in the list</translation>
+        <translation>Choose the order of the items</translation>
     </message>
     <message>
         <source>Lista &amp;Sorgente:</source>
@@ -979,7 +979,7 @@ their order.</translation>
     </message>
     <message>
         <source>Controlla il riepilogo e crea la lista! </source>
-        <translation>Check the summary and create the list! </translation>
+        <translation>Check and create the list! </translation>
     </message>
     <message>
         <source>&amp;Riepilogo delle scelte effettuate:</source>
@@ -1007,6 +1007,10 @@ their order.</translation>
     <message>
         <source>Inizia la creazione della lista</source>
         <translation>Start creating the list</translation>
+    </message>
+    <message>
+        <source>IL CATALOGO DEI TUOI FILE</source>
+        <translation>THE CATALOGUE OF YOUR FILES</translation>
     </message>
 </context>
 <context>
@@ -1232,7 +1236,7 @@ preview of it, choose &quot;Preview&quot;.</translation>
     <name>rubricanto::ui::TFrmTipoFile</name>
     <message>
         <source>Scegli il tipo di file da ricercare</source>
-        <translation>Choose the kind of files to search for</translation>
+        <translation>Choose the files to search for</translation>
     </message>
     <message>
         <source>&amp;Estensione dei file</source>

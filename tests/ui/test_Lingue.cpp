@@ -146,7 +146,7 @@ std::vector<Riga> Righe() {
          T("Scegliere un tipo di separatore! (lo spazio non è ammesso)"),
          T("Choose a separator! (a space is not allowed)")},
         {"FrmCreaLista",
-         {{"|title", T("Controlla il riepilogo e crea la lista! "), T("Check the summary and create the list! ")},
+         {{"|title", T("Controlla il riepilogo e crea la lista! "), T("Check and create the list! ")},
           {"BitBtnFine|text", T("&Fine"), T("&Finish")},
           {"MmRiepilogo|name", T("Riepilogo delle scelte effettuate:"), T("Summary of your choices:")}},
          T("Una volta letto il riepilogo e deciso\nche le scelte sono corrette, non ti\nresta che creare la "
