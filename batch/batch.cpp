@@ -11,6 +11,7 @@
 #include "core/scrittori.h"
 #include "core/messaggi.h"
 #include "core/testo.h"
+#include "core/traduzione.h"
 #include "platform/descrittore.h"
 #include "platform/scrittura_file.h"
 #include "platform/squadra.h"
@@ -69,7 +70,7 @@ public:
     }
 
     void Didascalia(const std::string& testo) override {
-        if (testo == TESTO_ESTRAZIONE) m_contatore.Inizia();
+        if (testo == m_estrazione) m_contatore.Inizia();
     }
     void RipristinaDidascalia() override { PulisciRiga(); }
     void CartellaVisitata(const std::string& percorso) override {
@@ -107,6 +108,8 @@ private:
     }
 
     std::FILE* m_errori;
+    // The caption the walk starts with, in the user's language.
+    const std::string m_estrazione = Traduci(CONTESTO_MOTORE, TESTO_ESTRAZIONE);
     const Locale& m_locale;
     ContatoreCammino m_contatore;
     bool m_avanzamento = false;
@@ -116,18 +119,20 @@ private:
     std::chrono::steady_clock::time_point m_ultimo{};
 };
 
-// Counts the tag reader's failures, so the exit status can tell of them.
+// Counts the tag reader's failures (the messages that begin with its
+// words, in the user's language), so the exit status can tell of them.
 class MessaggiContati : public Messaggi {
 public:
     explicit MessaggiContati(Messaggi& altro) : m_altro(altro) {}
     void Mostra(const std::string& testo) override {
-        if (testo.rfind(testi::ID3_ILLEGGIBILE, 0) == 0) ++illeggibili;
+        if (testo.rfind(m_illeggibile, 0) == 0) ++illeggibili;
         m_altro.Mostra(testo);
     }
     int illeggibili = 0;
 
 private:
     Messaggi& m_altro;
+    const std::string m_illeggibile = Traduci(CONTESTO_MOTORE, testi::ID3_ILLEGGIBILE);
 };
 
 struct Opzioni {
@@ -146,11 +151,11 @@ constexpr std::size_t kMassimoImpostazioni = 16u << 20;
 
 // Why a path that is no regular file cannot be a settings file.
 std::string NonRegolare(mode_t modo) {
-    if (S_ISDIR(modo)) return "è una directory, non un file";
-    if (S_ISFIFO(modo)) return "è una FIFO (pipe con nome), non un file regolare";
-    if (S_ISCHR(modo) || S_ISBLK(modo)) return "è un dispositivo, non un file regolare";
-    if (S_ISSOCK(modo)) return "è un socket, non un file regolare";
-    return "non è un file regolare";
+    if (S_ISDIR(modo)) return Traduci("Batch", "è una directory, non un file");
+    if (S_ISFIFO(modo)) return Traduci("Batch", "è una FIFO (pipe con nome), non un file regolare");
+    if (S_ISCHR(modo) || S_ISBLK(modo)) return Traduci("Batch", "è un dispositivo, non un file regolare");
+    if (S_ISSOCK(modo)) return Traduci("Batch", "è un socket, non un file regolare");
+    return Traduci("Batch", "non è un file regolare");
 }
 
 enum class Lettura { Letta, Rifiutata, Abbandonata };
@@ -172,14 +177,14 @@ Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::
     struct stat st {};
     if (!fd.Aperto() || fstat(fd.fd(), &st) != 0) {
         if (errno == EINTR) return Lettura::Abbandonata;
-        errore = std::strerror(errno);
+        errore = TestoErrore(errno);
         return Lettura::Rifiutata;
     }
     if (!S_ISREG(st.st_mode)) {
         errore = NonRegolare(st.st_mode);
         return Lettura::Rifiutata;
     }
-    const std::string troppo = "è più grande di 16 MiB: non è un file di impostazioni";
+    const std::string troppo = Traduci("Batch", "è più grande di 16 MiB: non è un file di impostazioni");
     if (static_cast<std::uint64_t>(st.st_size) > kMassimoImpostazioni) {
         errore = troppo;
         return Lettura::Rifiutata;
@@ -192,7 +197,7 @@ Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::
         if (n < 0) {
             if (riprova()) continue;
             if (errno == EINTR) return Lettura::Abbandonata;
-            errore = std::strerror(errno);
+            errore = TestoErrore(errno);
             return Lettura::Rifiutata;
         }
         // A file that grew after it was looked at is held to the same limit.
@@ -204,13 +209,16 @@ Lettura LeggiFile(const std::string& percorso, const Terminale& terminale, std::
     }
 }
 
+std::string ErroreUscita(int codice) {
+    return Componi(Traduci("Batch", "Errore di scrittura sullo standard output: %1"), {TestoErrore(codice)});
+}
+
 class UscitaFlusso : public Uscita {
 public:
     UscitaFlusso(std::FILE* f, const Terminale& terminale) : m_f(f), m_terminale(terminale) {}
     void Scrivi(std::string_view byte) override {
         if (m_terminale.Interrotto()) throw SalvataggioAbbandonato();
-        if (std::fwrite(byte.data(), 1, byte.size(), m_f) != byte.size())
-            throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno), errno);
+        if (std::fwrite(byte.data(), 1, byte.size(), m_f) != byte.size()) throw ErroreFile(ErroreUscita(errno), errno);
     }
 
 private:
@@ -223,19 +231,24 @@ std::string NomeSegnale(int numero) {
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";
         case SIGHUP: return "SIGHUP";
-        default: return "il segnale " + std::to_string(numero);
+        default:
+            return Componi(Traduci("Batch", "il segnale %1"), {std::to_string(numero)});
     }
 }
 
 // A target that exists while --yes was not given, before the walk or found
 // there as the list is saved.
-std::string FileEsiste() { return std::string(testi::FILE_ESISTE) + "\n(usare --yes per sostituirlo)"; }
+std::string FileEsiste() {
+    return Traduci(CONTESTO_MOTORE, testi::FILE_ESISTE) + "\n" + Traduci("Batch", "(usare --yes per sostituirlo)");
+}
 
 // The one line of a run stopped by a signal, and its exit status.
 int FineDaSegnale(Terminale& terminale, const Opzioni& o) {
     const int numero = terminale.Segnale();
-    std::string testo = "Interrotto da " + NomeSegnale(numero);
-    if (o.tipo) testo += o.tipo == TipoLista::Aggiungi ? ": il file è rimasto com'era." : ": nessun file è stato scritto.";
+    std::string testo = Componi(Traduci("Batch", "Interrotto da %1"), {NomeSegnale(numero)});
+    if (o.tipo)
+        testo += o.tipo == TipoLista::Aggiungi ? Traduci("Batch", ": il file è rimasto com'era.")
+                                               : Traduci("Batch", ": nessun file è stato scritto.");
     terminale.Mostra(testo);
     return FermatoDaSegnale + numero;
 }
@@ -244,8 +257,7 @@ int FineDaSegnale(Terminale& terminale, const Opzioni& o) {
 void SullUscita(const Archivio& archivio, std::FILE* uscita, const Terminale& terminale) {
     UscitaFlusso u(uscita, terminale);
     ScriviTesto(archivio.listaCreata, u);
-    if (std::fflush(uscita) != 0)
-        throw ErroreFile(std::string("Errore di scrittura sullo standard output: ") + std::strerror(errno));
+    if (std::fflush(uscita) != 0) throw ErroreFile(ErroreUscita(errno));
 }
 
 // The save (or the list on the standard output), through the same road as
@@ -272,7 +284,7 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
         terminale.Mostra(FileEsiste());
         return ArgomentiErrati;
     } catch (const ErroreApertura& e) {
-        terminale.Mostra(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
+        terminale.Mostra(Traduci(CONTESTO_MOTORE, testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return ErroreLetturaScrittura;
     } catch (const ErroreFile& e) {
         terminale.Mostra(e.what());
@@ -280,7 +292,7 @@ int Salva(const Opzioni& o, const Archivio& archivio, int campoLink, Servizi& se
     } catch (const SalvataggioAbbandonato&) {
         return FineDaSegnale(terminale, o);
     }
-    terminale.Mostra(std::string(testi::SALVATAGGIO_EFFETTUATO));
+    terminale.Mostra(Traduci(CONTESTO_MOTORE, testi::SALVATAGGIO_EFFETTUATO));
     return esito;
 }
 
@@ -314,12 +326,15 @@ using ErroreUso = std::optional<std::string>;
 struct Opzione {
     std::string_view nome;
     std::string_view alias;        // another spelling, left out of the help; empty: none
-    std::string_view argomenti;    // as the help names them, one word each; empty: none
+    // As the help names them, one word each; empty: none. Marked for the
+    // catalogue (DA_TRADURRE): shown translated, counted as they are.
+    std::string_view argomenti;
     bool ripetibile = false;       // may be given more than once ("..." in the synopsis)
     std::string_view senzaValori;  // the error when its arguments are missing
-    // The lines of its help, without the indentation; none: an action the
-    // synopsis names but the options' list does not (--help, --version).
-    std::initializer_list<std::string_view> aiuto;
+    // Its help, one line after another ("\n" between them), without the
+    // indentation; empty: an action the synopsis names but the options'
+    // list does not (--help, --version).
+    std::string_view aiuto;
     // Takes the option's arguments into the options.
     ErroreUso (*leggi)(Opzioni& o, const std::string* valori);
 };
@@ -327,14 +342,14 @@ struct Opzione {
 ErroreUso LeggiSet(Opzioni& o, const std::string* valori) {
     const std::string& v = valori[0];
     const auto uguale = v.find('=');
-    if (uguale == std::string::npos) return "--set vuole NOME=VALORE: " + v;
+    if (uguale == std::string::npos) return Componi(Traduci("Batch", "--set vuole NOME=VALORE: %1"), {v});
     o.set.emplace_back(v.substr(0, uguale), v.substr(uguale + 1));
     return std::nullopt;
 }
 
 ErroreUso LeggiSave(Opzioni& o, const std::string* valori) {
     o.tipo = TipoDa(valori[0]);
-    if (!o.tipo) return "tipo di output sconosciuto: " + valori[0];
+    if (!o.tipo) return Componi(Traduci("Batch", "tipo di output sconosciuto: %1"), {valori[0]});
     o.percorso = valori[1];
     return std::nullopt;
 }
@@ -356,44 +371,51 @@ ErroreUso LeggiNoProgress(Opzioni& o, const std::string*) {
 
 ErroreUso LeggiJobs(Opzioni& o, const std::string* valori) {
     const auto n = Lavori(valori[0]);
-    if (!n) return "--jobs vuole un numero da 1 a 256: " + valori[0];
+    if (!n) return Componi(Traduci("Batch", "--jobs vuole un numero da 1 a 256: %1"), {valori[0]});
     o.lavori = *n;
     return std::nullopt;
 }
 
 const Opzione kOpzioni[] = {
-    {"--help", "-h", "", false, "", {}, nullptr},
-    {"--version", "", "", false, "", {}, nullptr},
-    {"--set", "", "NOME=VALORE", true, "--set vuole NOME=VALORE",
-     {"imposta una chiave dopo la lettura del file"}, LeggiSet},
-    {"--save", "", "TIPO PERCORSO", false, "--save vuole TIPO e PERCORSO",
-     {"salva la lista; TIPO: text, html, html-links, append, xml,",
-      "catalogo (pagina HTML con ricerca, albero e ordinamento)",
-      "(senza --save la lista va sullo standard output). Il file",
-      "è controllato prima di leggere le cartelle: la cartella",
-      "deve esistere e accettare un file nuovo, o il file essere",
-      "scrivibile. Oltre il limite di dimensione dei file di",
-      "ulimit la scrittura fallisce come su un disco pieno."},
+    {"--help", "-h", "", false, "", "", nullptr},
+    {"--version", "", "", false, "", "", nullptr},
+    {"--set", "", DA_TRADURRE("Batch", "NOME=VALORE"), true, DA_TRADURRE("Batch", "--set vuole NOME=VALORE"),
+     DA_TRADURRE("Batch", "imposta una chiave dopo la lettura del file"), LeggiSet},
+    {"--save", "", DA_TRADURRE("Batch", "TIPO PERCORSO"), false, DA_TRADURRE("Batch", "--save vuole TIPO e PERCORSO"),
+     DA_TRADURRE("Batch",
+                 "salva la lista; TIPO: text, html, html-links, append, xml,\n"
+                 "catalogo (pagina HTML con ricerca, albero e ordinamento)\n"
+                 "(senza --save la lista va sullo standard output). Il file\n"
+                 "è controllato prima di leggere le cartelle: la cartella\n"
+                 "deve esistere e accettare un file nuovo, o il file essere\n"
+                 "scrivibile. Oltre il limite di dimensione dei file di\n"
+                 "ulimit la scrittura fallisce come su un disco pieno."),
      LeggiSave},
-    {"--link", "", "CAMPO", false, "--link vuole il nome di un campo",
-     {"campo del link per html-links: [APRI] (predefinito) o il", "nome di un campo scelto"}, LeggiLink},
+    {"--link", "", DA_TRADURRE("Batch", "CAMPO"), false, DA_TRADURRE("Batch", "--link vuole il nome di un campo"),
+     DA_TRADURRE("Batch",
+                 "campo del link per html-links: [APRI] (predefinito) o il\n"
+                 "nome di un campo scelto"),
+     LeggiLink},
     {"--yes", "", "", false, "",
-     {"sostituisce un file esistente (il vecchio resta intero",
-      "finché la lista nuova non è completa e sul disco); senza",
-      "--yes neanche un file apparso durante il giro è sostituito"},
+     DA_TRADURRE("Batch",
+                 "sostituisce un file esistente (il vecchio resta intero\n"
+                 "finché la lista nuova non è completa e sul disco); senza\n"
+                 "--yes neanche un file apparso durante il giro è sostituito"),
      LeggiYes},
-    {"--jobs", "", "N", false, "--jobs vuole un numero da 1 a 256",
-     {"legge le cartelle con N thread in tutto (da 1 a 256);",
-      "1 è il giro con un solo thread; senza --jobs il numero è",
-      "scelto da sé: uno per processore (almeno 2), e fino a 16",
-      "mentre aspettano il disco; su un disco di rete da 16 a 32,",
-      "e fino a 64 mentre aspettano. La lista è la stessa byte",
-      "per byte."},
+    {"--jobs", "", "N", false, DA_TRADURRE("Batch", "--jobs vuole un numero da 1 a 256"),
+     DA_TRADURRE("Batch",
+                 "legge le cartelle con N thread in tutto (da 1 a 256);\n"
+                 "1 è il giro con un solo thread; senza --jobs il numero è\n"
+                 "scelto da sé: uno per processore (almeno 2), e fino a 16\n"
+                 "mentre aspettano il disco; su un disco di rete da 16 a 32,\n"
+                 "e fino a 64 mentre aspettano. La lista è la stessa byte\n"
+                 "per byte."),
      LeggiJobs},
     {"--no-progress", "", "", false, "",
-     {"non mostra l'avanzamento del giro (file trovati, cartelle,",
-      "tempo, cartella in corso), che va su standard error, riscritto",
-      "sulla stessa riga, solo quando standard error è un terminale"},
+     DA_TRADURRE("Batch",
+                 "non mostra l'avanzamento del giro (file trovati, cartelle,\n"
+                 "tempo, cartella in corso), che va su standard error, riscritto\n"
+                 "sulla stessa riga, solo quando standard error è un terminale"),
      LeggiNoProgress},
 };
 
@@ -410,19 +432,19 @@ const Opzione* TrovaOpzione(std::string_view a) {
 
 std::string ConArgomenti(const Opzione& opzione) {
     std::string r(opzione.nome);
-    if (!opzione.argomenti.empty()) r += " " + std::string(opzione.argomenti);
+    if (!opzione.argomenti.empty()) r += " " + Traduci("Batch", opzione.argomenti);
     return r;
 }
 
 // "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [...]", wrapped
 // within 80 columns under its first option.
 std::string Sinossi() {
-    const std::string inizio = "Uso: rubricanto-batch IMPOSTAZIONI";
+    const std::string inizio = Traduci("Batch", "Uso: rubricanto-batch IMPOSTAZIONI");
     constexpr std::size_t rientro = 24;
     std::string r = inizio;
     std::size_t riga = inizio.size();
     for (const Opzione& opzione : kOpzioni) {
-        if (opzione.aiuto.size() == 0) continue;
+        if (opzione.aiuto.empty()) continue;
         const std::string voce = "[" + ConArgomenti(opzione) + "]" + (opzione.ripetibile ? "..." : "");
         if (riga + 1 + voce.size() > 80) {
             r += "\n" + std::string(rientro, ' ');
@@ -443,18 +465,20 @@ std::string ListaOpzioni() {
     constexpr std::size_t kColonnaAiuto = 22;
     std::string r;
     for (const Opzione& opzione : kOpzioni) {
-        if (opzione.aiuto.size() == 0) continue;
+        if (opzione.aiuto.empty()) continue;
         std::string riga = "  " + ConArgomenti(opzione);
-        if (riga.size() + 2 > kColonnaAiuto) {
+        if (LunghezzaCaratteri(riga) + 2 > kColonnaAiuto) {
             r += riga + "\n";
             riga.clear();
         }
-        bool prima = true;
-        for (const std::string_view linea : opzione.aiuto) {
+        const std::string aiuto = Traduci("Batch", opzione.aiuto);
+        std::string_view resto = aiuto;
+        for (bool prima = true; !resto.empty(); prima = false) {
+            const auto a_capo = resto.find('\n');
             if (!prima) riga.clear();
             riga.resize(kColonnaAiuto, ' ');
-            r += riga + std::string(linea) + "\n";
-            prima = false;
+            r += riga + std::string(resto.substr(0, a_capo)) + "\n";
+            resto.remove_prefix(a_capo == std::string_view::npos ? resto.size() : a_capo + 1);
         }
     }
     return r;
@@ -495,19 +519,20 @@ std::optional<int> LeggiArgomenti(const std::vector<std::string>& argomenti, Gir
                 return Fatto;
             }
             const std::size_t quanti = QuantiArgomenti(*opzione);
-            if (i + quanti >= argomenti.size()) return g.ErroreUso(opzione->senzaValori);
+            if (i + quanti >= argomenti.size()) return g.ErroreUso(Traduci("Batch", opzione->senzaValori));
             if (const ErroreUso e = opzione->leggi(o, &argomenti[i + 1])) return g.ErroreUso(*e);
             i += quanti;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-            return g.ErroreUso("opzione sconosciuta: " + a);
+            return g.ErroreUso(Componi(Traduci("Batch", "opzione sconosciuta: %1"), {a}));
         } else if (o.impostazioni.empty()) {
             o.impostazioni = a;
         } else {
-            return g.ErroreUso("argomento in più: " + a);
+            return g.ErroreUso(Componi(Traduci("Batch", "argomento in più: %1"), {a}));
         }
     }
-    if (o.impostazioni.empty()) return g.ErroreUso("manca il file delle impostazioni");
-    if (o.link && o.tipo != TipoLista::HtmlLink) return g.ErroreUso("--link vale solo con --save html-links");
+    if (o.impostazioni.empty()) return g.ErroreUso(Traduci("Batch", "manca il file delle impostazioni"));
+    if (o.link && o.tipo != TipoLista::HtmlLink)
+        return g.ErroreUso(Traduci("Batch", "--link vale solo con --save html-links"));
     return std::nullopt;
 }
 
@@ -521,17 +546,20 @@ std::optional<int> CaricaDaFile(Giro& g) {
         case Lettura::Letta: break;
         case Lettura::Abbandonata: return FineDaSegnale(g.terminale, o);
         case Lettura::Rifiutata:
-            return g.Errore("Impossibile leggere il file delle impostazioni \"" + o.impostazioni + "\": " + motivo,
+            return g.Errore(Componi(Traduci("Batch", "Impossibile leggere il file delle impostazioni \"%1\": %2"),
+                                    {o.impostazioni, motivo}),
                             ArgomentiErrati);
     }
     if (const EsitoLettura e = CaricaImpostazioni(testo, imp); !e.ok)
         return g.Errore(o.impostazioni + ":" + std::to_string(e.riga) + ": " + e.errore, ArgomentiErrati);
     for (const auto& [nome, valore] : o.set) {
         const std::string_view chiave = chiavi::Canonica(nome);
-        if (chiave.empty()) return g.Errore("--set: chiave sconosciuta \"" + nome + "\"", ArgomentiErrati);
+        if (chiave.empty())
+            return g.Errore(Componi(Traduci("Batch", "--set: chiave sconosciuta \"%1\""), {nome}), ArgomentiErrati);
         // As in the settings file, a value never holds a line break.
         if (valore.find_first_of("\r\n") != std::string::npos)
-            return g.Errore("--set " + nome + ": il valore contiene un ritorno a capo", ArgomentiErrati);
+            return g.Errore(Componi(Traduci("Batch", "--set %1: il valore contiene un ritorno a capo"), {nome}),
+                            ArgomentiErrati);
         imp.Scrivi(chiave, valore);
     }
     return std::nullopt;
@@ -545,12 +573,12 @@ std::optional<int> PreparaImpostazioni(Giro& g) {
     const passi::ControlloDirectory directory = passi::ControllaDirectory(
         imp.Leggi(chiavi::FASE1_DIRECTORY), g.servizi.fs, g.servizi.home, g.servizi.corrente);
     if (directory.esito != passi::ControlloDirectory::Esito::Valida)
-        return g.Errore(directory.messaggio, ArgomentiErrati);
+        return g.Errore(Traduci(CONTESTO_MOTORE, directory.messaggio), ArgomentiErrati);
     imp.Scrivi(chiavi::FASE1_DIRECTORY, directory.directory);
 
     const passi::ControlloEstensioni maschere = passi::ControllaEstensioni(imp.Leggi(chiavi::FASE2_TIPOFILE));
     if (maschere.esito != passi::ControlloEstensioni::Esito::Valida)
-        return g.Errore(maschere.messaggio, ArgomentiErrati);
+        return g.Errore(Traduci(CONTESTO_MOTORE, maschere.messaggio), ArgomentiErrati);
     imp.Scrivi(chiavi::FASE2_TIPOFILE, maschere.testo);
     return std::nullopt;
 }
@@ -575,16 +603,20 @@ std::optional<int> ControllaDestinazione(Giro& g) {
     if (o.tipo == TipoLista::HtmlLink && o.link && *o.link != LINK_APRI) {
         g.campoLink = CampoLink(g.piano.forma, *o.link);
         if (g.campoLink == 0)
-            return g.Errore("--link: \"" + *o.link + "\" non è uno dei campi scelti (FASE3_CONTENUTI)",
-                            ArgomentiErrati);
+            return g.Errore(
+                Componi(Traduci("Batch", "--link: \"%1\" non è uno dei campi scelti (FASE3_CONTENUTI)"), {*o.link}),
+                ArgomentiErrati);
     }
-    if (o.tipo == TipoLista::Xml && g.piano.alfabetico) return g.Errore(TESTO_XML_ALFABETICO, ArgomentiErrati);
+    if (o.tipo == TipoLista::Xml && g.piano.alfabetico)
+        return g.Errore(Traduci(CONTESTO_MOTORE, TESTO_XML_ALFABETICO), ArgomentiErrati);
     if (!o.tipo) return std::nullopt;
-    const std::string nonScrivibile(testi::IMPOSSIBILE_SCRIVERE);
-    if (o.percorso.empty()) return g.Errore(nonScrivibile + "il percorso del file è vuoto", ArgomentiErrati);
+    const std::string nonScrivibile = Traduci(CONTESTO_MOTORE, testi::IMPOSSIBILE_SCRIVERE);
+    if (o.percorso.empty())
+        return g.Errore(nonScrivibile + Traduci("Batch", "il percorso del file è vuoto"), ArgomentiErrati);
     // A folder is no file: not found to add to, and no file that exists.
     const bool aggiunta = o.tipo == TipoLista::Aggiungi;
-    if (aggiunta && !EsisteFile(o.percorso)) return g.Errore(testi::FILE_NON_TROVATO, ArgomentiErrati);
+    if (aggiunta && !EsisteFile(o.percorso))
+        return g.Errore(Traduci(CONTESTO_MOTORE, testi::FILE_NON_TROVATO), ArgomentiErrati);
     if (!aggiunta && EsisteFile(o.percorso) && !o.si) return g.Errore(FileEsiste(), ArgomentiErrati);
     if (const std::string motivo = MotivoNonScrivibile(o.percorso, aggiunta); !motivo.empty())
         return g.Errore(nonScrivibile + motivo, ArgomentiErrati);
@@ -622,37 +654,37 @@ std::optional<int> CreaLista(Giro& g, MessaggiContati& messaggi) {
 }  // namespace
 
 std::string Uso() {
-    return Sinossi() +
-           "\n"
-           "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
-           "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE,\n"
-           "più FASE3_TAG_COMPLETI; righe vuote e righe che iniziano con # sono ignorate).\n"
-           "Solo un file regolare, fino a 16 MiB (un BOM UTF-8 all'inizio è ignorato); una\n"
-           "riga con un byte NUL è rifiutata. FASE3_LUNGHEZZA assente vale Variabile;\n"
-           "FASE3_CONTENUTI deve nominare almeno un campo.\n"
-           "\n"
-           "  FASE3_TAG_COMPLETI=TRUE\n"
-           "                      se si cercano solo i file di un formato audio (una sola\n"
-           "                      maschera: *.mp3, *.flac, *.ogg, *.opus, *.m4a, *.wma,\n"
-           "                      *.ape, *.wv, *.mpc, *.aiff, *.wav...), legge titolo,\n"
-           "                      artista, album, anno e commento dal tag completo: negli\n"
-           "                      MP3 il tag ID3v2 all'inizio del file (un campo che non\n"
-           "                      ha è preso dall'ID3v1), negli altri il tag del formato\n"
-           "                      (commenti Vorbis, MP4, ASF, APEv2, ID3v2, INFO); testi\n"
-           "                      interi, in ogni codifica. Assente o FALSE: solo l'ID3v1\n"
-           "                      degli MP3. FASE3_ID3V2, il nome di prima, vale quando\n"
-           "                      FASE3_TAG_COMPLETI manca.\n"
+    return Sinossi() + "\n" +
+           Traduci("Batch",
+                   "Crea la lista dei file come la procedura guidata di Rubricanto, partendo da un\n"
+                   "file di impostazioni NOME=valore (le diciotto chiavi FASE0 ... FASE4_SEPARATORE,\n"
+                   "più FASE3_TAG_COMPLETI; righe vuote e righe che iniziano con # sono ignorate).\n"
+                   "Solo un file regolare, fino a 16 MiB (un BOM UTF-8 all'inizio è ignorato); una\n"
+                   "riga con un byte NUL è rifiutata. FASE3_LUNGHEZZA assente vale Variabile;\n"
+                   "FASE3_CONTENUTI deve nominare almeno un campo.\n") +
            "\n" +
-           ListaOpzioni() +
-           "\n"
-           "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
-           "2 argomenti o impostazioni errati, o un file di destinazione che non si può\n"
-           "scrivere o che esiste già senza --yes; 3 una directory o un file non si è potuto\n"
-           "leggere o scrivere: una cartella che non si è potuta aprire o leggere (lasciata\n"
-           "fuori), un file di cui non si sono letti i dati o l'ID3 (nella lista con i valori\n"
-           "di sempre) sono detti ciascuno su una riga dello standard error, e la lista è\n"
-           "comunque salvata;\n"
-           "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n";
+           Traduci("Batch",
+                   "  FASE3_TAG_COMPLETI=TRUE\n"
+                   "                      se si cercano solo i file di un formato audio (una sola\n"
+                   "                      maschera: *.mp3, *.flac, *.ogg, *.opus, *.m4a, *.wma,\n"
+                   "                      *.ape, *.wv, *.mpc, *.aiff, *.wav...), legge titolo,\n"
+                   "                      artista, album, anno e commento dal tag completo: negli\n"
+                   "                      MP3 il tag ID3v2 all'inizio del file (un campo che non\n"
+                   "                      ha è preso dall'ID3v1), negli altri il tag del formato\n"
+                   "                      (commenti Vorbis, MP4, ASF, APEv2, ID3v2, INFO); testi\n"
+                   "                      interi, in ogni codifica. Assente o FALSE: solo l'ID3v1\n"
+                   "                      degli MP3. FASE3_ID3V2, il nome di prima, vale quando\n"
+                   "                      FASE3_TAG_COMPLETI manca.\n") +
+           "\n" + ListaOpzioni() + "\n" +
+           Traduci("Batch",
+                   "Stato di uscita: 0 fatto; 1 nessun elemento trovato (nessun file scritto);\n"
+                   "2 argomenti o impostazioni errati, o un file di destinazione che non si può\n"
+                   "scrivere o che esiste già senza --yes; 3 una directory o un file non si è potuto\n"
+                   "leggere o scrivere: una cartella che non si è potuta aprire o leggere (lasciata\n"
+                   "fuori), un file di cui non si sono letti i dati o l'ID3 (nella lista con i valori\n"
+                   "di sempre) sono detti ciascuno su una riga dello standard error, e la lista è\n"
+                   "comunque salvata;\n"
+                   "129, 130, 143 interrotto da SIGHUP, SIGINT, SIGTERM (nessun file scritto).\n");
 }
 
 // Read the options, prepare the settings, check the target, make the list, save.

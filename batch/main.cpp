@@ -1,10 +1,12 @@
 #include "batch/batch.h"
+#include "batch/lingua.h"
 #include "batch/segnali.h"
 
 #include "platform/pagine_grandi.h"
 #include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
+#include "platform/lingua.h"
 
 #include <clocale>
 #include <exception>
@@ -13,6 +15,9 @@
 int main(int argc, char** argv) {
     rubricanto::ChiediPagineGrandi();
     std::setlocale(LC_ALL, "");
+    // The user's language, before any thread.
+    rubricanto::batch::ImpostaLingua(rubricanto::ScegliLingua(rubricanto::LeggiAmbienteLingua()),
+                                     rubricanto::CartellaTraduzioni());
     try {
         rubricanto::PosixFileSystem fs;
         rubricanto::OrologioSistema orologio;

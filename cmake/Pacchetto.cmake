@@ -10,12 +10,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wizard that catalogues files into text, H
 # Lines of less than 80 characters, as the field wants them; an empty line
 # parts two paragraphs.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "Rubricanto is a wizard, in Italian, that makes a list of files. You name a"
-  "start folder, the extensions to look for and the sort order, choose which"
-  "facts about each file go into the list (name, size, date, folder, volume"
-  "and, for MP3 files, the title, artist, album, year and comment of the ID3"
-  "tag) and in which order, pick a layout, and Rubricanto walks the folders"
-  "and builds the list."
+  "Rubricanto is a wizard, in English or Italian as the desktop speaks, that"
+  "makes a list of files. You name a start folder, the extensions to look"
+  "for and the sort order, choose which facts about each file go into the"
+  "list (name, size, date, folder, volume and, for MP3 files, the title,"
+  "artist, album, year and comment of the ID3 tag) and in which order, pick"
+  "a layout, and Rubricanto walks the folders and builds the list."
   ""
   "The list can be previewed and saved as plain text, added to a text file,"
   "written as an HTML table with or without links to the files, or as an XML"
@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries it links come from dpkg-shlibdeps; what it uses without
 # linking is named here. The windows are laid out for the condensed DejaVu
 # face, so without it their captions are cut: a dependency. Opening files
-# and addresses (xdg-open) and Qt's own texts in Italian are wanted on any
+# and addresses (xdg-open) and Qt's own texts (its standard buttons and file
+# dialogs) in the user's language are wanted on any
 # desktop, but the program works without them: recommendations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")

@@ -2,6 +2,7 @@
 
 #include "core/ordinamento.h"
 #include "core/testo.h"
+#include "core/traduzione.h"
 
 #include <cassert>
 #include <cstring>
@@ -131,7 +132,7 @@ void ElencoFile::Aggiungi(const std::array<std::string_view, NUMERO_CAMPI>& camp
     }
     const std::string_view percorso = valori[static_cast<std::size_t>(kPercorso)];
     if (m_percorsi.empty() || m_percorsi.back() != percorso) {
-        if (m_percorsi.size() == UINT32_MAX) throw std::length_error("ElencoFile: troppe cartelle");
+        if (m_percorsi.size() == UINT32_MAX) throw std::length_error(Traduci("Motore", "ElencoFile: troppe cartelle"));
         m_percorsi.push_back(m_arena.Copia(percorso));
     }
     const auto indice = static_cast<std::uint32_t>(m_percorsi.size() - 1);

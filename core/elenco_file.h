@@ -3,6 +3,7 @@
 // Raw file records: one VoceFile per found file, ten fields each.
 
 #include "core/arena.h"
+#include "core/traduzione.h"
 
 #include <array>
 #include <cstddef>
@@ -19,9 +20,14 @@ class Squadra;
 inline constexpr int NUMERO_CAMPI = 10;
 
 // The ten field names, positions 1 to 10 of a record (index 0 here is 1).
+// They are what a list's header line, the settings (FASE3_CONTENUTI) and
+// rubricanto-batch's --link hold, in every language; the windows show each
+// under its label in the user's language (Traduci).
 inline constexpr std::array<std::string_view, NUMERO_CAMPI> NOMI_CAMPI = {
-    "Nome file", "Dimensione", "Data creazione", "Percorso", "Volume",
-    "Titolo",    "Artista",    "Album",          "Anno",     "Commento"};
+    DA_TRADURRE("Motore", "Nome file"), DA_TRADURRE("Motore", "Dimensione"), DA_TRADURRE("Motore", "Data creazione"),
+    DA_TRADURRE("Motore", "Percorso"),  DA_TRADURRE("Motore", "Volume"),     DA_TRADURRE("Motore", "Titolo"),
+    DA_TRADURRE("Motore", "Artista"),   DA_TRADURRE("Motore", "Album"),      DA_TRADURRE("Motore", "Anno"),
+    DA_TRADURRE("Motore", "Commento")};
 
 enum Campo : int {
     CampoNome = 1,

@@ -3,6 +3,7 @@
 #include "core/celle_lista.h"
 #include "core/passi.h"
 #include "core/testo.h"
+#include "core/traduzione.h"
 
 #include <algorithm>
 #include <array>
@@ -105,16 +106,20 @@ std::string CompletaChiaviLista(Impostazioni& impostazioni) {
         const std::string& nome = tabella.CampiScelti[i];
         if (nome.empty()) continue;
         if (std::find(NOMI_CAMPI.begin(), NOMI_CAMPI.end(), nome) == NOMI_CAMPI.end())
-            return "FASE3_CONTENUTI: \"" + nome + "\" non è un campo (Nome file, Dimensione, Data creazione, "
-                   "Percorso, Volume, Titolo, Artista, Album, Anno, Commento)";
+            return Componi(Traduci("Motore", "FASE3_CONTENUTI: \"%1\" non è un campo (%2)"),
+                           {nome,
+                            "Nome file, Dimensione, Data creazione, Percorso, Volume, Titolo, Artista, Album, "
+                            "Anno, Commento"});
         ++scelti;
         if (!tabella.Larghezze[i].empty()) ++conLarghezza;
     }
     if (scelti == 0)
-        return std::string(passi::NESSUN_DATO) + "\n(FASE3_CONTENUTI: i campi della lista, ciascuno seguito da \";\")";
+        return Traduci(CONTESTO_MOTORE, passi::NESSUN_DATO) + "\n" +
+               Traduci("Motore", "(FASE3_CONTENUTI: i campi della lista, ciascuno seguito da \";\")");
     if (fissa && conLarghezza == 0)
-        return "FASE3_LUNGHEZZA: nessuno dei campi scelti ha una larghezza (Variabile, oppure "
-               "NOME(LARGHEZZA); per ogni campo)";
+        return Traduci("Motore",
+                       "FASE3_LUNGHEZZA: nessuno dei campi scelti ha una larghezza (Variabile, oppure "
+                       "NOME(LARGHEZZA); per ogni campo)");
     return {};
 }
 
@@ -269,7 +274,7 @@ bool FormattaLista(Archivio& archivio, const FormaLista& forma, Messaggi& messag
     if (forma.conIntestazione) lista.AggiungiPiede(Piede(forma, conta), conta);
 
     if (conta == 0) {
-        messaggi.Mostra(std::string(TESTO_NESSUN_ELEMENTO));
+        messaggi.Mostra(Traduci(CONTESTO_MOTORE, TESTO_NESSUN_ELEMENTO));
         return false;
     }
     return true;

@@ -14,7 +14,7 @@
 
 namespace rubricanto {
 
-inline constexpr std::string_view TESTO_NESSUN_ELEMENTO = "ATTENZIONE! Nessun elemento trovato!";
+inline constexpr std::string_view TESTO_NESSUN_ELEMENTO = DA_TRADURRE("Motore", "ATTENZIONE! Nessun elemento trovato!");
 
 // The column table held by the step 5 window. Entries 1 to 10 (index 0 unused).
 struct TabellaColonne {

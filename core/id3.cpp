@@ -50,7 +50,7 @@ bool InterpretaCoda(const CodaFile& coda, Messaggi& messaggi, TagID3& tag) {
         case CodaFile::Esito::Errore:
             break;
     }
-    messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + coda.errore);
+    messaggi.Mostra(Traduci(CONTESTO_MOTORE, testi::ID3_ILLEGGIBILE) + coda.errore);
     return false;
 }
 
@@ -58,7 +58,7 @@ bool InterpretaTagCompleto(const FattiFile& fatti, Messaggi& messaggi, TagID3& t
     tag = TagID3{};
     const TestiTag& testi = fatti.tag;
     if (testi.esito == TestiTag::Esito::Errore) {
-        messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + testi.errore);
+        messaggi.Mostra(Traduci(CONTESTO_MOTORE, testi::ID3_ILLEGGIBILE) + testi.errore);
         return false;
     }
     Sovrapponi(testi.titolo, tag.titolo);
@@ -74,7 +74,7 @@ bool InterpretaTag(const FattiFile& fatti, Messaggi& messaggi, TagID3& tag) {
     const TestiTag& v2 = fatti.tag;
     // One failure, one message: the tail's, or else the start's.
     if (letto && v2.esito == TestiTag::Esito::Errore) {
-        messaggi.Mostra(std::string(testi::ID3_ILLEGGIBILE) + v2.errore);
+        messaggi.Mostra(Traduci(CONTESTO_MOTORE, testi::ID3_ILLEGGIBILE) + v2.errore);
         letto = false;
     }
     Sovrapponi(v2.titolo, tag.titolo);

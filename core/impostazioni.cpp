@@ -1,6 +1,7 @@
 #include "core/impostazioni.h"
 
 #include "core/testo.h"
+#include "core/traduzione.h"
 
 #include <algorithm>
 #include <atomic>
@@ -75,24 +76,24 @@ EsitoLettura CaricaImpostazioni(std::string_view testo, Impostazioni& impostazio
         if (Trim(riga).empty() || riga.front() == '#') continue;
         const auto uguale = riga.find('=');
         if (uguale == std::string_view::npos) {
-            esito = {false, numero, "manca il segno \"=\""};
+            esito = {false, numero, Traduci("Motore", "manca il segno \"=\"")};
             return esito;
         }
         // A NUL byte would cut the value short wherever it is used as a C
         // string (a start folder "/dir\0/x" is "/dir" to the system).
         if (riga.find('\0') != std::string_view::npos) {
-            esito = {false, numero, "la riga contiene un byte NUL"};
+            esito = {false, numero, Traduci("Motore", "la riga contiene un byte NUL")};
             return esito;
         }
         const std::string_view nome = riga.substr(0, uguale);
         const std::string_view chiave = chiavi::Canonica(nome);
         if (chiave.empty()) {
-            esito = {false, numero, "chiave sconosciuta \"" + std::string(nome) + "\""};
+            esito = {false, numero, Componi(Traduci("Motore", "chiave sconosciuta \"%1\""), {nome})};
             return esito;
         }
         // A value never holds a line break: a CR left inside the line is one.
         if (riga.find('\r', uguale + 1) != std::string_view::npos) {
-            esito = {false, numero, "il valore contiene un ritorno a capo"};
+            esito = {false, numero, Traduci("Motore", "il valore contiene un ritorno a capo")};
             return esito;
         }
         impostazioni.Scrivi(chiave, riga.substr(uguale + 1));

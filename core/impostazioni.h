@@ -2,6 +2,8 @@
 
 // The wizard's settings store: NAME=value lines kept for one run.
 
+#include "core/traduzione.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,12 +50,13 @@ inline constexpr std::array<std::string_view, 20> tutte = {
 std::string_view Canonica(std::string_view nome);
 }  // namespace chiavi
 
-// Well-known values.
+// Well-known values, stored as they are in every language; the step 5
+// summary shows the words among them translated.
 inline constexpr std::string_view VERO = "TRUE";
 inline constexpr std::string_view FALSO = "FALSE";
-inline constexpr std::string_view ALFABETICO = "Alfabetico";
-inline constexpr std::string_view PROVENIENZA = "Provenienza";
-inline constexpr std::string_view VARIABILE = "Variabile";
+inline constexpr std::string_view ALFABETICO = DA_TRADURRE("Motore", "Alfabetico");
+inline constexpr std::string_view PROVENIENZA = DA_TRADURRE("Motore", "Provenienza");
+inline constexpr std::string_view VARIABILE = DA_TRADURRE("Motore", "Variabile");
 inline constexpr std::string_view TAB_MARCATORE = "#9";
 
 class Impostazioni {

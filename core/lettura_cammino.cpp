@@ -1,21 +1,24 @@
 #include "core/lettura_cammino.h"
 
+#include "core/traduzione.h"
+
 #include <algorithm>
 
 namespace rubricanto {
 
 std::string TestoOmissione(const Omissione& omissione) {
-    if (omissione.tipo == Omissione::Tipo::Cartella) return omissione.motivo + " (lasciata fuori dalla lista)";
-    return omissione.motivo + " (nella lista con dimensione 0 e la data di oggi)";
+    if (omissione.tipo == Omissione::Tipo::Cartella)
+        return Componi(Traduci("Motore", "%1 (lasciata fuori dalla lista)"), {omissione.motivo});
+    return Componi(Traduci("Motore", "%1 (nella lista con dimensione 0 e la data di oggi)"), {omissione.motivo});
 }
 
 std::string TestoTroppoProfonda(const std::string& percorso) {
-    return "La directory \"" + percorso + "\" è più profonda di " + std::to_string(kProfonditaMassima) +
-           " livelli: non è stata letta";
+    return Componi(Traduci("Motore", "La directory \"%1\" è più profonda di %2 livelli: non è stata letta"),
+                   {percorso, std::to_string(kProfonditaMassima)});
 }
 
 std::string TestoDatiIlleggibili(const std::string& percorso) {
-    return "Impossibile leggere i dati del file \"" + percorso + "\"";
+    return Componi(Traduci("Motore", "Impossibile leggere i dati del file \"%1\""), {percorso});
 }
 
 void OmettiTroppoProfonde(const std::string& percorso, const std::vector<std::string>& sottodirectory,

@@ -7,6 +7,7 @@
 // of it (FileSystem::Anticipa). Either way the walk sees the same folders,
 // the same files and the same facts, in the same order.
 
+#include "core/traduzione.h"
 #include "core/file_system.h"
 #include "core/piano_lettura.h"
 #include "core/ordine_cammino.h"
@@ -42,7 +43,8 @@ struct CartellaCammino {
 std::string TestoOmissione(const Omissione& omissione);
 
 // The first line of the report of what a walk left out.
-inline constexpr std::string_view TESTO_OMISSIONI = "Alcune cartelle o alcuni file non si sono potuti leggere:";
+inline constexpr std::string_view TESTO_OMISSIONI =
+    DA_TRADURRE("Motore", "Alcune cartelle o alcuni file non si sono potuti leggere:");
 
 // The message for a folder deeper than the walk goes.
 std::string TestoTroppoProfonda(const std::string& percorso);

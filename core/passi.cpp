@@ -6,6 +6,7 @@
 #include "core/percorsi.h"
 #include "core/messaggi.h"
 #include "core/testo.h"
+#include "core/traduzione.h"
 
 #include <algorithm>
 
@@ -153,11 +154,11 @@ void AlmenoUnCampo(std::vector<CampoSpuntato>& campi) {
 }
 
 std::string TitoloLunghezza(int posizione) {
-    return "Lunghezza in caratteri - campo [" + std::to_string(posizione) + "]";
+    return Componi(Traduci("Motore", "Lunghezza in caratteri - campo [%1]"), {std::to_string(posizione)});
 }
 
 std::string RichiestaLunghezza(std::string_view campo) {
-    return "Numero caratteri massimi per \"" + std::string(campo) + "\"";
+    return Componi(Traduci("Motore", "Numero caratteri massimi per \"%1\""), {Traduci(CONTESTO_MOTORE, campo)});
 }
 
 std::string VoceLunghezza(std::string_view campo, std::string_view risposta) {

@@ -1,8 +1,11 @@
 #pragma once
 
 // What the wizard's steps decide, apart from any window: the checks of the
-// typed texts, how they are tidied, and the keys each step stores.
+// typed texts, how they are tidied, and the keys each step stores. The
+// texts here are the Italian sources: the faces show them through Traduci,
+// and store the settings' values as they are.
 
+#include "core/traduzione.h"
 #include "core/file_system.h"
 #include "core/orologio_locale.h"
 #include "core/impostazioni.h"
@@ -22,7 +25,7 @@ void AvviaProcedura(Impostazioni& impostazioni, const Orologio& orologio, const 
 // ---- Step 1: start directory ------------------------------------------------------
 
 inline constexpr std::string_view AIUTO_FASE1 =
-    "Qui imposti dove iniziare la ricerca dei\r\ntuoi file di cui vuoi creare la lista.";
+    DA_TRADURRE("Motore", "Qui imposti dove iniziare la ricerca dei\r\ntuoi file di cui vuoi creare la lista.");
 
 struct ControlloDirectory {
     enum class Esito { Valida, NonSpecificata, NonEsiste };
@@ -54,8 +57,9 @@ void ScriviFase1(Impostazioni& impostazioni, std::string_view directory, std::st
 // ---- Step 2: file masks and sort order --------------------------------------------------
 
 inline constexpr std::string_view AIUTO_FASE2 =
-    "Qui imposti che tipo di file ricercare\r\nspecificandone una estensione (es: *.mp3),\r\ne "
-    "l'ordinamento della lista.\r\nSeparare le estensioni con \";\" per ricerche\r\nmultiple.";
+    DA_TRADURRE("Motore",
+                "Qui imposti che tipo di file ricercare\r\nspecificandone una estensione (es: *.mp3),\r\ne "
+                "l'ordinamento della lista.\r\nSeparare le estensioni con \";\" per ricerche\r\nmultiple.");
 inline constexpr std::string_view ESTENSIONE_INIZIALE = "*.mp3";
 
 // The text the mask box shows when the step is shown: "*.mp3" instead of
@@ -79,18 +83,21 @@ void ScriviFase2(Impostazioni& impostazioni, std::string_view maschere, bool alf
 
 // ---- Step 3: fields and widths ------------------------------------------------------------
 
-inline constexpr std::string_view AIUTO_FASE3 = "Qui decidi che dati vuoi inserire nella\r\nlista che crei.";
-inline constexpr std::string_view NESSUN_DATO = "Attenzione, nessun dato selezionato!";
+inline constexpr std::string_view AIUTO_FASE3 =
+    DA_TRADURRE("Motore", "Qui decidi che dati vuoi inserire nella\r\nlista che crei.");
+inline constexpr std::string_view NESSUN_DATO = DA_TRADURRE("Motore", "Attenzione, nessun dato selezionato!");
 inline constexpr std::string_view DOMANDA_LUNGHEZZE =
-    "Specificare la lunghezza dei singoli campi in caratteri;\r\nsaranno visualizzati i campi selezionati e "
-    "per ognuno si\r\ndovrà inserire il numero di caratteri MASSIMO; continuare?\r\n(premendo NO la lunghezza "
-    "rimarrà variabile)";
+    DA_TRADURRE("Motore",
+                "Specificare la lunghezza dei singoli campi in caratteri;\r\nsaranno visualizzati i campi selezionati "
+                "e per ognuno si\r\ndovrà inserire il numero di caratteri MASSIMO; continuare?\r\n(premendo NO la "
+                "lunghezza rimarrà variabile)");
 inline constexpr std::string_view LUNGHEZZA_PREDEFINITA = "10";
-inline constexpr std::string_view SELEZIONA_TUTTO = "Seleziona tutto";
-inline constexpr std::string_view DESELEZIONA_TUTTO = "Deseleziona tutto";
-inline constexpr std::string_view CAMPI_FISSI = "Campi fissi";
-inline constexpr std::string_view CAMPI_VARIABILI = "Campi variabili";
-inline constexpr std::string_view LEGGI_TAG_COMPLETI = "Leggi i tag completi (ID3v2, FLAC, Ogg, MP4…)";
+inline constexpr std::string_view SELEZIONA_TUTTO = DA_TRADURRE("Motore", "Seleziona tutto");
+inline constexpr std::string_view DESELEZIONA_TUTTO = DA_TRADURRE("Motore", "Deseleziona tutto");
+inline constexpr std::string_view CAMPI_FISSI = DA_TRADURRE("Motore", "Campi fissi");
+inline constexpr std::string_view CAMPI_VARIABILI = DA_TRADURRE("Motore", "Campi variabili");
+inline constexpr std::string_view LEGGI_TAG_COMPLETI =
+    DA_TRADURRE("Motore", "Leggi i tag completi (ID3v2, FLAC, Ogg, MP4…)");
 
 // A field of step 3's check list.
 struct CampoSpuntato {
@@ -142,13 +149,16 @@ std::vector<CampoSpuntato> CampiDaOrdine(const std::vector<std::string>& destina
 // ---- Step 4: list type and separator ----------------------------------------------------
 
 inline constexpr std::string_view AIUTO_FASE4 =
-    "Qui selezioni il tipo di lista che sarà\r\ncreata, e se mantenere la lista precedente.";
-inline constexpr std::string_view LISTA_SEMPLICE = "Lista Semplice";
-inline constexpr std::string_view LISTA_FISSA = "Lista Fissa (senza separatore)";
-inline constexpr std::string_view LISTA_PERSONALIZZATA = "Lista Personalizzata (separatore)";
-inline constexpr std::string_view SEPARATORE_MANCANTE = "Scegliere un tipo di separatore! (lo spazio non è ammesso)";
+    DA_TRADURRE("Motore", "Qui selezioni il tipo di lista che sarà\r\ncreata, e se mantenere la lista precedente.");
+// The list types: the values of FASE4_TIPOLISTA, in every language; the
+// windows show them translated.
+inline constexpr std::string_view LISTA_SEMPLICE = DA_TRADURRE("Motore", "Lista Semplice");
+inline constexpr std::string_view LISTA_FISSA = DA_TRADURRE("Motore", "Lista Fissa (senza separatore)");
+inline constexpr std::string_view LISTA_PERSONALIZZATA = DA_TRADURRE("Motore", "Lista Personalizzata (separatore)");
+inline constexpr std::string_view SEPARATORE_MANCANTE =
+    DA_TRADURRE("Motore", "Scegliere un tipo di separatore! (lo spazio non è ammesso)");
 inline constexpr std::string_view SEPARATORE_LUNGO =
-    "Specificare un separatore di un carattere! (lo spazio non è ammesso)";
+    DA_TRADURRE("Motore", "Specificare un separatore di un carattere! (lo spazio non è ammesso)");
 
 // Whether the separator controls are shown for a list type.
 bool MostraSeparatore(std::string_view tipo);
@@ -168,19 +178,22 @@ void ScriviFase4(Impostazioni& impostazioni, std::string_view tipo, bool cancell
 // ---- Step 5, save window --------------------------------------------------------------------
 
 inline constexpr std::string_view AIUTO_FASE5 =
-    "Una volta letto il riepilogo e deciso\r\nche le scelte sono corrette, non ti\r\nresta che creare la "
-    "lista.\r\nAltrimenti puoi sempre tornare indietro\r\ne modificare quello che vuoi.";
-inline constexpr std::string_view AIUTO_SALVATAGGIO =
+    DA_TRADURRE("Motore",
+                "Una volta letto il riepilogo e deciso\r\nche le scelte sono corrette, non ti\r\nresta che creare la "
+                "lista.\r\nAltrimenti puoi sempre tornare indietro\r\ne modificare quello che vuoi.");
+inline constexpr std::string_view AIUTO_SALVATAGGIO = DA_TRADURRE(
+    "Motore",
     "La lista ora è pronta per essere salvata;\r\nscegli il tipo di file in cui memorizzare\r\nil risultato "
-    "della tua ricerca e salva il\r\ntutto dove più ti fa comodo.";
-inline constexpr std::string_view DOMANDA_USCITA = "Si desidera veramente uscire dal programma?";
+    "della tua ricerca e salva il\r\ntutto dove più ti fa comodo.");
+inline constexpr std::string_view DOMANDA_USCITA = DA_TRADURRE("Motore", "Si desidera veramente uscire dal programma?");
 // The summary's line for the full tags, shown only while they are chosen.
-inline constexpr std::string_view RIEPILOGO_TAG_COMPLETI = "Tag completi = SI";
+inline constexpr std::string_view RIEPILOGO_TAG_COMPLETI = DA_TRADURRE("Motore", "Tag completi = SI");
 
 // ---- Chooser and order dialog -------------------------------------------------------------
 
-inline constexpr std::string_view DRIVE_INACCESSIBILE = "Impossibile accedere al drive specificato.";
-inline constexpr std::string_view AIUTO_ORDINE =
-    "Qui puoi selezionare gli elementi che\r\ncompariranno nella lista, e deciderne\r\nl'ordinamento.";
+inline constexpr std::string_view DRIVE_INACCESSIBILE =
+    DA_TRADURRE("Motore", "Impossibile accedere al drive specificato.");
+inline constexpr std::string_view AIUTO_ORDINE = DA_TRADURRE(
+    "Motore", "Qui puoi selezionare gli elementi che\r\ncompariranno nella lista, e deciderne\r\nl'ordinamento.");
 
 }  // namespace rubricanto::passi

@@ -50,7 +50,7 @@ void Scansione::EstraiDati(const PianoGiro& piano) {
     Avanzamento& avanzamento = m_ambiente.avanzamento;
     m_piano = &piano;
     m_omissioni.clear();
-    avanzamento.Didascalia(std::string(TESTO_ESTRAZIONE));
+    avanzamento.Didascalia(Traduci(CONTESTO_MOTORE, TESTO_ESTRAZIONE));
     RipristinoDidascalia ripristino(avanzamento);
     m_separatoreMigliaia = m_ambiente.locale.SeparatoreMigliaia();
     m_separatoreData = m_ambiente.locale.SeparatoreData();

@@ -14,7 +14,7 @@
 
 namespace rubricanto {
 
-inline constexpr std::string_view TESTO_ESTRAZIONE = "Estrazione dati in corso...";
+inline constexpr std::string_view TESTO_ESTRAZIONE = DA_TRADURRE("Motore", "Estrazione dati in corso...");
 
 class Scansione {
 public:

@@ -3,6 +3,7 @@
 // The bytes each output kind produces. Writers write to an Uscita, so the
 // same code fills a file on disk or a string in a test.
 
+#include "core/traduzione.h"
 #include "core/servizi_file.h"
 #include "core/archivio.h"
 
@@ -58,7 +59,7 @@ void ScriviHtml(const ListaCreata& lista, const OpzioniHtml& opzioni, Uscita& us
 // The XML tree groups the records by folder as the walk found them: a list
 // made in alphabetical order (PianoGiro::alfabetico) is refused with this.
 inline constexpr std::string_view TESTO_XML_ALFABETICO =
-    "Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!";
+    DA_TRADURRE("Motore", "Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!");
 
 std::string NomeCartella(std::string_view percorso);
 std::string CartellaMadre(std::string_view percorso);

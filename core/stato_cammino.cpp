@@ -1,6 +1,7 @@
 #include "core/stato_cammino.h"
 
 #include "core/testo.h"
+#include "core/traduzione.h"
 
 namespace rubricanto {
 
@@ -50,16 +51,20 @@ std::string Durata(std::chrono::milliseconds trascorso) {
 }
 
 std::string TestoFileTrovati(std::uint64_t file, const Locale& locale) {
-    return "File trovati: " + NumeroConMigliaia(file, locale);
+    return Componi(Traduci("Motore", "File trovati: %1"), {NumeroConMigliaia(file, locale)});
 }
 
 std::string TestoCartelleVisitate(std::uint64_t cartelle, const Locale& locale) {
-    return "Cartelle visitate: " + NumeroConMigliaia(cartelle, locale);
+    return Componi(Traduci("Motore", "Cartelle visitate: %1"), {NumeroConMigliaia(cartelle, locale)});
 }
 
-std::string TestoCartellaInCorso(const std::string& cartella) { return "Cartella: " + Utf8Sicuro(cartella); }
+std::string TestoCartellaInCorso(const std::string& cartella) {
+    return Componi(Traduci("Motore", "Cartella: %1"), {Utf8Sicuro(cartella)});
+}
 
-std::string TestoTempoTrascorso(std::chrono::milliseconds trascorso) { return "Tempo trascorso: " + Durata(trascorso); }
+std::string TestoTempoTrascorso(std::chrono::milliseconds trascorso) {
+    return Componi(Traduci("Motore", "Tempo trascorso: %1"), {Durata(trascorso)});
+}
 
 std::string TagliaInMezzo(const std::string& testo, std::size_t massimo) {
     const std::size_t lunghezza = LunghezzaCaratteri(testo);
@@ -77,8 +82,9 @@ std::string TagliaInMezzo(const std::string& testo, std::size_t massimo) {
 }
 
 std::string RigaAvanzamento(const StatoCammino& stato, const Locale& locale, std::size_t colonne) {
-    std::string riga = NumeroConMigliaia(stato.file, locale) + " file trovati, " +
-                       NumeroConMigliaia(stato.cartelle, locale) + " cartelle, " + Durata(stato.trascorso);
+    std::string riga = Componi(
+        Traduci("Motore", "%1 file trovati, %2 cartelle, %3"),
+        {NumeroConMigliaia(stato.file, locale), NumeroConMigliaia(stato.cartelle, locale), Durata(stato.trascorso)});
     if (stato.cartella.empty()) return std::string(PrimiCaratteri(riga, colonne));
     riga += " - ";
     const std::size_t occupati = LunghezzaCaratteri(riga);

@@ -1,5 +1,7 @@
 #include "platform/collazione_icu.h"
 
+#include "core/traduzione.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -35,7 +37,8 @@ CollazioneIcu::CollazioneIcu(const std::string& locale) {
         stato = U_ZERO_ERROR;
         m_collatore = ucol_open("", &stato);
     }
-    if (U_FAILURE(stato) || m_collatore == nullptr) throw std::runtime_error("ICU: impossibile aprire la collazione");
+    if (U_FAILURE(stato) || m_collatore == nullptr)
+        throw std::runtime_error(Traduci("Motore", "ICU: impossibile aprire la collazione"));
     ucol_setStrength(m_collatore, UCOL_SECONDARY);
 }
 
@@ -48,7 +51,8 @@ std::unique_ptr<Collazione> CollazioneIcu::PerAltroThread() const {
 #else
     UCollator* copia = ucol_safeClone(m_collatore, nullptr, nullptr, &stato);
 #endif
-    if (U_FAILURE(stato) || copia == nullptr) throw std::runtime_error("ICU: impossibile copiare la collazione");
+    if (U_FAILURE(stato) || copia == nullptr)
+        throw std::runtime_error(Traduci("Motore", "ICU: impossibile copiare la collazione"));
     return std::unique_ptr<Collazione>(new CollazioneIcu(copia));
 }
 

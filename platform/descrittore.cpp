@@ -1,5 +1,8 @@
 #include "platform/descrittore.h"
 
+#include "core/traduzione.h"
+#include "platform/lingua.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -30,19 +33,18 @@ std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uin
     return static_cast<std::ptrdiff_t>(letti);
 }
 
-namespace {
-
 std::string TestoErrore(int codice) {
     char buffer[256];
-    // GNU strerror_r may return a static text instead of filling the buffer.
-    const char* t = strerror_r(codice, buffer, sizeof buffer);
-    return t != nullptr ? std::string(t) : std::string("errore ") + std::to_string(codice);
+    // In English, the C library's own words, never translated; else as
+    // the locale says them. GNU strerror_r may return a static text
+    // instead of filling the buffer.
+    const char* t =
+        LinguaSistema() == Lingua::Inglese ? strerrordesc_np(codice) : strerror_r(codice, buffer, sizeof buffer);
+    return t != nullptr ? std::string(t) : Componi(Traduci("Motore", "errore %1"), {std::to_string(codice)});
 }
 
-}  // namespace
-
-std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice) {
-    return azione + " \"" + percorso + "\": " + TestoErrore(codice);
+std::string DescriviErrore(std::string_view azione, const std::string& percorso, int codice) {
+    return Traduci(CONTESTO_MOTORE, azione) + " \"" + percorso + "\": " + TestoErrore(codice);
 }
 
 }  // namespace rubricanto

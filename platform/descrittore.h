@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace rubricanto {
@@ -39,8 +40,13 @@ private:
 // or -1 with errno set.
 std::ptrdiff_t LeggiInPosizione(int fd, char* dove, std::size_t quanti, std::uint64_t posizione);
 
+// The system's words for `codice` (an errno), in the language of the
+// system's texts (ImpostaLinguaSistema, platform/lingua.h).
+std::string TestoErrore(int codice);
+
 // Describes a failed system call in the user's language, naming the path:
-// `azione` "path": the system's text for `codice`.
-std::string DescriviErrore(const std::string& azione, const std::string& percorso, int codice);
+// `azione` "path": the system's text for `codice`. `azione` is a text
+// marked with DA_TRADURRE("Motore", ...), translated here.
+std::string DescriviErrore(std::string_view azione, const std::string& percorso, int codice);
 
 }  // namespace rubricanto

@@ -1,5 +1,7 @@
 #include "platform/id3v2.h"
 
+#include "core/traduzione.h"
+
 #include "platform/descrittore.h"
 #include "platform/testo_taglib.h"
 
@@ -565,7 +567,7 @@ void LeggiID3v2(int fd, std::uint64_t dimensione, const std::string& percorso, T
                                         std::string& errore) -> std::ptrdiff_t {
         // A file that got shorter gives what is there.
         const std::ptrdiff_t letti = LeggiInPosizione(fd, dove, quanti, posizione);
-        if (letti < 0) errore = DescriviErrore("Impossibile leggere il file", percorso, errno);
+        if (letti < 0) errore = DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), percorso, errno);
         return letti;
     };
     LeggiDa(dimensione, leggi, limiti, StradaID3v2::Migliore, testi);

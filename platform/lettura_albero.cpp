@@ -1,5 +1,7 @@
 #include "platform/lettura_albero.h"
 
+#include "core/traduzione.h"
+
 #include "platform/descrittore.h"
 #include "platform/id3v2.h"
 #include "platform/tag_audio.h"
@@ -57,7 +59,9 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
     };
     Descrittore cartella(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
     const int fd = cartella.fd();
-    if (fd < 0) throw ErroreDirectory(DescriviErrore("Impossibile aprire la directory", Senza(directory), errno));
+    if (fd < 0)
+        throw ErroreDirectory(
+            DescriviErrore(DA_TRADURRE("Motore", "Impossibile aprire la directory"), Senza(directory), errno));
     if (buffer.size() < (1u << 16)) buffer.resize(1u << 16);
 
     for (;;) {
@@ -65,7 +69,8 @@ int ElencaCartella(const std::string& directory, std::vector<std::string>& file,
         const ssize_t letti = getdents64(fd, buffer.data(), buffer.size());
         if (letti < 0) {
             if (errno == EINTR) continue;
-            throw ErroreDirectory(DescriviErrore("Impossibile leggere la directory", Senza(directory), errno));
+            throw ErroreDirectory(
+                DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere la directory"), Senza(directory), errno));
         }
         if (letti == 0) break;
         for (ssize_t pos = 0; pos < letti;) {
@@ -119,8 +124,10 @@ void LeggiCodaAperta(int fd, const struct stat& st, const std::string& percorso,
     const auto inizio = static_cast<std::uint64_t>(st.st_size) - quanti;
     const std::ptrdiff_t letti = LeggiInPosizione(fd, coda.byte.data(), quanti, inizio);
     if (letti < 0 || static_cast<std::size_t>(letti) < quanti) {
-        coda.errore = letti < 0 ? DescriviErrore("Impossibile leggere il file", percorso, errno)
-                                : "Impossibile leggere il file \"" + percorso + "\": il file si è accorciato";
+        coda.errore =
+            letti < 0
+                ? DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), percorso, errno)
+                : Componi(Traduci("Motore", "Impossibile leggere il file \"%1\": il file si è accorciato"), {percorso});
         coda.byte.clear();
         return;
     }
@@ -143,7 +150,8 @@ void NonLetto(int cartella, const std::string& nome, const std::string& percorso
     if (fatti.letti)
         FattiDa(st, fatti.dati);
     else
-        fatti.erroreDati = DescriviErrore("Impossibile leggere i dati del file", percorso, errno);
+        fatti.erroreDati =
+            DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere i dati del file"), percorso, errno);
 }
 
 }  // namespace
@@ -157,18 +165,19 @@ void LeggiFatti(int cartella, const std::string& directory, const std::string& n
         if (fatti.letti)
             FattiDa(st, fatti.dati);
         else
-            fatti.erroreDati = DescriviErrore("Impossibile leggere i dati del file", directory + nome, errno);
+            fatti.erroreDati =
+                DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere i dati del file"), directory + nome, errno);
         return;
     }
     // Non-blocking, so a file swapped for a fifo cannot hang the walk.
     const Descrittore file(openat(cartella, nome.c_str(), kModoLettura));
     const std::string percorso = directory + nome;
     if (file.fd() < 0)
-        return NonLetto(cartella, nome, percorso, richiesta, DescriviErrore("Impossibile aprire il file", percorso, errno),
-                        fatti);
+        return NonLetto(cartella, nome, percorso, richiesta,
+                        DescriviErrore(DA_TRADURRE("Motore", "Impossibile aprire il file"), percorso, errno), fatti);
     if (fstat(file.fd(), &st) != 0)
-        return NonLetto(cartella, nome, percorso, richiesta, DescriviErrore("Impossibile leggere il file", percorso, errno),
-                        fatti);
+        return NonLetto(cartella, nome, percorso, richiesta,
+                        DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), percorso, errno), fatti);
     fatti.letti = true;
     FattiDa(st, fatti.dati);
     // The start first: when its ID3v2 tag gives every text, the end's ID3v1

@@ -1,5 +1,7 @@
 #include "platform/piegatura.h"
 
+#include "core/traduzione.h"
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -21,7 +23,8 @@ bool Sillaba(char32_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
 const icu::Normalizer2& Nfd() {
     UErrorCode stato = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(stato);
-    if (U_FAILURE(stato) || nfd == nullptr) throw std::runtime_error("ICU: impossibile aprire la normalizzazione NFD");
+    if (U_FAILURE(stato) || nfd == nullptr)
+        throw std::runtime_error(Traduci("Motore", "ICU: impossibile aprire la normalizzazione NFD"));
     return *nfd;
 }
 

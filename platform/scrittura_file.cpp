@@ -1,5 +1,7 @@
 #include "platform/scrittura_file.h"
 
+#include "core/traduzione.h"
+
 #include "platform/descrittore.h"
 #include "platform/lettura_albero.h"
 
@@ -18,11 +20,13 @@ namespace {
 constexpr std::size_t kBuffer = 1u << 16;
 
 [[noreturn]] void ErroreScrittura(const std::string& percorso, int codice) {
-    throw ErroreFile(DescriviErrore("Errore di scrittura nel file", percorso, codice), codice);
+    throw ErroreFile(DescriviErrore(DA_TRADURRE("Motore", "Errore di scrittura nel file"), percorso, codice), codice);
 }
 
 [[noreturn]] void ErroreCompletamento(const std::string& percorso, int codice) {
-    throw ErroreFile(DescriviErrore("Impossibile completare la scrittura del file", percorso, codice), codice);
+    throw ErroreFile(
+        DescriviErrore(DA_TRADURRE("Motore", "Impossibile completare la scrittura del file"), percorso, codice),
+        codice);
 }
 
 void ScriviTutto(int fd, std::string_view byte, const std::string& percorso) {
@@ -87,12 +91,16 @@ int CartellaScrivibile(const std::string& cartella) {
 }  // namespace
 
 std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta) {
-    const auto motivo = [&percorso](int codice) { return DescriviErrore("Impossibile creare il file", percorso, codice); };
+    const auto motivo = [&percorso](int codice) {
+        return DescriviErrore(DA_TRADURRE("Motore", "Impossibile creare il file"), percorso, codice);
+    };
     struct stat st {};
     const bool esiste = stat(percorso.c_str(), &st) == 0;
     const int codice = errno;
     if (esiste && S_ISDIR(st.st_mode))
-        return DescriviErrore(aggiunta ? "Impossibile aprire il file" : "Impossibile creare il file", percorso, EISDIR);
+        return DescriviErrore(aggiunta ? DA_TRADURRE("Motore", "Impossibile aprire il file")
+                                       : DA_TRADURRE("Motore", "Impossibile creare il file"),
+                              percorso, EISDIR);
     if (aggiunta) {
         std::string errore;
         return FileAggiunta::Apri(percorso, errore) ? std::string() : errore;
@@ -123,12 +131,12 @@ std::string MotivoNonScrivibile(const std::string& percorso, bool aggiunta) {
 std::unique_ptr<FileAggiunta> FileAggiunta::Apri(const std::string& percorso, std::string& errore) {
     const int fd = open(percorso.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        errore = DescriviErrore("Impossibile aprire il file", percorso, errno);
+        errore = DescriviErrore(DA_TRADURRE("Motore", "Impossibile aprire il file"), percorso, errno);
         return nullptr;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
-        errore = DescriviErrore("Impossibile aprire il file", percorso, EINVAL);
+        errore = DescriviErrore(DA_TRADURRE("Motore", "Impossibile aprire il file"), percorso, EINVAL);
         close(fd);
         return nullptr;
     }
@@ -143,14 +151,18 @@ FileAggiunta::~FileAggiunta() {
 
 std::uint64_t FileAggiunta::Dimensione() {
     struct stat st {};
-    if (fstat(m_fd, &st) != 0) throw ErroreFile(DescriviErrore("Impossibile leggere il file", m_percorso, errno), errno);
+    if (fstat(m_fd, &st) != 0)
+        throw ErroreFile(DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), m_percorso, errno),
+                         errno);
     return S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 std::string FileAggiunta::Leggi(std::uint64_t posizione, std::size_t quanti) {
     std::string r(quanti, '\0');
     const std::ptrdiff_t letti = LeggiInPosizione(m_fd, r.data(), quanti, posizione);
-    if (letti < 0) throw ErroreFile(DescriviErrore("Impossibile leggere il file", m_percorso, errno), errno);
+    if (letti < 0)
+        throw ErroreFile(DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), m_percorso, errno),
+                         errno);
     r.resize(static_cast<std::size_t>(letti));
     return r;
 }
@@ -245,7 +257,8 @@ void FileSostituto::ChiudiFd() {
 }
 
 [[noreturn]] void ErroreEsistente(const std::string& percorso) {
-    throw ErroreFileEsistente(DescriviErrore("Impossibile creare il file", percorso, EEXIST), EEXIST);
+    throw ErroreFileEsistente(DescriviErrore(DA_TRADURRE("Motore", "Impossibile creare il file"), percorso, EEXIST),
+                              EEXIST);
 }
 
 void FileSostituto::Apri() {
@@ -267,7 +280,8 @@ void FileSostituto::Apri() {
     const int codice = ApriAccanto(vero, m_esisteva ? &st : nullptr);
     if (codice == 0) return;
     if (m_esisteva) return ApriInPosto();
-    throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, codice), codice);
+    throw ErroreApertura(DescriviErrore(DA_TRADURRE("Motore", "Impossibile creare il file"), m_percorso, codice),
+                         codice);
 }
 
 // Opens the new file in the target's folder; 0, or the reason it cannot.
@@ -334,7 +348,9 @@ int FileSostituto::Collega(const std::string& nome) const {
 void FileSostituto::ApriInPosto() {
     m_modo = Modo::InPosto;
     m_fd = open(m_percorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (m_fd < 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);
+    if (m_fd < 0)
+        throw ErroreApertura(DescriviErrore(DA_TRADURRE("Motore", "Impossibile creare il file"), m_percorso, errno),
+                             errno);
     struct stat st {};
     m_regolare = fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!m_regolare) return;
@@ -346,7 +362,9 @@ void FileSostituto::ApriInPosto() {
             if (letti >= 0 && static_cast<std::size_t>(letti) == vecchio.size()) m_vecchio = std::move(vecchio);
         }
     }
-    if (ftruncate(m_fd, 0) != 0) throw ErroreApertura(DescriviErrore("Impossibile creare il file", m_percorso, errno), errno);
+    if (ftruncate(m_fd, 0) != 0)
+        throw ErroreApertura(DescriviErrore(DA_TRADURRE("Motore", "Impossibile creare il file"), m_percorso, errno),
+                             errno);
 }
 
 void FileSostituto::Svuota() { SvuotaBuffer(m_fd, m_buffer, m_percorso); }
@@ -395,7 +413,8 @@ void FileSostituto::Sostituisci() {
         }
     }
     if (renameat(m_cartella, m_nascosto.c_str(), m_cartella, m_nome.c_str()) != 0)
-        throw ErroreFile(DescriviErrore("Impossibile sostituire il file", m_percorso, errno), errno);
+        throw ErroreFile(DescriviErrore(DA_TRADURRE("Motore", "Impossibile sostituire il file"), m_percorso, errno),
+                         errno);
     m_nascosto.clear();
 }
 
@@ -434,7 +453,7 @@ std::string FileSostituto::Abbandona() {
         } catch (const ErroreFile&) {
         }
     }
-    return "Il file \"" + m_percorso + "\" è stato scritto solo in parte.";
+    return Componi(Traduci("Motore", "Il file \"%1\" è stato scritto solo in parte."), {m_percorso});
 }
 
 }  // namespace

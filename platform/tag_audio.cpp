@@ -1,5 +1,7 @@
 #include "platform/tag_audio.h"
 
+#include "core/traduzione.h"
+
 #include "platform/descrittore.h"
 #include "platform/id3v2.h"
 #include "platform/testo_taglib.h"
@@ -89,7 +91,7 @@ unsigned int FlussoFd::Pread(char* dove, unsigned int quanti, std::uint64_t da) 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             m_fallito = true;
-            m_errore = DescriviErrore("Impossibile leggere il file", m_percorso, errno);
+            m_errore = DescriviErrore(DA_TRADURRE("Motore", "Impossibile leggere il file"), m_percorso, errno);
             break;
         }
         if (n == 0) break;  // the file got shorter: what is there is read

@@ -1,22 +1,22 @@
 #include "ui/Aspetto.h"
 
+#include "core/traduzione.h"
 #include "ui/Accessibilita.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
+#include <QListWidgetItem>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QSvgRenderer>
 #include <QToolButton>
-#include <QTranslator>
 
 static void CaricaRisorse() { Q_INIT_RESOURCE(rubricanto); }
 
@@ -115,17 +115,16 @@ void PreparaApplicazione(QApplication& app, bool stileScelto) {
     app.setFont(FontProgramma());
     PreparaAccessibilita();
     app.setWindowIcon(Icona(QStringLiteral("icona")));
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    // Qt's own texts (Yes, No, OK, Cancel, the file dialogs) in Italian,
-    // whatever the system's language.
-    auto* traduttore = new QTranslator(&app);
-    if (traduttore->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(traduttore);
 }
 
-QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala) {
+QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala, const QList<QPair<QString, QString>>& testi) {
     InizializzaRisorse();
-    QSvgRenderer disegno(QStringLiteral(":/rubricanto/") + nome + QStringLiteral(".svg"));
+    QFile file(QStringLiteral(":/rubricanto/") + nome + QStringLiteral(".svg"));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    for (const auto& [scritto, detto] : testi)
+        svg.replace(QByteArray(">") + scritto.toHtmlEscaped().toUtf8() + '<',
+                    QByteArray(">") + detto.toHtmlEscaped().toUtf8() + '<');
+    QSvgRenderer disegno(svg);
     QPixmap immagine((QSizeF(dimensione) * scala).toSize());
     immagine.fill(Qt::transparent);
     if (disegno.isValid()) {
@@ -152,6 +151,15 @@ QIcon Icona(const QString& nome) {
 QString Q(std::string_view testo) { return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())); }
 
 std::string S(const QString& testo) { return testo.toStdString(); }
+
+QString NomeCampo(const QListWidgetItem* voce) {
+    const QVariant nome = voce->data(RuoloNomeCampo);
+    return nome.isValid() ? nome.toString() : voce->text();
+}
+
+std::string Tradotto(std::string_view testo) { return Traduci(CONTESTO_MOTORE, testo); }
+
+QString QTradotto(std::string_view testo) { return Q(Tradotto(testo)); }
 
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, QPoint posizione) {
     auto* l = new QLabel(testo, padre);

@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRect>
@@ -16,6 +18,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -29,8 +32,8 @@ void InizializzaRisorse();
 // sizes the windows are drawn at.
 QFont FontProgramma();
 // Style (Fusion, unless `stileScelto`: the user chose one with -style or
-// QT_STYLE_OVERRIDE), font, what assistive tools read, Italian translations
-// of Qt's own texts, window icon.
+// QT_STYLE_OVERRIDE), font, what assistive tools read, window icon. The
+// language is set apart (ImpostaLingua, ui/Lingue.h).
 void PreparaApplicazione(QApplication& app, bool stileScelto = false);
 
 // The wizard's style: Fusion (or the base given), with the check boxes and
@@ -68,13 +71,26 @@ QStyle* NuovaBaseStile();
 // shows one, drawn on its frame, when it has the keyboard focus.
 void MostraFuoco(QWidget* controllo);
 
-// A picture of the resource file, by its base name ("successivo").
+// A picture of the resource file, by its base name ("successivo"); the
+// texts drawn in it (an SVG <text> element's whole content) may be given in
+// the user's language: each pair is what the picture says, and what to say.
 QIcon Icona(const QString& nome);
-QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala = 1.0);
+QPixmap Immagine(const QString& nome, QSize dimensione, qreal scala = 1.0,
+                 const QList<QPair<QString, QString>>& testi = {});
 
 // A text of the core (UTF-8) as a QString, and back.
 QString Q(std::string_view testo);
 std::string S(const QString& testo);
+// A source text of the core (a constant marked DA_TRADURRE("Motore", ...))
+// in the user's language, as UTF-8 and as a QString.
+std::string Tradotto(std::string_view testo);
+QString QTradotto(std::string_view testo);
+
+// The role under which an item that shows a field's label in the user's
+// language keeps the field's name, as the settings and the lists hold it.
+inline constexpr int RuoloNomeCampo = Qt::UserRole + 100;
+// An item's field name, or its text when it has none.
+QString NomeCampo(const QListWidgetItem* voce);
 
 // Builders: each control gets its name, text and place.
 QLabel* NuovaEtichetta(QWidget* padre, const char* nome, const QString& testo, QPoint posizione);

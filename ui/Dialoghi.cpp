@@ -2,6 +2,7 @@
 
 #include "core/archivio.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -132,8 +133,10 @@ bool DialoghiQt::Domanda(QWidget* padre, const QString& testo) {
 
 SceltaSalvato DialoghiQt::Salvato(QWidget* padre, const QString& testo, const QString& file) {
     QMessageBox box(QMessageBox::NoIcon, Titolo(), testo + QLatin1Char('\n') + file, QMessageBox::NoButton, padre);
-    QPushButton* apri = box.addButton(QStringLiteral("&Apri"), QMessageBox::ActionRole);
-    QPushButton* mostra = box.addButton(QStringLiteral("&Mostra nella cartella"), QMessageBox::ActionRole);
+    QPushButton* apri =
+        box.addButton(QCoreApplication::translate("rubricanto::ui::Dialoghi", "&Apri"), QMessageBox::ActionRole);
+    QPushButton* mostra = box.addButton(
+        QCoreApplication::translate("rubricanto::ui::Dialoghi", "&Mostra nella cartella"), QMessageBox::ActionRole);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

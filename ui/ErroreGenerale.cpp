@@ -2,6 +2,7 @@
 
 #include "ui/Dialoghi.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -12,11 +13,11 @@ void RiportaErrore(Dialoghi& dialoghi, QWidget* finestra, std::exception_ptr err
     QString testo;
     try {
         if (errore) std::rethrow_exception(errore);
-        testo = QStringLiteral("Errore sconosciuto.");
+        testo = QCoreApplication::translate("rubricanto::ui::ErroreGenerale", "Errore sconosciuto.");
     } catch (const std::exception& e) {
         testo = Dialoghi::TestoDaCore(e.what());
     } catch (...) {
-        testo = QStringLiteral("Errore sconosciuto.");
+        testo = QCoreApplication::translate("rubricanto::ui::ErroreGenerale", "Errore sconosciuto.");
     }
     try {
         dialoghi.Errore(finestra, testo);

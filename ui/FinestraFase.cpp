@@ -18,13 +18,17 @@ namespace rubricanto::ui {
 namespace {
 
 constexpr std::array<const char*, 5> kFasi = {
-    "Impostazione dell'ambiente di ricerca", "Selezione del tipo di file da ricercare",
-    "Selezione del contenuto della lista", "Scelta del tipo di lista da creare", "Riepilogo e creazione della lista"};
+    QT_TRANSLATE_NOOP("rubricanto::ui::FinestraFase", "Impostazione dell'ambiente di ricerca"),
+    QT_TRANSLATE_NOOP("rubricanto::ui::FinestraFase", "Selezione del tipo di file da ricercare"),
+    QT_TRANSLATE_NOOP("rubricanto::ui::FinestraFase", "Selezione del contenuto della lista"),
+    QT_TRANSLATE_NOOP("rubricanto::ui::FinestraFase", "Scelta del tipo di lista da creare"),
+    QT_TRANSLATE_NOOP("rubricanto::ui::FinestraFase", "Riepilogo e creazione della lista")};
 
 }  // namespace
 
 QString DidascaliaFase(int fase, bool corrente) {
-    return (corrente ? QStringLiteral("-> ") : QStringLiteral("- ")) + QString::fromUtf8(kFasi.at(static_cast<std::size_t>(fase - 1)));
+    return (corrente ? QStringLiteral("-> ") : QStringLiteral("- ")) +
+           FinestraFase::tr(kFasi.at(static_cast<std::size_t>(fase - 1)));
 }
 
 // ---- FinestraProcedura ------------------------------------------------------------
@@ -50,6 +54,8 @@ void FinestraProcedura::ConsegnaA(QWidget* destinazione) { Consegna(this, destin
 
 void FinestraProcedura::Messaggio(std::string_view testo) { dialoghi().Messaggio(this, testo); }
 
+void FinestraProcedura::MessaggioMotore(std::string_view testo) { Messaggio(Tradotto(testo)); }
+
 void FinestraProcedura::FormClose() { m_procedura.Termina(); }
 
 void FinestraProcedura::showEvent(QShowEvent* evento) {
@@ -70,14 +76,13 @@ FinestraFase::FinestraFase(Procedura& procedura, const QString& titolo, int nume
     : FinestraProcedura(procedura, titolo, QSize(312, 213)), m_numero(numero) {
     // The forward button is created first: it heads the tab order.
     if (numero < 5) {
-        BitBtnAvanti = NuovoPulsante(this, "BitBtnNext", QStringLiteral("&Successivo"),
-                                     QStringLiteral("Passa alla fase successiva"), QRect(210, 184, 90, 25),
-                                     QStringLiteral("successivo"));
+        BitBtnAvanti = NuovoPulsante(this, "BitBtnNext", tr("&Successivo"), tr("Passa alla fase successiva"),
+                                     QRect(210, 184, 90, 25), QStringLiteral("successivo"));
         // The picture stands on the right of the caption.
         BitBtnAvanti->setLayoutDirection(Qt::RightToLeft);
     } else {
-        BitBtnAvanti = NuovoPulsante(this, "BitBtnFine", QStringLiteral("&Fine"), QStringLiteral("Crea la lista!"),
-                                     QRect(210, 184, 90, 25), QStringLiteral("fine"));
+        BitBtnAvanti = NuovoPulsante(this, "BitBtnFine", tr("&Fine"), tr("Crea la lista!"), QRect(210, 184, 90, 25),
+                                     QStringLiteral("fine"));
     }
     PnlImpostazioni = new QFrame(this);
     PnlImpostazioni->setObjectName(QStringLiteral("PnlImpostazioni"));
@@ -85,7 +90,7 @@ FinestraFase::FinestraFase(Procedura& procedura, const QString& titolo, int nume
     PnlImpostazioni->setFrameShadow(QFrame::Raised);
     PnlImpostazioni->setGeometry(0, 0, 312, 105);
 
-    PnlFase = new QLabel(QStringLiteral("FASE %1").arg(numero), this);
+    PnlFase = new QLabel(tr("FASE %1").arg(numero), this);
     PnlFase->setObjectName(QStringLiteral("PnlFase"));
     PnlFase->setFrameShape(QFrame::Panel);
     PnlFase->setFrameShadow(QFrame::Raised);
@@ -111,14 +116,12 @@ FinestraFase::FinestraFase(Procedura& procedura, const QString& titolo, int nume
         LblFase.at(static_cast<std::size_t>(i - 1)) = etichetta;
     }
 
-    BitBtnHelp = NuovoPulsante(this, "BitBtnHelp", QStringLiteral("A&iuto"), QStringLiteral("Fornisce aiuto su questa fase"),
-                               QRect(10, 150, 55, 25));
-    BitBtnCancel = NuovoPulsante(this, "BitBtnCancel", QStringLiteral("&Annulla"),
-                                 QStringLiteral("Annulla la creazione della lista"), QRect(10, 184, 65, 25),
-                                 QStringLiteral("annulla"));
-    BitBtnPrevious = NuovoPulsante(this, "BitBtnPrevious", QStringLiteral("&Precedente"),
-                                   QStringLiteral("Torna alla fase precedente"), QRect(119, 184, 90, 25),
-                                   QStringLiteral("precedente"));
+    BitBtnHelp =
+        NuovoPulsante(this, "BitBtnHelp", tr("A&iuto"), tr("Fornisce aiuto su questa fase"), QRect(10, 150, 55, 25));
+    BitBtnCancel = NuovoPulsante(this, "BitBtnCancel", tr("&Annulla"), tr("Annulla la creazione della lista"),
+                                 QRect(10, 184, 65, 25), QStringLiteral("annulla"));
+    BitBtnPrevious = NuovoPulsante(this, "BitBtnPrevious", tr("&Precedente"), tr("Torna alla fase precedente"),
+                                   QRect(119, 184, 90, 25), QStringLiteral("precedente"));
     BitBtnHelp->setIcon(Icona(QStringLiteral("aiuto")));
     BitBtnHelp->setIconSize(QSize(14, 14));
 
@@ -145,6 +148,6 @@ QWidget* FinestraFase::PulsanteAvanti() const { return BitBtnAvanti; }
 
 void FinestraFase::BitBtnCancelClick() { ConsegnaA(&procedura().Finestra(Quale::Main)); }
 
-void FinestraFase::BitBtnHelpClick() { Messaggio(TestoAiuto()); }
+void FinestraFase::BitBtnHelpClick() { MessaggioMotore(TestoAiuto()); }
 
 }  // namespace rubricanto::ui

@@ -40,6 +40,8 @@ protected:
     void ConsegnaA(QWidget* destinazione);
     // A plain message box over this window; texts of the core may use CR LF.
     void Messaggio(std::string_view testo);
+    // The same for a source text of the core (DA_TRADURRE), translated.
+    void MessaggioMotore(std::string_view testo);
 
     // The button that has the focus each time the window is shown: the one
     // that leads on, so Enter alone walks the wizard.
@@ -74,7 +76,7 @@ protected:
     virtual void BitBtnPreviousClick() = 0;
     virtual void BitBtnCancelClick();
     void BitBtnHelpClick();
-    // The step's help text (CR LF between lines).
+    // The step's help text (CR LF between lines), a source text of the core.
     virtual std::string_view TestoAiuto() const = 0;
 
     // Fixes the tab order: the forward button, the step's own controls in

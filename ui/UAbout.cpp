@@ -116,7 +116,7 @@ EtichettaCliccabile* Indirizzo(QWidget* padre, const char* nome, const QString& 
 TAboutBox::TAboutBox(Procedura& procedura)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_procedura(procedura) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("Informazioni su..."));
+    setWindowTitle(tr("Informazioni su..."));
     setFont(FontProgramma());
     setModal(true);
     setFixedSize(312, 213);
@@ -137,20 +137,20 @@ TAboutBox::TAboutBox(Procedura& procedura)
     ImgIconaProgramma->setGeometry(8, 8, 41, 41);
     ImgIconaProgramma->setScaledContents(true);
     ImgIconaProgramma->setPixmap(Immagine(QStringLiteral("icona"), QSize(41, 41), 2.0));
-    ImgIconaProgramma->setAccessibleName(QStringLiteral("Icona di Rubricanto"));
+    ImgIconaProgramma->setAccessibleName(tr("Icona di Rubricanto"));
 
-    LblNomeProdotto = NuovaEtichetta(p, "LblNomeProdotto", QStringLiteral("Nome del prodotto"), QPoint(64, 16));
+    LblNomeProdotto = NuovaEtichetta(p, "LblNomeProdotto", tr("Nome del prodotto"), QPoint(64, 16));
     EdtNomeProdotto = CasellaInformativa(p, "EdtNomeProdotto", QStringLiteral("Rubricanto"), QRect(168, 13, 81, 21));
-    LblVersione = NuovaEtichetta(p, "LblVersione", QStringLiteral("Versione"), QPoint(64, 40));
-    EdtVersione = CasellaInformativa(p, "EdtVersione", QStringLiteral("versione (data)"), QRect(117, 37, 132, 21));
-    LblCopyright = NuovaEtichetta(p, "LblCopyright", QStringLiteral("Copyright"), QPoint(8, 80));
+    LblVersione = NuovaEtichetta(p, "LblVersione", tr("Versione"), QPoint(64, 40));
+    EdtVersione = CasellaInformativa(p, "EdtVersione", tr("versione (data)"), QRect(117, 37, 132, 21));
+    LblCopyright = NuovaEtichetta(p, "LblCopyright", tr("Copyright"), QPoint(8, 80));
     EdtCopyright = CasellaInformativa(p, "EdtCopyright", QString::fromUtf8(AUTORI), QRect(64, 77, 185, 21));
-    LblWeb = NuovaEtichetta(p, "LblWeb", QStringLiteral("Web"), QPoint(8, 104));
+    LblWeb = NuovaEtichetta(p, "LblWeb", tr("Web"), QPoint(8, 104));
     LblWww = Indirizzo(p, "LblWww", QString::fromUtf8(INDIRIZZO_WEB), QPoint(64, 104));
-    LblEmail = NuovaEtichetta(p, "LblEmail", QStringLiteral("E-mail"), QPoint(8, 128));
+    LblEmail = NuovaEtichetta(p, "LblEmail", tr("E-mail"), QPoint(8, 128));
     LblSmtp = Indirizzo(p, "LblSmtp", QString::fromUtf8(INDIRIZZO_EMAIL), QPoint(64, 128));
 
-    BtnOK = NuovoPulsante(this, "BtnOK", QStringLiteral("&OK"), QString(), QRect(122, 180, 75, 25), QStringLiteral("ok"));
+    BtnOK = NuovoPulsante(this, "BtnOK", tr("&OK"), QString(), QRect(122, 180, 75, 25), QStringLiteral("ok"));
     BtnOK->setDefault(true);
     // Each read-only box is named by the label before it.
     LblNomeProdotto->setBuddy(EdtNomeProdotto);

@@ -40,9 +40,6 @@ constexpr int kAltezzaRicerca = 31;
 // Wider columns than this are of no use on any screen.
 constexpr qsizetype kLarghezzaMassima = 1 << 20;
 
-constexpr std::string_view kNonInLista = "L'elemento selezionato non fa parte della lista!";
-constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
-
 bool Invio(const QKeyEvent* tasto) {
     return (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -55,7 +52,7 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
                            Qt::WindowCloseButtonHint),
       m_procedura(procedura) {
     setObjectName(QStringLiteral("FrmAnteprima"));
-    setWindowTitle(QStringLiteral("Anteprima"));
+    setWindowTitle(tr("Anteprima"));
     setFont(FontProgramma());
     setModal(true);
     resize(560, 420);
@@ -80,7 +77,7 @@ TFrmAnteprima::TFrmAnteprima(Procedura& procedura)
     SGAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGAnteprima->setWordWrap(false);
     SGAnteprima->setTextElideMode(Qt::ElideNone);
-    SGAnteprima->setAccessibleName(QStringLiteral("Lista creata"));
+    SGAnteprima->setAccessibleName(tr("Lista creata"));
     // The arrows move between the cells; Tab leads on to the buttons.
     SGAnteprima->setTabKeyNavigation(false);
 
@@ -125,18 +122,18 @@ void TFrmAnteprima::CreaRicerca() {
     auto* riga = new QHBoxLayout(PnlRicerca);
     riga->setContentsMargins(8, 4, 8, 4);
     riga->setSpacing(6);
-    LblTrova = NuovaEtichetta(PnlRicerca, "LblTrova", QStringLiteral("&Trova:"), QPoint());
-    EdtTrova = NuovaCasella(PnlRicerca, "EdtTrova",
-                            QStringLiteral("Mostra solo le righe che contengono il testo (Ctrl+F)"), QRect());
+    LblTrova = NuovaEtichetta(PnlRicerca, "LblTrova", tr("&Trova:"), QPoint());
+    EdtTrova =
+        NuovaCasella(PnlRicerca, "EdtTrova", tr("Mostra solo le righe che contengono il testo (Ctrl+F)"), QRect());
     EdtTrova->setClearButtonEnabled(true);
     // The field's own button that empties it, named for assistive tools.
     for (QToolButton* svuota : EdtTrova->findChildren<QToolButton*>())
-        svuota->setAccessibleName(QStringLiteral("Mostra tutta la lista"));
+        svuota->setAccessibleName(tr("Mostra tutta la lista"));
     LblTrova->setBuddy(EdtTrova);
     LblTrovate = NuovaEtichetta(PnlRicerca, "LblTrovate", QString(), QPoint());
     LblTrovate->setMinimumWidth(120);
-    LblPagina = NuovaEtichetta(PnlRicerca, "LblPagina", QStringLiteral("&Pagina"), QPoint());
-    EdtPagina = NuovaCasella(PnlRicerca, "EdtPagina", QStringLiteral("Numero della pagina da mostrare (Invio)"), QRect());
+    LblPagina = NuovaEtichetta(PnlRicerca, "LblPagina", tr("&Pagina"), QPoint());
+    EdtPagina = NuovaCasella(PnlRicerca, "EdtPagina", tr("Numero della pagina da mostrare (Invio)"), QRect());
     EdtPagina->setFixedWidth(56);
     EdtPagina->setAlignment(Qt::AlignRight);
     EdtPagina->setValidator(new QIntValidator(1, 999999999, EdtPagina));
@@ -154,17 +151,17 @@ void TFrmAnteprima::CreaRicerca() {
 
 void TFrmAnteprima::CreaPulsanti() {
     PnlBottom = NuovoPannello(this, "PnlBottom", QRect());
-    SpeedBtnFirst = NuovoPulsanteRapido(PnlBottom, "SpeedBtnFirst", QStringLiteral("prima pagina"), QRect(0, 0, 25, 25),
+    SpeedBtnFirst = NuovoPulsanteRapido(PnlBottom, "SpeedBtnFirst", tr("prima pagina"), QRect(0, 0, 25, 25),
                                         QStringLiteral("prima"));
-    SpeedBtnPrev = NuovoPulsanteRapido(PnlBottom, "SpeedBtnPrev", QStringLiteral("pagina precedente"),
-                                       QRect(0, 0, 25, 25), QStringLiteral("indietro"));
-    BitBtnChiudi = NuovoPulsante(PnlBottom, "BitBtnChiudi", QStringLiteral("&Chiudi"), QString(), QRect(0, 0, 75, 25),
+    SpeedBtnPrev = NuovoPulsanteRapido(PnlBottom, "SpeedBtnPrev", tr("pagina precedente"), QRect(0, 0, 25, 25),
+                                       QStringLiteral("indietro"));
+    BitBtnChiudi = NuovoPulsante(PnlBottom, "BitBtnChiudi", tr("&Chiudi"), QString(), QRect(0, 0, 75, 25),
                                  QStringLiteral("chiudi"));
     // Not the dialog's default button: Enter elsewhere does not close.
     BitBtnChiudi->setAutoDefault(false);
-    SpeedBtnNext = NuovoPulsanteRapido(PnlBottom, "SpeedBtnNext", QStringLiteral("pagina successiva"),
-                                       QRect(0, 0, 25, 25), QStringLiteral("avanti"));
-    SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", QStringLiteral("ultima pagina"), QRect(0, 0, 25, 25),
+    SpeedBtnNext = NuovoPulsanteRapido(PnlBottom, "SpeedBtnNext", tr("pagina successiva"), QRect(0, 0, 25, 25),
+                                       QStringLiteral("avanti"));
+    SpeedBtnLast = NuovoPulsanteRapido(PnlBottom, "SpeedBtnLast", tr("ultima pagina"), QRect(0, 0, 25, 25),
                                        QStringLiteral("ultima"));
     // Where there is no page to go to, a button stays in its place, disabled.
     for (QToolButton* b : {SpeedBtnFirst, SpeedBtnPrev, SpeedBtnNext, SpeedBtnLast}) b->setEnabled(false);
@@ -296,8 +293,8 @@ void TFrmAnteprima::AggiornaPulsanti() {
     SpeedBtnLast->setEnabled(avanti);
     EdtPagina->setEnabled(m_totalePagine > 1);
     if (!EdtPagina->hasFocus()) EdtPagina->setText(QString::number(m_pagina));
-    LblPagine->setText(QStringLiteral("di ") +
-                       Q(NumeroConMigliaia(static_cast<std::uint64_t>(m_totalePagine), m_procedura.contesto().locale)));
+    LblPagine->setText(tr("di %1").arg(
+        Q(NumeroConMigliaia(static_cast<std::uint64_t>(m_totalePagine), m_procedura.contesto().locale))));
 }
 
 void TFrmAnteprima::AggiornaConteggio() {
@@ -305,11 +302,11 @@ void TFrmAnteprima::AggiornaConteggio() {
     const QString numero = Q(NumeroConMigliaia(n, m_procedura.contesto().locale));
     QString testo;
     if (!m_filtro)
-        testo = numero + (n == 1 ? QStringLiteral(" riga") : QStringLiteral(" righe"));
+        testo = (n == 1 ? tr("%1 riga") : tr("%1 righe")).arg(numero);
     else if (n == 0 && !Cerca())
-        testo = QStringLiteral("Nessuna riga trovata");
+        testo = tr("Nessuna riga trovata");
     else
-        testo = numero + (n == 1 ? QStringLiteral(" riga trovata") : QStringLiteral(" righe trovate"));
+        testo = (n == 1 ? tr("%1 riga trovata") : tr("%1 righe trovate")).arg(numero);
     // While the search still reads the list, the count still grows.
     if (Cerca()) testo += QStringLiteral("…");
     LblTrovate->setText(testo);
@@ -383,9 +380,7 @@ void TFrmAnteprima::RiempiPagina(qsizetype inizio) {
     m_posizione = inizio + r;
 }
 
-void TFrmAnteprima::ImpostaDidascalia() {
-    setWindowTitle(QStringLiteral("Anteprima (%1/%2)").arg(m_pagina).arg(m_totalePagine));
-}
+void TFrmAnteprima::ImpostaDidascalia() { setWindowTitle(tr("Anteprima (%1/%2)").arg(m_pagina).arg(m_totalePagine)); }
 
 void TFrmAnteprima::MostraPagina(qsizetype pagina) {
     const qsizetype n = RigheVista();
@@ -485,13 +480,13 @@ void TFrmAnteprima::SGAnteprimaDblClick() {
     Dialoghi& dialoghi = m_procedura.contesto().dialoghi;
     const qsizetype riga = (m_pagina - 1) * RighePagina + SGAnteprima->currentRow();
     if (SGAnteprima->currentRow() < 0 || riga < 0 || riga >= RigheVista()) {
-        dialoghi.Messaggio(this, kApplicazioneAssociata);
+        dialoghi.Messaggio(this, tr("Impossibile eseguire l'applicazione associata."));
         return;
     }
     const std::size_t linea = LineaDi(riga);
     // The header and the footer stand for no file.
     if (lista.Tipo(linea) != TipoRiga::Voce) {
-        dialoghi.Messaggio(this, kNonInLista);
+        dialoghi.Messaggio(this, tr("L'elemento selezionato non fa parte della lista!"));
         return;
     }
     std::string percorso;
@@ -501,7 +496,7 @@ void TFrmAnteprima::SGAnteprimaDblClick() {
         percorso += voce.Campo(CampoNome);
     }
     if (percorso.empty() || !m_procedura.contesto().desktop.Apri(UrlFile(percorso)))
-        dialoghi.Messaggio(this, kApplicazioneAssociata);
+        dialoghi.Messaggio(this, tr("Impossibile eseguire l'applicazione associata."));
 }
 
 }  // namespace rubricanto::ui

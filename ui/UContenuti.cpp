@@ -85,39 +85,35 @@ protected:
     }
 };
 
-TFrmContenuti::TFrmContenuti(Procedura& procedura)
-    : FinestraFase(procedura, QStringLiteral("Scegli il contenuto della lista"), 3) {
+TFrmContenuti::TFrmContenuti(Procedura& procedura) : FinestraFase(procedura, tr("Scegli il contenuto della lista"), 3) {
     setObjectName(QStringLiteral("FrmContenuti"));
     QWidget* p = PnlImpostazioni;
-    LblContenuto = NuovaEtichetta(p, "LblContenuto", QStringLiteral("Informazioni &contenute nella lista"), QPoint(8, 8));
+    LblContenuto = NuovaEtichetta(p, "LblContenuto", tr("Informazioni &contenute nella lista"), QPoint(8, 8));
 
     ChckLstBoxContenuto = new ListaInColonne(p);
     ChckLstBoxContenuto->setObjectName(QStringLiteral("ChckLstBoxContenuto"));
-    ChckLstBoxContenuto->setToolTip(QStringLiteral("Seleziona i dati da inserire"));
+    ChckLstBoxContenuto->setToolTip(tr("Seleziona i dati da inserire"));
     ChckLstBoxContenuto->setGeometry(8, 24, 268, 73);
     LblContenuto->setBuddy(ChckLstBoxContenuto);
 
-    SpeedBtnSelezione = NuovoPulsanteRapido(p, "SpeedBtnSelezione", Q(passi::SELEZIONA_TUTTO), QRect(282, 24, 23, 22),
-                                            QStringLiteral("seleziona_tutto"));
-    SpeedBtnLunghezza = NuovoPulsanteRapido(p, "SpeedBtnLunghezza", Q(passi::CAMPI_FISSI), QRect(282, 49, 23, 22),
-                                            QStringLiteral("lunghezza"));
-    SpeedBtnOrdine = NuovoPulsanteRapido(p, "SpeedBtnOrdine", QStringLiteral("Scegli l'ordine dei dati da inserire"),
+    SpeedBtnSelezione = NuovoPulsanteRapido(p, "SpeedBtnSelezione", QTradotto(passi::SELEZIONA_TUTTO),
+                                            QRect(282, 24, 23, 22), QStringLiteral("seleziona_tutto"));
+    SpeedBtnLunghezza = NuovoPulsanteRapido(p, "SpeedBtnLunghezza", QTradotto(passi::CAMPI_FISSI),
+                                            QRect(282, 49, 23, 22), QStringLiteral("lunghezza"));
+    SpeedBtnOrdine = NuovoPulsanteRapido(p, "SpeedBtnOrdine", tr("Scegli l'ordine dei dati da inserire"),
                                          QRect(282, 74, 23, 22), QStringLiteral("ordine"));
 
     // On two lines, right of the caption above the list and over the three
     // buttons: the only place in the step's panel that moves nothing; as
-    // wide as that place is, for the formats named in it.
-    // Its mnemonic: Alt+T.
-    ChkBoxID3v2 = new QCheckBox(Q(passi::LEGGI_TAG_COMPLETI)
-                                    .replace(QStringLiteral(" ("), QStringLiteral("\n("))
-                                    .replace(QStringLiteral(" tag "), QStringLiteral(" &tag ")),
-                                p);
+    // wide as that place is, for the formats named in it. The caption is
+    // LEGGI_TAG_COMPLETI with its line break and mnemonic (Alt+T).
+    ChkBoxID3v2 = new QCheckBox(tr("Leggi i &tag completi\n(ID3v2, FLAC, Ogg, MP4…)"), p);
     ChkBoxID3v2->setObjectName(QStringLiteral("ChkBoxID3v2"));
     // Read as one sentence, without the line break that fits it on screen.
-    ChkBoxID3v2->setAccessibleName(Q(passi::LEGGI_TAG_COMPLETI));
+    ChkBoxID3v2->setAccessibleName(QTradotto(passi::LEGGI_TAG_COMPLETI));
     ChkBoxID3v2->setToolTip(
-        QStringLiteral("Titolo, artista, album, anno e commento interi, dal tag del file (ID3v2, FLAC, Ogg, MP4, "
-                       "WMA, APE, WavPack, Musepack, AIFF, WAV)"));
+        tr("Titolo, artista, album, anno e commento interi, dal tag del file (ID3v2, FLAC, Ogg, "
+           "MP4, WMA, APE, WavPack, Musepack, AIFF, WAV)"));
     ChkBoxID3v2->setGeometry(159, 0, 146, 24);
     ChkBoxID3v2->setChecked(PreferenzaTag(contesto().preferenze));
 
@@ -137,7 +133,7 @@ std::vector<passi::CampoSpuntato> TFrmContenuti::Campi() const {
     std::vector<passi::CampoSpuntato> campi;
     for (int i = 0; i < ChckLstBoxContenuto->count(); ++i) {
         const QListWidgetItem* voce = ChckLstBoxContenuto->item(i);
-        campi.push_back({S(voce->text()), voce->checkState() == Qt::Checked});
+        campi.push_back({S(NomeCampo(voce)), voce->checkState() == Qt::Checked});
     }
     return campi;
 }
@@ -145,7 +141,9 @@ std::vector<passi::CampoSpuntato> TFrmContenuti::Campi() const {
 void TFrmContenuti::ImpostaCampi(const std::vector<passi::CampoSpuntato>& campi) {
     ChckLstBoxContenuto->clear();
     for (const auto& c : campi) {
-        auto* voce = new QListWidgetItem(Q(c.nome), ChckLstBoxContenuto);
+        // The label in the user's language; the name, which is stored, beside it.
+        auto* voce = new QListWidgetItem(QTradotto(c.nome), ChckLstBoxContenuto);
+        voce->setData(RuoloNomeCampo, Q(c.nome));
         voce->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         voce->setCheckState(c.spuntato ? Qt::Checked : Qt::Unchecked);
     }
@@ -160,7 +158,7 @@ void TFrmContenuti::FormShow() {
     std::vector<passi::CampoSpuntato> campi = Campi();
     if (passi::RicostruisciCampi(impostazioni(), campi)) {
         m_lunghezzaFissa = false;
-        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+        SpeedBtnLunghezza->setToolTip(QTradotto(passi::CAMPI_FISSI));
     }
     m_tipoFile = impostazioni().Leggi(chiavi::FASE2_TIPOFILE);
     ChkBoxID3v2->setVisible(passi::TagCompletiOfferti(m_tipoFile));
@@ -170,27 +168,27 @@ void TFrmContenuti::FormShow() {
 }
 
 void TFrmContenuti::SpeedBtnSelezioneClick() {
-    const bool tutti = SpeedBtnSelezione->toolTip() == Q(passi::SELEZIONA_TUTTO);
+    const bool tutti = SpeedBtnSelezione->toolTip() == QTradotto(passi::SELEZIONA_TUTTO);
     for (int i = 0; i < ChckLstBoxContenuto->count(); ++i)
         ChckLstBoxContenuto->item(i)->setCheckState(tutti ? Qt::Checked : Qt::Unchecked);
-    SpeedBtnSelezione->setToolTip(Q(tutti ? passi::DESELEZIONA_TUTTO : passi::SELEZIONA_TUTTO));
+    SpeedBtnSelezione->setToolTip(QTradotto(tutti ? passi::DESELEZIONA_TUTTO : passi::SELEZIONA_TUTTO));
 }
 
 void TFrmContenuti::SpeedBtnLunghezzaClick() {
     if (!CampiSelezionati()) {
-        Messaggio(passi::NESSUN_DATO);
+        MessaggioMotore(passi::NESSUN_DATO);
         return;
     }
-    if (SpeedBtnLunghezza->toolTip() != Q(passi::CAMPI_FISSI)) {
+    if (SpeedBtnLunghezza->toolTip() != QTradotto(passi::CAMPI_FISSI)) {
         m_lunghezzaFissa = false;
-        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+        SpeedBtnLunghezza->setToolTip(QTradotto(passi::CAMPI_FISSI));
         return;
     }
     m_lunghezzaFissa = true;
-    SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_VARIABILI));
-    if (!dialoghi().Domanda(this, passi::DOMANDA_LUNGHEZZE)) {
+    SpeedBtnLunghezza->setToolTip(QTradotto(passi::CAMPI_VARIABILI));
+    if (!dialoghi().Domanda(this, Tradotto(passi::DOMANDA_LUNGHEZZE))) {
         m_lunghezzaFissa = false;
-        SpeedBtnLunghezza->setToolTip(Q(passi::CAMPI_FISSI));
+        SpeedBtnLunghezza->setToolTip(QTradotto(passi::CAMPI_FISSI));
         return;
     }
     std::string lunghezze;
@@ -219,7 +217,7 @@ void TFrmContenuti::SpeedBtnOrdineClick() {
     for (const QString& n : dialogo.Destinazione()) dst.push_back(S(n));
     for (const QString& n : dialogo.Sorgente()) src.push_back(S(n));
     ImpostaCampi(passi::CampiDaOrdine(dst, src));
-    SpeedBtnSelezione->setToolTip(Q(dst.empty() ? passi::SELEZIONA_TUTTO : passi::DESELEZIONA_TUTTO));
+    SpeedBtnSelezione->setToolTip(QTradotto(dst.empty() ? passi::SELEZIONA_TUTTO : passi::DESELEZIONA_TUTTO));
 }
 
 void TFrmContenuti::ChkBoxID3v2Click() {
@@ -235,7 +233,7 @@ void TFrmContenuti::ChkBoxID3v2Click() {
 void TFrmContenuti::BitBtnNextClick() {
     const std::vector<passi::CampoSpuntato> campi = Campi();
     if (!passi::CampiSelezionati(campi)) {
-        Messaggio(passi::NESSUN_DATO);
+        MessaggioMotore(passi::NESSUN_DATO);
         return;
     }
     passi::ScriviFase3(impostazioni(), campi, m_lunghezzaFissa, S(m_lunghezze),

@@ -1,6 +1,8 @@
 #include "ui/UCreaLista.h"
 
 #include "core/archivio.h"
+#include "core/elenco_file.h"
+#include "core/impostazioni.h"
 #include "core/passi.h"
 #include "core/scansione.h"
 #include "platform/creazione_lista.h"
@@ -28,34 +30,69 @@ namespace {
 
 QString Valore(const Impostazioni& imp, std::string_view chiave) { return Q(imp.Leggi(chiave)); }
 
+// A value that is one of the design's words (a sort order, a list type,
+// "Variabile") under its label in the user's language; any other as it is.
+QString Parola(const Impostazioni& imp, std::string_view chiave) {
+    const std::string valore = imp.Leggi(chiave);
+    for (const std::string_view parola :
+         {ALFABETICO, PROVENIENZA, VARIABILE, passi::LISTA_SEMPLICE, passi::LISTA_FISSA, passi::LISTA_PERSONALIZZATA})
+        if (valore == parola) return QTradotto(parola);
+    return Q(valore);
+}
+
+// A piece of FASE3_CONTENUTI (" Nome file") or of FASE3_LUNGHEZZA
+// ("Nome file(20)") with the field's name under its label.
+QString PezzoMostrato(const QString& pezzo) {
+    qsizetype inizio = 0;
+    while (inizio < pezzo.size() && pezzo.at(inizio) == QLatin1Char(' ')) ++inizio;
+    const qsizetype parentesi = pezzo.indexOf(QLatin1Char('('), inizio);
+    const qsizetype fine = parentesi < 0 ? pezzo.size() : parentesi;
+    const QString nome = pezzo.mid(inizio, fine - inizio);
+    for (const std::string_view campo : NOMI_CAMPI)
+        if (nome == Q(campo)) return pezzo.left(inizio) + QTradotto(campo) + pezzo.mid(fine);
+    return pezzo;
+}
+
+// The fields named in FASE3_CONTENUTI or FASE3_LUNGHEZZA under their
+// labels, every ";" and blank where it is stored.
+QString CampiMostrati(const Impostazioni& imp, std::string_view chiave) {
+    const QString valore = Valore(imp, chiave);
+    if (valore == Q(VARIABILE)) return QTradotto(VARIABILE);
+    QStringList pezzi = valore.split(QLatin1Char(';'));
+    for (QString& pezzo : pezzi) pezzo = PezzoMostrato(pezzo);
+    return pezzi.join(QLatin1Char(';'));
+}
+
 QString SiNo(const Impostazioni& imp, std::string_view chiave) {
-    return imp.Leggi(chiave) == VERO ? QStringLiteral("SI") : QStringLiteral("NO");
+    return imp.Leggi(chiave) == VERO ? TFrmCreaLista::tr("SI") : TFrmCreaLista::tr("NO");
 }
 
 // The seventeen lines of the summary, and one more after step 3's while the
-// full tags are read; values as stored, untrimmed.
+// full tags are read; values as stored, untrimmed, the design's words and
+// the fields' names under their labels in the user's language.
 QStringList Riepilogo(const Impostazioni& imp) {
     using namespace chiavi;
-    const QString separatore = imp.Leggi(FASE4_TIPOLISTA) == passi::LISTA_FISSA ? QStringLiteral("NESSUNO")
-                                                                                  : Valore(imp, FASE4_SEPARATORE);
-    QStringList righe = {QStringLiteral("FASE 0"),
-            QStringLiteral("Data creazione = ") + Valore(imp, FASE0_DATACREAZIONE),
-            QStringLiteral("FASE 1"),
-            QStringLiteral("Directory = ") + Valore(imp, FASE1_DIRECTORY),
-            QStringLiteral("Volume = ") + Valore(imp, FASE1_VOLUME),
-            QStringLiteral("Sottodirectory = ") + SiNo(imp, FASE1_SOTTODIRECTORY),
-            QStringLiteral("FASE 2"),
-            QStringLiteral("Tipo file = ") + Valore(imp, FASE2_TIPOFILE),
-            QStringLiteral("Ordinamento = ") + Valore(imp, FASE2_ORDINAMENTO),
-            QStringLiteral("FASE 3"),
-            QStringLiteral("Contenuti = ") + Valore(imp, FASE3_CONTENUTI),
-            QStringLiteral("Lunghezza = ") + Valore(imp, FASE3_LUNGHEZZA),
-            QStringLiteral("FASE 4"),
-            QStringLiteral("Tipo lista = ") + Valore(imp, FASE4_TIPOLISTA),
-            QStringLiteral("Cancella lista = ") + SiNo(imp, FASE4_CANCELLALISTA),
-            QStringLiteral("Intestazione e Piede = ") + SiNo(imp, FASE4_INTESTAZIONE),
-            QStringLiteral("Separatore = ") + separatore};
-    if (LeggiTagCompleti(imp)) righe.insert(12, Q(passi::RIEPILOGO_TAG_COMPLETI));
+    const auto fase = [](int n) { return TFrmCreaLista::tr("FASE %1").arg(n); };
+    const QString separatore =
+        imp.Leggi(FASE4_TIPOLISTA) == passi::LISTA_FISSA ? TFrmCreaLista::tr("NESSUNO") : Valore(imp, FASE4_SEPARATORE);
+    QStringList righe = {fase(0),
+                         TFrmCreaLista::tr("Data creazione = %1").arg(Valore(imp, FASE0_DATACREAZIONE)),
+                         fase(1),
+                         TFrmCreaLista::tr("Directory = %1").arg(Valore(imp, FASE1_DIRECTORY)),
+                         TFrmCreaLista::tr("Volume = %1").arg(Valore(imp, FASE1_VOLUME)),
+                         TFrmCreaLista::tr("Sottodirectory = %1").arg(SiNo(imp, FASE1_SOTTODIRECTORY)),
+                         fase(2),
+                         TFrmCreaLista::tr("Tipo file = %1").arg(Valore(imp, FASE2_TIPOFILE)),
+                         TFrmCreaLista::tr("Ordinamento = %1").arg(Parola(imp, FASE2_ORDINAMENTO)),
+                         fase(3),
+                         TFrmCreaLista::tr("Contenuti = %1").arg(CampiMostrati(imp, FASE3_CONTENUTI)),
+                         TFrmCreaLista::tr("Lunghezza = %1").arg(CampiMostrati(imp, FASE3_LUNGHEZZA)),
+                         fase(4),
+                         TFrmCreaLista::tr("Tipo lista = %1").arg(Parola(imp, FASE4_TIPOLISTA)),
+                         TFrmCreaLista::tr("Cancella lista = %1").arg(SiNo(imp, FASE4_CANCELLALISTA)),
+                         TFrmCreaLista::tr("Intestazione e Piede = %1").arg(SiNo(imp, FASE4_INTESTAZIONE)),
+                         TFrmCreaLista::tr("Separatore = %1").arg(separatore)};
+    if (LeggiTagCompleti(imp)) righe.insert(12, QTradotto(passi::RIEPILOGO_TAG_COMPLETI));
     return righe;
 }
 
@@ -120,10 +157,10 @@ void PannelloAvanzamento::Mostra(const StatoCammino& stato, const Locale& locale
 // ---- TFrmCreaLista ------------------------------------------------------------------
 
 TFrmCreaLista::TFrmCreaLista(Procedura& procedura)
-    : FinestraFase(procedura, QStringLiteral("Controlla il riepilogo e crea la lista! "), 5) {
+    : FinestraFase(procedura, tr("Controlla il riepilogo e crea la lista! "), 5) {
     setObjectName(QStringLiteral("FrmCreaLista"));
     QWidget* p = PnlImpostazioni;
-    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", QStringLiteral("&Riepilogo delle scelte effettuate:"), QPoint(8, 8));
+    LblRiepilogo = NuovaEtichetta(p, "LblRiepilogo", tr("&Riepilogo delle scelte effettuate:"), QPoint(8, 8));
     MmRiepilogo = new QPlainTextEdit(p);
     MmRiepilogo->setObjectName(QStringLiteral("MmRiepilogo"));
     MmRiepilogo->setReadOnly(true);
@@ -188,7 +225,7 @@ void TFrmCreaLista::BitBtnFineClick() {
     // the lists are still cleared, no folder is walked.
     if (m_interrotto) m_creazione->Interrompi();
     m_didascaliaOriginale = windowTitle();
-    setWindowTitle(Q(TESTO_ESTRAZIONE));
+    setWindowTitle(QTradotto(TESTO_ESTRAZIONE));
     PnlAvanzamento->Mostra(StatoCammino{}, c.locale);
     PnlAvanzamento->show();
     PnlAvanzamento->raise();
@@ -223,7 +260,7 @@ void TFrmCreaLista::FineCreazione() {
     if (const auto& omissioni = finita->Omissioni(); !omissioni.empty()) {
         QStringList voci;
         for (const Omissione& o : omissioni) voci << Dialoghi::TestoDaCore(TestoOmissione(o));
-        dialoghi().Rapporto(this, Q(TESTO_OMISSIONI), voci);
+        dialoghi().Rapporto(this, QTradotto(TESTO_OMISSIONI), voci);
     }
     if (!finita->Trovati()) m_interrotto = true;
     if (m_interrotto) return;

@@ -28,9 +28,9 @@ TFrmMain::TFrmMain(Procedura& procedura)
     MMMain = new QMenuBar(this);
     MMMain->setObjectName(QStringLiteral("MMMain"));
     MMMain->setNativeMenuBar(false);
-    Esci = MMMain->addAction(QStringLiteral("&Esci"));
+    Esci = MMMain->addAction(tr("&Esci"));
     Esci->setObjectName(QStringLiteral("Esci"));
-    About = MMMain->addAction(QStringLiteral("&About"));
+    About = MMMain->addAction(tr("&About"));
     About->setObjectName(QStringLiteral("About"));
     const int menu = MMMain->sizeHint().height();
     MMMain->setGeometry(0, 0, kLarghezza, menu);
@@ -45,12 +45,15 @@ TFrmMain::TFrmMain(Procedura& procedura)
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     ImgMain->setGeometry(0, 0, kLarghezza, kAltezza);
     ImgMain->setScaledContents(true);
-    ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0));
+    // The picture's motto in the user's language.
+    const QString motto = QStringLiteral("IL CATALOGO DEI TUOI FILE");
+    ImgMain->setPixmap(Immagine(QStringLiteral("main"), QSize(kLarghezza, kAltezza), 2.0,
+                                {{motto, tr("IL CATALOGO DEI TUOI FILE")}}));
     // What the picture says, for those who cannot see it.
-    ImgMain->setAccessibleName(QStringLiteral("Rubricanto, il catalogo dei tuoi file"));
+    ImgMain->setAccessibleName(tr("Rubricanto, il catalogo dei tuoi file"));
 
-    BitBtnCrea = NuovoPulsante(client, "BitBtnCrea", QStringLiteral("&Crea la lista!"),
-                               QStringLiteral("Inizia la creazione della lista"), QRect(111, 169, 90, 25));
+    BitBtnCrea = NuovoPulsante(client, "BitBtnCrea", tr("&Crea la lista!"), tr("Inizia la creazione della lista"),
+                               QRect(111, 169, 90, 25));
 
     Collega(BitBtnCrea, &QPushButton::clicked, [this] { BitBtnCreaClick(); });
     Collega(Esci, &QAction::triggered, [this] { EsciClick(); });

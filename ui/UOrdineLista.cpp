@@ -21,17 +21,17 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
                            Qt::WindowCloseButtonHint),
       m_procedura(procedura) {
     setObjectName(QStringLiteral("DualListDlg"));
-    setWindowTitle(QStringLiteral("Scegli l'ordine degli elementi in lista"));
+    setWindowTitle(tr("Scegli l'ordine degli elementi in lista"));
     setFont(FontProgramma());
     setModal(true);
     setFixedSize(352, 234);
 
-    SrcLabel = NuovaEtichetta(this, "SrcLabel", QStringLiteral("Lista &Sorgente:"), QPoint(8, 8));
+    SrcLabel = NuovaEtichetta(this, "SrcLabel", tr("Lista &Sorgente:"), QPoint(8, 8));
     SrcList = new QListWidget(this);
     SrcList->setObjectName(QStringLiteral("SrcList"));
     SrcList->setGeometry(8, 24, 144, 165);
     SrcList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DstLabel = NuovaEtichetta(this, "DstLabel", QStringLiteral("Lista &Destinazione:"), QPoint(200, 8));
+    DstLabel = NuovaEtichetta(this, "DstLabel", tr("Lista &Destinazione:"), QPoint(200, 8));
     DstList = new QListWidget(this);
     DstList->setObjectName(QStringLiteral("DstList"));
     DstList->setGeometry(200, 24, 144, 165);
@@ -47,18 +47,17 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
     ExAllBtn->setEnabled(false);
     for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) b->setAutoDefault(false);
     // What the arrows do, for a screen reader.
-    IncludeBtn->setAccessibleName(QStringLiteral("Sposta i selezionati nella destinazione"));
-    IncAllBtn->setAccessibleName(QStringLiteral("Sposta tutti nella destinazione"));
-    ExcludeBtn->setAccessibleName(QStringLiteral("Riporta i selezionati nella sorgente"));
-    ExAllBtn->setAccessibleName(QStringLiteral("Riporta tutti nella sorgente"));
+    IncludeBtn->setAccessibleName(tr("Sposta i selezionati nella destinazione"));
+    IncAllBtn->setAccessibleName(tr("Sposta tutti nella destinazione"));
+    ExcludeBtn->setAccessibleName(tr("Riporta i selezionati nella sorgente"));
+    ExAllBtn->setAccessibleName(tr("Riporta tutti nella sorgente"));
 
-    BitBtnOk = NuovoPulsante(this, "BitBtnOk", QStringLiteral("&OK"), QString(), QRect(107, 201, 75, 25),
-                             QStringLiteral("ok"));
+    BitBtnOk = NuovoPulsante(this, "BitBtnOk", tr("&OK"), QString(), QRect(107, 201, 75, 25), QStringLiteral("ok"));
     BitBtnOk->setDefault(true);
-    BitBtnAnnulla = NuovoPulsante(this, "BitBtnAnnulla", QStringLiteral("&Annulla"), QString(),
-                                  QRect(188, 201, 75, 25), QStringLiteral("annulla"));
-    BitBtnHelp = NuovoPulsante(this, "BitBtnHelp", QStringLiteral("&Help"), QString(), QRect(269, 201, 75, 25),
-                               QStringLiteral("aiuto"));
+    BitBtnAnnulla = NuovoPulsante(this, "BitBtnAnnulla", tr("&Annulla"), QString(), QRect(188, 201, 75, 25),
+                                  QStringLiteral("annulla"));
+    BitBtnHelp =
+        NuovoPulsante(this, "BitBtnHelp", tr("&Help"), QString(), QRect(269, 201, 75, 25), QStringLiteral("aiuto"));
     BitBtnAnnulla->setAutoDefault(false);
     BitBtnHelp->setAutoDefault(false);
 
@@ -84,13 +83,16 @@ TDualListDlg::TDualListDlg(Procedura& procedura)
     Collega(d, this, BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
 }
 
-void TDualListDlg::Aggiungi(QListWidget* lista, const QString& testo) {
+void TDualListDlg::Aggiungi(QListWidget* lista, const QString& nome) {
+    auto* voce = new QListWidgetItem(QTradotto(S(nome)));
+    voce->setData(RuoloNomeCampo, nome);
     if (lista == DstList) {
-        DstList->addItem(testo);
+        DstList->addItem(voce);
         return;
     }
+    // In the order of the labels the user reads.
     const Collazione& collazione = m_procedura.contesto().collazione;
-    const std::string nuovo = S(testo);
+    const std::string nuovo = S(voce->text());
     int posto = SrcList->count();
     for (int i = 0; i < SrcList->count(); ++i) {
         if (ConfrontaTesti(nuovo, S(SrcList->item(i)->text()), collazione) < 0) {
@@ -98,7 +100,7 @@ void TDualListDlg::Aggiungi(QListWidget* lista, const QString& testo) {
             break;
         }
     }
-    SrcList->insertItem(posto, testo);
+    SrcList->insertItem(posto, voce);
 }
 
 void TDualListDlg::Riempi(const QStringList& destinazione, const QStringList& sorgente) {
@@ -110,13 +112,13 @@ void TDualListDlg::Riempi(const QStringList& destinazione, const QStringList& so
 
 QStringList TDualListDlg::Destinazione() const {
     QStringList r;
-    for (int i = 0; i < DstList->count(); ++i) r << DstList->item(i)->text();
+    for (int i = 0; i < DstList->count(); ++i) r << NomeCampo(DstList->item(i));
     return r;
 }
 
 QStringList TDualListDlg::Sorgente() const {
     QStringList r;
-    for (int i = 0; i < SrcList->count(); ++i) r << SrcList->item(i)->text();
+    for (int i = 0; i < SrcList->count(); ++i) r << NomeCampo(SrcList->item(i));
     return r;
 }
 
@@ -129,8 +131,7 @@ int TDualListDlg::GetFirstSelection(const QListWidget* lista) {
 void TDualListDlg::MoveSelected(QListWidget* lista, QListWidget* altra) {
     for (int i = lista->count() - 1; i >= 0; --i) {
         if (!lista->item(i)->isSelected()) continue;
-        const QString testo = lista->item(i)->text();
-        Aggiungi(altra, testo);
+        Aggiungi(altra, NomeCampo(lista->item(i)));
         delete lista->takeItem(i);
     }
 }
@@ -172,13 +173,13 @@ void TDualListDlg::ExcludeBtnClick() {
 }
 
 void TDualListDlg::IncAllBtnClick() {
-    for (int i = 0; i < SrcList->count(); ++i) Aggiungi(DstList, SrcList->item(i)->text());
+    for (int i = 0; i < SrcList->count(); ++i) Aggiungi(DstList, NomeCampo(SrcList->item(i)));
     SrcList->clear();
     SetItem(SrcList, 0);
 }
 
 void TDualListDlg::ExcAllBtnClick() {
-    for (int i = 0; i < DstList->count(); ++i) Aggiungi(SrcList, DstList->item(i)->text());
+    for (int i = 0; i < DstList->count(); ++i) Aggiungi(SrcList, NomeCampo(DstList->item(i)));
     DstList->clear();
     SetItem(DstList, 0);
 }
@@ -202,6 +203,6 @@ void TDualListDlg::showEvent(QShowEvent* evento) {
     if (!evento->spontaneous()) Protetto(m_procedura.contesto().dialoghi, this, [this] { FormShow(); });
 }
 
-void TDualListDlg::BitBtnHelpClick() { m_procedura.contesto().dialoghi.Messaggio(this, passi::AIUTO_ORDINE); }
+void TDualListDlg::BitBtnHelpClick() { m_procedura.contesto().dialoghi.Messaggio(this, Tradotto(passi::AIUTO_ORDINE)); }
 
 }  // namespace rubricanto::ui

@@ -20,8 +20,10 @@ class TDualListDlg : public QDialog {
 public:
     explicit TDualListDlg(Procedura& procedura);
 
-    // Empties both lists, then adds `destinazione` in order and
-    // `sorgente` in alphabetical order.
+    // Empties both lists, then adds the fields named in `destinazione` in
+    // order and those in `sorgente` in the alphabetical order of their
+    // labels. The lists show each field's label in the user's language; the
+    // names go in and come out.
     void Riempi(const QStringList& destinazione, const QStringList& sorgente);
     QStringList Destinazione() const;
     QStringList Sorgente() const;
@@ -48,9 +50,9 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    // Adds a name: at the end of the destination, or in its alphabetical
-    // place (letter case ignored) in the source.
-    void Aggiungi(QListWidget* lista, const QString& testo);
+    // Adds a field by its name: at the end of the destination, or in its
+    // label's alphabetical place (letter case ignored) in the source.
+    void Aggiungi(QListWidget* lista, const QString& nome);
 
     Procedura& m_procedura;
     QLabel* SrcLabel = nullptr;

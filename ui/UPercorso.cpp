@@ -15,20 +15,18 @@
 
 namespace rubricanto::ui {
 
-TFrmPercorso::TFrmPercorso(Procedura& procedura)
-    : FinestraFase(procedura, QStringLiteral("Scegli il percorso per la ricerca"), 1) {
+TFrmPercorso::TFrmPercorso(Procedura& procedura) : FinestraFase(procedura, tr("Scegli il percorso per la ricerca"), 1) {
     setObjectName(QStringLiteral("FrmPercorso"));
     QWidget* p = PnlImpostazioni;
-    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("&Directory di partenza"), QPoint(8, 8));
-    EdtDirectory = NuovaCasella(p, "EdtDirectory", QStringLiteral("Percorso da cui parte la ricerca"),
-                                QRect(16, 24, 249, 21));
-    SpeedBtnPath = NuovoPulsanteRapido(p, "SpeedBtnPath", QStringLiteral("Scegli drive e directory"),
-                                       QRect(266, 24, 23, 21), QStringLiteral("sfoglia"));
-    LblVolume = NuovaEtichetta(p, "LblVolume", QStringLiteral("&Volume"), QPoint(8, 56));
+    LblDirectory = NuovaEtichetta(p, "LblDirectory", tr("&Directory di partenza"), QPoint(8, 8));
+    EdtDirectory = NuovaCasella(p, "EdtDirectory", tr("Percorso da cui parte la ricerca"), QRect(16, 24, 249, 21));
+    SpeedBtnPath = NuovoPulsanteRapido(p, "SpeedBtnPath", tr("Scegli drive e directory"), QRect(266, 24, 23, 21),
+                                       QStringLiteral("sfoglia"));
+    LblVolume = NuovaEtichetta(p, "LblVolume", tr("&Volume"), QPoint(8, 56));
     EdtVolume = NuovaCasella(p, "EdtVolume", QString(), QRect(17, 72, 121, 21));
     EdtVolume->setReadOnly(true);
-    ChkBoxSottodir = NuovaSpunta(p, "ChkBoxSottodir", QStringLiteral("I&ncludi le sottodirectory"),
-                                 QStringLiteral("Include tutte le sottodirectory presenti nella directory di partenza"),
+    ChkBoxSottodir = NuovaSpunta(p, "ChkBoxSottodir", tr("I&ncludi le sottodirectory"),
+                                 tr("Include tutte le sottodirectory presenti nella directory di partenza"),
                                  QRect(151, 72, 130, 17));
     ChkBoxSottodir->setChecked(true);
     LblDirectory->setBuddy(EdtDirectory);
@@ -59,7 +57,7 @@ void TFrmPercorso::BitBtnNextClick() {
     const passi::ControlloDirectory controllo =
         passi::ControllaDirectory(S(EdtDirectory->text()), c.fs, S(c.home), S(c.corrente));
     if (controllo.esito != passi::ControlloDirectory::Esito::Valida) {
-        Messaggio(controllo.messaggio);
+        MessaggioMotore(controllo.messaggio);
         return;
     }
     const QString tidied = Q(controllo.directory);

@@ -6,8 +6,10 @@
 #include "core/messaggi.h"
 #include "core/stato_cammino.h"
 #include "core/testo.h"
+#include "core/traduzione.h"
 #include "ui/Aspetto.h"
 #include "ui/Contesto.h"
+#include "ui/Dialoghi.h"
 #include "ui/Desktop.h"
 #include "ui/Procedura.h"
 #include "ui/UAnteprima.h"
@@ -34,19 +36,23 @@ struct TipoOutputLista {
     void (*salva)(TFrmSalvaLista& finestra);
 };
 constexpr TipoOutputLista kTipiOutput[] = {
-    {"FILE di TESTO", [](TFrmSalvaLista& f) { f.SalvaTesto(); }},
-    {"HTML in tabella", [](TFrmSalvaLista& f) { f.SalvaHtml(false); }},
-    {"HTML con links", [](TFrmSalvaLista& f) { f.SalvaHtml(true); }},
-    {"Aggiungi ad un TXT", [](TFrmSalvaLista& f) { f.AggiungiTesto(); }},
-    {"XML ad albero", [](TFrmSalvaLista& f) { f.SalvaXml(); }},
-    {"Catalogo HTML (con ricerca)", [](TFrmSalvaLista& f) { f.SalvaCatalogo(); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "FILE di TESTO"), [](TFrmSalvaLista& f) { f.SalvaTesto(); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "HTML in tabella"),
+     [](TFrmSalvaLista& f) { f.SalvaHtml(false); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "HTML con links"),
+     [](TFrmSalvaLista& f) { f.SalvaHtml(true); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "Aggiungi ad un TXT"),
+     [](TFrmSalvaLista& f) { f.AggiungiTesto(); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "XML ad albero"), [](TFrmSalvaLista& f) { f.SalvaXml(); }},
+    {QT_TRANSLATE_NOOP("rubricanto::ui::TFrmSalvaLista", "Catalogo HTML (con ricerca)"),
+     [](TFrmSalvaLista& f) { f.SalvaCatalogo(); }},
 };
 
-constexpr std::string_view kApplicazioneAssociata = "Impossibile eseguire l'applicazione associata.";
-constexpr std::string_view kCartellaNonMostrata = "Impossibile mostrare la cartella del file.";
-
-const QString kMostraLink = QStringLiteral("Mostra opzioni Link");
-const QString kNascondiLink = QStringLiteral("Nascondi opzioni Link");
+// The filters of the file dialogs: each kind of file, then every file.
+QString Filtro(const QString& tipo, const QString& schema) {
+    return tipo + QLatin1Char('|') + schema + QLatin1Char('|') + TFrmSalvaLista::tr("Tutti i File (*.*)") +
+           QStringLiteral("|*.*");
+}
 
 std::string Percorso(const QString& nome) { return QFile::encodeName(nome).toStdString(); }
 
@@ -69,64 +75,60 @@ void AdattaRighe(QLabel* etichetta) {
 }  // namespace
 
 TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
-    : FinestraProcedura(procedura, QStringLiteral("Salva la lista che hai creato"), QSize(312, 213)) {
+    : FinestraProcedura(procedura, tr("Salva la lista che hai creato"), QSize(312, 213)) {
     setObjectName(QStringLiteral("FrmSalvaLista"));
     PnlImpostazioni = NuovoPannello(this, "PnlImpostazioni", QRect(0, 0, 312, 145));
     QWidget* p = PnlImpostazioni;
 
     LblInfo = NuovaEtichetta(p, "LblInfo",
-                             QStringLiteral("La lista è stata creata con successo. Se si desidera avere una\n"
-                                            "anteprima, scegliere \"Anteprima\"."),
+                             tr("La lista è stata creata con successo. Se si desidera avere una\n"
+                                "anteprima, scegliere \"Anteprima\"."),
                              QRect(8, 8, 293, 33));
     LblInfo->setWordWrap(true);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AdattaRighe(LblInfo);
-    BitBtnAnteprima = NuovoPulsante(p, "BitBtnAnteprima", QStringLiteral("A&nteprima"),
-                                    QStringLiteral("Mostra l'anteprima della lista creata"), QRect(120, 38, 75, 25));
+    BitBtnAnteprima = NuovoPulsante(p, "BitBtnAnteprima", tr("A&nteprima"), tr("Mostra l'anteprima della lista creata"),
+                                    QRect(120, 38, 75, 25));
     // Beside the preview's button, the files the list holds.
     LblFileLista = NuovaEtichetta(p, "LblFileLista", QString(), QRect(202, 38, 103, 26));
     LblFileLista->setWordWrap(true);
     LblFileLista->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LblInfo2 = NuovaEtichetta(p, "LblInfo2",
-                              QStringLiteral("Altrimenti, scegliere un formato in cui salvare la lista e scegliere "
-                                             "\"Salva\"."),
+                              tr("Altrimenti, scegliere un formato in cui salvare la lista e scegliere \"Salva\"."),
                               QRect(8, 64, 293, 33));
     LblInfo2->setWordWrap(true);
     LblInfo2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LblTipoOutput = NuovaEtichetta(p, "LblTipoOutput", QStringLiteral("&Tipo di output per la lista"), QPoint(8, 96));
+    LblTipoOutput = NuovaEtichetta(p, "LblTipoOutput", tr("&Tipo di output per la lista"), QPoint(8, 96));
     CmbBoxOutput = new QComboBox(p);
     CmbBoxOutput->setObjectName(QStringLiteral("CmbBoxOutput"));
-    for (const TipoOutputLista& tipo : kTipiOutput) CmbBoxOutput->addItem(QString::fromUtf8(tipo.voce));
+    for (const TipoOutputLista& tipo : kTipiOutput) CmbBoxOutput->addItem(tr(tipo.voce));
     CmbBoxOutput->setCurrentIndex(-1);
-    CmbBoxOutput->setToolTip(QStringLiteral("Sceglie il formato in cui salvare la lista"));
+    CmbBoxOutput->setToolTip(tr("Sceglie il formato in cui salvare la lista"));
     CmbBoxOutput->setGeometry(8, 112, 169, 21);
     LblTipoOutput->setBuddy(CmbBoxOutput);
     // The link field and its label stand 12 pixels left of the design's
     // place, the field 12 pixels wider, so "Data creazione" shows whole.
-    LblLink = NuovaEtichetta(p, "LblLink", QStringLiteral("&Link attivo su:"), QPoint(188, 96));
+    LblLink = NuovaEtichetta(p, "LblLink", tr("&Link attivo su:"), QPoint(188, 96));
     LblLink->hide();
     CmbBxLink = new QComboBox(p);
     CmbBxLink->setObjectName(QStringLiteral("CmbBxLink"));
-    CmbBxLink->setToolTip(QStringLiteral("Scegli il campo sul quale inserire il Link"));
+    CmbBxLink->setToolTip(tr("Scegli il campo sul quale inserire il Link"));
     CmbBxLink->setGeometry(188, 112, 93, 21);
     CmbBxLink->hide();
     LblLink->setBuddy(CmbBxLink);
-    SpeedBtnLink = NuovoPulsanteRapido(p, "SpeedBtnLink", QStringLiteral("Mostra opzioni Link"), QRect(282, 111, 23, 22),
-                                       QString());
+    SpeedBtnLink = NuovoPulsanteRapido(p, "SpeedBtnLink", MostraLink(), QRect(282, 111, 23, 22), QString());
     SpeedBtnLink->setText(QStringLiteral("<<"));
 
-    BitBtnHelp = NuovoPulsante(this, "BitBtnHelp", QStringLiteral("A&iuto"), QStringLiteral("Fornisce aiuto su questa fase"),
+    BitBtnHelp = NuovoPulsante(this, "BitBtnHelp", tr("A&iuto"), tr("Fornisce aiuto su questa fase"),
                                QRect(10, 150, 55, 25), QStringLiteral("aiuto"));
     BitBtnHelp->setIconSize(QSize(14, 14));
-    BitBtnEsci = NuovoPulsante(this, "BitBtnEsci", QStringLiteral("&Esci"), QStringLiteral("Esce dal programma"),
-                               QRect(234, 156, 65, 25), QStringLiteral("esci"));
-    BitBtnCancel = NuovoPulsante(this, "BitBtnCancel", QStringLiteral("&Annulla"),
-                                 QStringLiteral("Annulla la creazione della lista"), QRect(10, 184, 65, 25),
-                                 QStringLiteral("annulla"));
-    BitBtnPrevious = NuovoPulsante(this, "BitBtnPrevious", QStringLiteral("&Precedente"),
-                                   QStringLiteral("Torna alla fase precedente"), QRect(119, 184, 90, 25),
-                                   QStringLiteral("precedente"));
-    BitBtnSalva = NuovoPulsante(this, "BitBtnSalva", QStringLiteral("&Salva"), QStringLiteral("Effettua il salvataggio"),
+    BitBtnEsci = NuovoPulsante(this, "BitBtnEsci", tr("&Esci"), tr("Esce dal programma"), QRect(234, 156, 65, 25),
+                               QStringLiteral("esci"));
+    BitBtnCancel = NuovoPulsante(this, "BitBtnCancel", tr("&Annulla"), tr("Annulla la creazione della lista"),
+                                 QRect(10, 184, 65, 25), QStringLiteral("annulla"));
+    BitBtnPrevious = NuovoPulsante(this, "BitBtnPrevious", tr("&Precedente"), tr("Torna alla fase precedente"),
+                                   QRect(119, 184, 90, 25), QStringLiteral("precedente"));
+    BitBtnSalva = NuovoPulsante(this, "BitBtnSalva", tr("&Salva"), tr("Effettua il salvataggio"),
                                 QRect(210, 184, 90, 25), QStringLiteral("salva"));
 
     // "Salva" first; then down the window as the eye goes: the panel, the
@@ -154,36 +156,40 @@ TFrmSalvaLista::TFrmSalvaLista(Procedura& procedura)
 
 QWidget* TFrmSalvaLista::PulsanteAvanti() const { return BitBtnSalva; }
 
+QString TFrmSalvaLista::MostraLink() { return tr("Mostra opzioni Link"); }
+
 void TFrmSalvaLista::FormShow() {
     if (CmbBoxOutput->currentIndex() < 0) CmbBoxOutput->setCurrentIndex(FileTesto);
     const std::size_t file = procedura().archivio().listaCreata.ContaVoci();
-    LblFileLista->setText(QStringLiteral("File nella lista: ") + Q(NumeroConMigliaia(file, contesto().locale)));
+    LblFileLista->setText(tr("File nella lista: %1").arg(Q(NumeroConMigliaia(file, contesto().locale))));
     RiempiCampiLink();
 }
 
 void TFrmSalvaLista::RiempiCampiLink() {
     m_campoLink = 0;
     CmbBxLink->clear();
-    CmbBxLink->addItem(Q(LINK_APRI));
+    // "[APRI]" is what the page shows, in every language; each field under
+    // its label, its name (which the HTML writer looks for) as the item's data.
+    CmbBxLink->addItem(Q(LINK_APRI), Q(LINK_APRI));
     const TabellaColonne& tabella = m_creazione->Tabella();
     for (int k = 1; k <= NUMERO_CAMPI; ++k) {
         const std::string& campo = tabella.CampiScelti[static_cast<std::size_t>(k)];
         if (Trim(campo).empty()) break;
-        CmbBxLink->addItem(Q(campo));
+        CmbBxLink->addItem(QTradotto(campo), Q(campo));
     }
     if (CmbBxLink->currentIndex() < 0) CmbBxLink->setCurrentIndex(0);
 }
 
 void TFrmSalvaLista::CmbBxLinkChange() {
-    m_campoLink = rubricanto::CampoLink(m_creazione->Piano().forma, S(CmbBxLink->currentText()));
+    m_campoLink = rubricanto::CampoLink(m_creazione->Piano().forma, S(CmbBxLink->currentData().toString()));
 }
 
 void TFrmSalvaLista::SpeedBtnLinkClick() {
-    const bool mostra = SpeedBtnLink->toolTip() == kMostraLink;
+    const bool mostra = SpeedBtnLink->toolTip() == MostraLink();
     LblLink->setVisible(mostra);
     CmbBxLink->setVisible(mostra);
     SpeedBtnLink->setText(mostra ? QStringLiteral(">>") : QStringLiteral("<<"));
-    SpeedBtnLink->setToolTip(mostra ? kNascondiLink : kMostraLink);
+    SpeedBtnLink->setToolTip(mostra ? tr("Nascondi opzioni Link") : MostraLink());
 }
 
 void TFrmSalvaLista::BitBtnSalvaClick() {
@@ -209,7 +215,7 @@ ServiziFile& TFrmSalvaLista::File() {
 
 std::optional<bool> TFrmSalvaLista::ConfermaSovrascrittura(const std::string& percorso) {
     if (!File().EsisteFile(percorso)) return false;
-    if (!dialoghi().Domanda(this, testi::FILE_ESISTE)) return std::nullopt;
+    if (!dialoghi().Domanda(this, Tradotto(testi::FILE_ESISTE))) return std::nullopt;
     return true;
 }
 
@@ -224,11 +230,11 @@ void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, bool sos
     } catch (const ErroreFileEsistente&) {
         // A file took the name while the list was saved: asked as for one
         // that was there before, and replaced only on Yes.
-        if (dialoghi().Domanda(this, testi::FILE_ESISTE)) Salva(tipo, percorso, true, html);
+        if (dialoghi().Domanda(this, Tradotto(testi::FILE_ESISTE))) Salva(tipo, percorso, true, html);
         return;
     } catch (const ErroreApertura& e) {
         if (tipo == TipoLista::Testo) throw;
-        Messaggio(std::string(testi::IMPOSSIBILE_SCRIVERE) + e.what());
+        Messaggio(Tradotto(testi::IMPOSSIBILE_SCRIVERE) + e.what());
         return;
     }
     Salvato(percorso);
@@ -236,23 +242,25 @@ void TFrmSalvaLista::Salva(TipoLista tipo, const std::string& percorso, bool sos
 
 void TFrmSalvaLista::Salvato(const std::string& percorso) {
     Desktop& desktop = contesto().desktop;
-    switch (dialoghi().Salvato(this, Q(testi::SALVATAGGIO_EFFETTUATO), QFile::decodeName(QByteArray::fromStdString(percorso)))) {
+    switch (dialoghi().Salvato(this, QTradotto(testi::SALVATAGGIO_EFFETTUATO),
+                               QFile::decodeName(QByteArray::fromStdString(percorso)))) {
         case SceltaSalvato::Ok:
             break;
         case SceltaSalvato::Apri:
-            if (!desktop.Apri(UrlFile(percorso))) Messaggio(kApplicazioneAssociata);
+            if (!desktop.Apri(UrlFile(percorso)))
+                dialoghi().Messaggio(this, tr("Impossibile eseguire l'applicazione associata."));
             break;
         case SceltaSalvato::MostraNellaCartella:
-            if (!MostraFileNellaCartella(desktop, percorso)) Messaggio(kCartellaNonMostrata);
+            if (!MostraFileNellaCartella(desktop, percorso))
+                dialoghi().Messaggio(this, tr("Impossibile mostrare la cartella del file."));
             break;
     }
 }
 
 void TFrmSalvaLista::SalvaTesto() {
     std::string percorso;
-    if (!ChiediFileNuovo(QStringLiteral("Salva nel file di testo"),
-                         QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*"), QStringLiteral("txt"),
-                         percorso))
+    if (!ChiediFileNuovo(tr("Salva nel file di testo"), Filtro(tr("File di Testo (*.txt)"), QStringLiteral("*.txt")),
+                         QStringLiteral("txt"), percorso))
         return;
     const auto sostituibile = ConfermaSovrascrittura(percorso);
     if (!sostituibile) return;
@@ -262,43 +270,41 @@ void TFrmSalvaLista::SalvaTesto() {
 }
 
 void TFrmSalvaLista::AggiungiTesto() {
-    OpenDlg.titolo = QStringLiteral("Aggiungi ad un file di testo");
-    OpenDlg.filtro = QStringLiteral("File di Testo (*.txt)|*.txt|Tutti i File (*.*)|*.*");
+    OpenDlg.titolo = tr("Aggiungi ad un file di testo");
+    OpenDlg.filtro = Filtro(tr("File di Testo (*.txt)"), QStringLiteral("*.txt"));
     OpenDlg.estensionePredefinita = QStringLiteral("txt");
     if (!dialoghi().ApriFile(this, OpenDlg)) return;
     const std::string percorso = Percorso(OpenDlg.nomeFile);
     if (!File().EsisteFile(percorso)) {
-        Messaggio(testi::FILE_NON_TROVATO);
+        MessaggioMotore(testi::FILE_NON_TROVATO);
         return;
     }
-    if (!dialoghi().Domanda(this, Q(testi::AGGIUNGI_PRIMA) + OpenDlg.nomeFile + Q(testi::AGGIUNGI_DOPO))) return;
+    if (!dialoghi().Domanda(this, Componi(Tradotto(testi::AGGIUNGI_A), {S(OpenDlg.nomeFile)}))) return;
     // A failed write is not caught here (the file keeps its old bytes).
     Salva(TipoLista::Aggiungi, percorso, true);
 }
 
 void TFrmSalvaLista::SalvaHtml(bool ConLink) {
     std::string percorso;
-    if (!ChiediFileNuovo(QStringLiteral("Salva nel file html"),
-                         QStringLiteral("File Html (*.htm)|*.htm|Tutti i File (*.*)|*.*"), QStringLiteral("htm"),
-                         percorso))
+    if (!ChiediFileNuovo(tr("Salva nel file html"), Filtro(tr("File Html (*.htm)"), QStringLiteral("*.htm")),
+                         QStringLiteral("htm"), percorso))
         return;
     const auto sostituibile = ConfermaSovrascrittura(percorso);
     if (!sostituibile) return;
     OpzioniHtml opzioni;
     opzioni.campoLink = m_campoLink;
-    opzioni.linkApri = CmbBxLink->currentText() == Q(LINK_APRI);
+    opzioni.linkApri = CmbBxLink->currentData().toString() == Q(LINK_APRI);
     Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, *sostituibile, opzioni);
 }
 
 void TFrmSalvaLista::SalvaXml() {
     if (m_creazione->Piano().alfabetico) {
-        Messaggio(TESTO_XML_ALFABETICO);
+        MessaggioMotore(TESTO_XML_ALFABETICO);
         return;
     }
     std::string percorso;
-    if (!ChiediFileNuovo(QStringLiteral("Salva nel file xml"),
-                         QStringLiteral("File Xml (*.xml)|*.xml|Tutti i File (*.*)|*.*"), QStringLiteral("xml"),
-                         percorso))
+    if (!ChiediFileNuovo(tr("Salva nel file xml"), Filtro(tr("File Xml (*.xml)"), QStringLiteral("*.xml")),
+                         QStringLiteral("xml"), percorso))
         return;
     const auto sostituibile = ConfermaSovrascrittura(percorso);
     if (!sostituibile) return;
@@ -308,9 +314,8 @@ void TFrmSalvaLista::SalvaXml() {
 // The searchable page: from the records, like the XML tree, in any order.
 void TFrmSalvaLista::SalvaCatalogo() {
     std::string percorso;
-    if (!ChiediFileNuovo(QStringLiteral("Salva il catalogo html"),
-                         QStringLiteral("File Html (*.html)|*.html|Tutti i File (*.*)|*.*"), QStringLiteral("html"),
-                         percorso))
+    if (!ChiediFileNuovo(tr("Salva il catalogo html"), Filtro(tr("File Html (*.html)"), QStringLiteral("*.html")),
+                         QStringLiteral("html"), percorso))
         return;
     const auto sostituibile = ConfermaSovrascrittura(percorso);
     if (!sostituibile) return;
@@ -323,14 +328,14 @@ void TFrmSalvaLista::BitBtnAnteprimaClick() {
     anteprima.exec();
 }
 
-void TFrmSalvaLista::BitBtnHelpClick() { Messaggio(passi::AIUTO_SALVATAGGIO); }
+void TFrmSalvaLista::BitBtnHelpClick() { MessaggioMotore(passi::AIUTO_SALVATAGGIO); }
 
 void TFrmSalvaLista::BitBtnCancelClick() { ConsegnaA(&procedura().Finestra(Quale::Main)); }
 
 void TFrmSalvaLista::BitBtnPreviousClick() { ConsegnaA(&procedura().Finestra(Quale::CreaLista)); }
 
 void TFrmSalvaLista::BitBtnEsciClick() {
-    if (dialoghi().Domanda(this, passi::DOMANDA_USCITA)) procedura().Termina();
+    if (dialoghi().Domanda(this, Tradotto(passi::DOMANDA_USCITA))) procedura().Termina();
 }
 
 }  // namespace rubricanto::ui

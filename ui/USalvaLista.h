@@ -94,6 +94,8 @@ protected:
     QPushButton* BitBtnSalva = nullptr;
 
 private:
+    // The link button's tooltip while the link options are hidden.
+    static QString MostraLink();
     // Sets up the shared save dialog for one writer and shows it; the
     // chosen name as the file system spells it, or nothing when cancelled.
     bool ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,

@@ -60,7 +60,7 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_procedura(procedura) {
     setObjectName(QStringLiteral("FrmSceltaDir"));
-    setWindowTitle(QStringLiteral("Seleziona la directory di partenza"));
+    setWindowTitle(tr("Seleziona la directory di partenza"));
     setFont(FontProgramma());
     setModal(true);
     setFixedSize(kLarghezza, 213);
@@ -82,19 +82,19 @@ TFrmSceltaDir::TFrmSceltaDir(Procedura& procedura)
     DirListBox->setIconSize(QSize(16, 16));
     DirListBox->setUniformRowHeights(true);
     DirListBox->header()->setStretchLastSection(true);
-    DirListBox->setAccessibleName(QStringLiteral("Directory"));
+    DirListBox->setAccessibleName(tr("Directory"));
 
     PnlDrive = NuovoPannello(this, "PnlDrive", QRect(0, 161, kLarghezza, 52));
-    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", QStringLiteral("&Drive"), QPoint(8, 8));
+    LblDrive = NuovaEtichetta(PnlDrive, "LblDrive", tr("&Drive"), QPoint(8, 8));
     DriveComboBox = new QComboBox(PnlDrive);
     DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
     DriveComboBox->setGeometry(8, 24, 161 + kPiuLarga, 21);
     DriveComboBox->setIconSize(QSize(16, 16));
     LblDrive->setBuddy(DriveComboBox);
-    BitBtnOK = NuovoPulsante(PnlDrive, "BitBtnOK", QStringLiteral("&OK"), QString(), QRect(175 + kPiuLarga, 19, 65, 25),
+    BitBtnOK = NuovoPulsante(PnlDrive, "BitBtnOK", tr("&OK"), QString(), QRect(175 + kPiuLarga, 19, 65, 25),
                              QStringLiteral("ok"));
     BitBtnOK->setDefault(true);
-    BitBtnCancel = NuovoPulsante(PnlDrive, "BitBtnCancel", QStringLiteral("&Annulla"), QString(),
+    BitBtnCancel = NuovoPulsante(PnlDrive, "BitBtnCancel", tr("&Annulla"), QString(),
                                  QRect(240 + kPiuLarga, 19, 65, 25), QStringLiteral("annulla"));
 
     setTabOrder(DirListBox, DriveComboBox);
@@ -297,7 +297,7 @@ void TFrmSceltaDir::DriveComboBoxChange() {
     if (v.pronto && destinazione != punto && !Leggibile(destinazione)) destinazione = punto;
     if (!v.pronto || !Leggibile(destinazione)) {
         // The directory list stays where it was; the drive list keeps the choice.
-        m_procedura.contesto().dialoghi.Messaggio(this, passi::DRIVE_INACCESSIBILE);
+        m_procedura.contesto().dialoghi.Messaggio(this, Tradotto(passi::DRIVE_INACCESSIBILE));
         return;
     }
     CambiaDirectory(destinazione);

@@ -16,10 +16,10 @@
 namespace rubricanto::ui {
 
 TFrmTipoFile::TFrmTipoFile(Procedura& procedura)
-    : FinestraFase(procedura, QStringLiteral("Scegli il tipo di file da ricercare"), 2) {
+    : FinestraFase(procedura, tr("Scegli il tipo di file da ricercare"), 2) {
     setObjectName(QStringLiteral("FrmTipoFile"));
     QWidget* p = PnlImpostazioni;
-    LblDirectory = NuovaEtichetta(p, "LblDirectory", QStringLiteral("&Estensione dei file"), QPoint(8, 8));
+    LblDirectory = NuovaEtichetta(p, "LblDirectory", tr("&Estensione dei file"), QPoint(8, 8));
     ComboBoxExt = new QComboBox(p);
     ComboBoxExt->setObjectName(QStringLiteral("ComboBoxExt"));
     ComboBoxExt->setEditable(true);
@@ -29,21 +29,21 @@ TFrmTipoFile::TFrmTipoFile(Procedura& procedura)
     // without it the box also matches a typed text to an entry only with
     // the same case.
     ComboBoxExt->setCompleter(nullptr);
-    ComboBoxExt->setToolTip(QStringLiteral("Seleziona o inserisci l'estensione"));
+    ComboBoxExt->setToolTip(tr("Seleziona o inserisci l'estensione"));
     ComboBoxExt->setGeometry(16, 24, 249, 21);
     ComboBoxExt->setEditText(QStringLiteral("*.*"));
     LblDirectory->setBuddy(ComboBoxExt);
 
-    RdGroupOrdinamento = new QGroupBox(QStringLiteral("Ordinamento lista"), p);
+    RdGroupOrdinamento = new QGroupBox(tr("Ordinamento lista"), p);
     RdGroupOrdinamento->setObjectName(QStringLiteral("RdGroupOrdinamento"));
-    RdGroupOrdinamento->setToolTip(QStringLiteral("Scegli che ordinamento deve avere la lista"));
+    RdGroupOrdinamento->setToolTip(tr("Scegli che ordinamento deve avere la lista"));
     RdGroupOrdinamento->setGeometry(16, 48, 249, 49);
     auto* colonne = new QHBoxLayout(RdGroupOrdinamento);
     colonne->setContentsMargins(8, 2, 4, 4);
     colonne->setSpacing(4);
-    RdAlfabetico = new QRadioButton(QStringLiteral("&Ordine alfabetico"), RdGroupOrdinamento);
+    RdAlfabetico = new QRadioButton(tr("&Ordine alfabetico"), RdGroupOrdinamento);
     RdAlfabetico->setObjectName(QStringLiteral("RdAlfabetico"));
-    RdDirectory = new QRadioButton(QStringLiteral("Ordine per &directory"), RdGroupOrdinamento);
+    RdDirectory = new QRadioButton(tr("Ordine per &directory"), RdGroupOrdinamento);
     RdDirectory->setObjectName(QStringLiteral("RdDirectory"));
     colonne->addWidget(RdAlfabetico, 1);
     colonne->addWidget(RdDirectory, 1);
@@ -61,13 +61,13 @@ std::string_view TFrmTipoFile::TestoAiuto() const { return passi::AIUTO_FASE2; }
 void TFrmTipoFile::BitBtnNextClick() {
     const passi::ControlloEstensioni controllo = passi::ControllaEstensioni(S(ComboBoxExt->currentText()));
     if (controllo.esito == passi::ControlloEstensioni::Esito::NonSpecificata) {
-        Messaggio(controllo.messaggio);
+        MessaggioMotore(controllo.messaggio);
         return;
     }
     const QString maschere = Q(controllo.testo);
     ComboBoxExt->setEditText(maschere);
     if (controllo.esito == passi::ControlloEstensioni::Esito::NonCorretta) {
-        Messaggio(controllo.messaggio);
+        MessaggioMotore(controllo.messaggio);
         return;
     }
     passi::ScriviFase2(impostazioni(), controllo.testo, RdAlfabetico->isChecked());

@@ -13,32 +13,34 @@
 
 namespace rubricanto::ui {
 
-TFrmTipoLista::TFrmTipoLista(Procedura& procedura)
-    : FinestraFase(procedura, QStringLiteral("Scegli il tipo di lista"), 4) {
+TFrmTipoLista::TFrmTipoLista(Procedura& procedura) : FinestraFase(procedura, tr("Scegli il tipo di lista"), 4) {
     setObjectName(QStringLiteral("FrmTipoLista"));
     QWidget* p = PnlImpostazioni;
-    LblTipo = NuovaEtichetta(p, "LblTipo", QStringLiteral("&Tipo di lista"), QPoint(8, 8));
+    LblTipo = NuovaEtichetta(p, "LblTipo", tr("&Tipo di lista"), QPoint(8, 8));
     CmbBoxTipo = new QComboBox(p);
     CmbBoxTipo->setObjectName(QStringLiteral("CmbBoxTipo"));
-    CmbBoxTipo->addItems({Q(passi::LISTA_SEMPLICE), Q(passi::LISTA_FISSA), Q(passi::LISTA_PERSONALIZZATA)});
+    // Each type under its label in the user's language; the type itself,
+    // which is stored, as the item's data.
+    for (const std::string_view tipo : {passi::LISTA_SEMPLICE, passi::LISTA_FISSA, passi::LISTA_PERSONALIZZATA})
+        CmbBoxTipo->addItem(QTradotto(tipo), Q(tipo));
     CmbBoxTipo->setCurrentIndex(-1);
-    CmbBoxTipo->setToolTip(QStringLiteral("Scegli il layout della lista che vuoi creare"));
+    CmbBoxTipo->setToolTip(tr("Scegli il layout della lista che vuoi creare"));
     CmbBoxTipo->setGeometry(16, 24, 249, 21);
     LblTipo->setBuddy(CmbBoxTipo);
 
-    ChckBoxCancella = NuovaSpunta(p, "ChckBoxCancella", QStringLiteral("&Cancella la lista precedente"),
-                                  QStringLiteral("Selezionalo se desideri cancellare la ricerca precedente"),
-                                  QRect(16, 54, 172, 17));
+    ChckBoxCancella =
+        NuovaSpunta(p, "ChckBoxCancella", tr("&Cancella la lista precedente"),
+                    tr("Selezionalo se desideri cancellare la ricerca precedente"), QRect(16, 54, 172, 17));
     ChckBoxCancella->setChecked(true);
-    ChckBoxIntestazione = NuovaSpunta(p, "ChckBoxIntestazione", QStringLiteral("Con I&ntestazione e Piede"),
-                                      QStringLiteral("Selezionalo se desideri aggiungere alla lista Intestazione e Piede"),
-                                      QRect(16, 76, 172, 17));
+    ChckBoxIntestazione =
+        NuovaSpunta(p, "ChckBoxIntestazione", tr("Con I&ntestazione e Piede"),
+                    tr("Selezionalo se desideri aggiungere alla lista Intestazione e Piede"), QRect(16, 76, 172, 17));
 
-    LblSeparatore = NuovaEtichetta(p, "LblSeparatore", QStringLiteral("S&eparatore"), QPoint(200, 52));
-    EdtSeparatore = NuovaCasella(p, "EdtSeparatore", QStringLiteral("Scegli il tipo di separatore che verrà usato"),
-                                 QRect(200, 67, 33, 21));
+    LblSeparatore = NuovaEtichetta(p, "LblSeparatore", tr("S&eparatore"), QPoint(200, 52));
+    EdtSeparatore =
+        NuovaCasella(p, "EdtSeparatore", tr("Scegli il tipo di separatore che verrà usato"), QRect(200, 67, 33, 21));
     EdtSeparatore->setText(QStringLiteral("#9"));
-    LblDescrizione = NuovaEtichetta(p, "LblDescrizione", QStringLiteral("(#9 = tabulazione)"), QPoint(200, 89));
+    LblDescrizione = NuovaEtichetta(p, "LblDescrizione", tr("(#9 = tabulazione)"), QPoint(200, 89));
     LblSeparatore->setBuddy(EdtSeparatore);
     LblSeparatore->hide();
     EdtSeparatore->hide();
@@ -50,23 +52,25 @@ TFrmTipoLista::TFrmTipoLista(Procedura& procedura)
 }
 
 void TFrmTipoLista::FormShow() {
-    if (Trim(S(CmbBoxTipo->currentText())).empty()) CmbBoxTipo->setCurrentIndex(0);
+    if (Trim(Tipo()).empty()) CmbBoxTipo->setCurrentIndex(0);
 }
 
 std::string_view TFrmTipoLista::TestoAiuto() const { return passi::AIUTO_FASE4; }
 
+std::string TFrmTipoLista::Tipo() const { return S(CmbBoxTipo->currentData().toString()); }
+
 void TFrmTipoLista::CmbBoxTipoChange() {
-    const bool mostra = passi::MostraSeparatore(S(CmbBoxTipo->currentText()));
+    const bool mostra = passi::MostraSeparatore(Tipo());
     LblSeparatore->setVisible(mostra);
     EdtSeparatore->setVisible(mostra);
     LblDescrizione->setVisible(mostra);
 }
 
 void TFrmTipoLista::BitBtnNextClick() {
-    const std::string tipo = S(CmbBoxTipo->currentText());
+    const std::string tipo = Tipo();
     const std::string_view rifiuto = passi::ControllaSeparatore(tipo, S(EdtSeparatore->text()));
     if (!rifiuto.empty()) {
-        Messaggio(rifiuto);
+        MessaggioMotore(rifiuto);
         return;
     }
     const std::string separatore = passi::SeparatoreAssestato(

@@ -5,6 +5,8 @@
 
 #include "ui/FinestraFase.h"
 
+#include <string>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,6 +29,9 @@ protected:
     std::string_view TestoAiuto() const override;
 
 private:
+    // The chosen list type, as FASE4_TIPOLISTA holds it (whatever the label).
+    std::string Tipo() const;
+
     QLabel* LblTipo = nullptr;
     QComboBox* CmbBoxTipo = nullptr;
     QCheckBox* ChckBoxCancella = nullptr;

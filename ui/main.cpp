@@ -4,6 +4,7 @@
 #include "platform/file_system_posix.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
+#include "platform/lingua.h"
 #include "ui/Aspetto.h"
 #include "ui/Avvio.h"
 #include "ui/Contesto.h"
@@ -11,6 +12,7 @@
 #include "ui/Dialoghi.h"
 #include "ui/ErroreGenerale.h"
 #include "ui/FineSessione.h"
+#include "ui/Lingue.h"
 #include "ui/ProceduraGuidata.h"
 #include "ui/Volumi.h"
 
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     // AppStream metadata, after the reverse-DNS id) and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.rubricanto"));
     rubricanto::ui::PreparaApplicazione(app, avvio.stileScelto);
+    // The user's language, before any window or thread.
+    rubricanto::ui::ImpostaLingua(rubricanto::ScegliLingua(rubricanto::LeggiAmbienteLingua()));
 
     rubricanto::ui::DialoghiQt dialoghi;
     rubricanto::ui::DesktopQt desktop;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <csignal>
@@ -512,6 +514,142 @@ TEST_F(Batch, TheLineOfProgressOnlyOnATerminalAndNotWithNoProgress) {
                                 lista + "' 2>'" + errori + "' >/dev/null";
     ASSERT_EQ(std::system(comando.c_str()), 0);
     EXPECT_EQ(Leggi(errori), "Salvataggio effettuato.\n");
+}
+
+// ---- The language of the messages --------------------------------------------
+
+struct Lanciato {
+    int stato = -1;
+    std::string uscita;
+    std::string errori;
+};
+
+// The real rubricanto-batch with the environment of this process (the C.UTF-8
+// locale of the tests for numbers, dates and ordering) and `lingua` over it:
+// "NAME=value" entries, or "NAME=" to take NAME away.
+Lanciato Lancia(const std::vector<std::string>& argomenti, const std::vector<std::string>& lingua,
+                const fs::path& cartella) {
+    const std::string uscita = (cartella / "uscita.txt").string();
+    const std::string errori = (cartella / "errori.txt").string();
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        for (const char* v : {"LC_ALL", "LANGUAGE", "LC_MESSAGES", "LANG"}) unsetenv(v);
+        const std::string locale = setlocale(LC_NUMERIC, nullptr);
+        setenv("LANG", "C.UTF-8", 1);
+        for (const char* v : {"LC_NUMERIC", "LC_TIME", "LC_COLLATE"}) setenv(v, locale.c_str(), 1);
+        for (const std::string& v : lingua) {
+            const auto uguale = v.find('=');
+            if (uguale + 1 == v.size())
+                unsetenv(v.substr(0, uguale).c_str());
+            else
+                setenv(v.substr(0, uguale).c_str(), v.substr(uguale + 1).c_str(), 1);
+        }
+        const int out = open(uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(RUBRICANTO_BATCH)};
+        for (const auto& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RUBRICANTO_BATCH, argv.data());
+        _exit(127);
+    }
+    Lanciato l;
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    l.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    l.uscita = Leggi(uscita);
+    l.errori = Leggi(errori);
+    return l;
+}
+
+struct Parlata {
+    const char* nome;
+    std::vector<std::string> ambiente;
+    bool inglese;
+};
+
+// Italian, English, German (English: no German translation) and C (the
+// design's Italian, LANGUAGE not read), as LANGUAGE and LC_MESSAGES say.
+const std::vector<Parlata>& Parlate() {
+    static const std::vector<Parlata> parlate = {
+        {"italiano", {"LANGUAGE=it", "LC_MESSAGES=it_IT.UTF-8"}, false},
+        {"inglese", {"LANGUAGE=en_GB:en", "LC_MESSAGES=en_US.UTF-8"}, true},
+        {"tedesco", {"LANGUAGE=de", "LC_MESSAGES=de_DE.UTF-8"}, true},
+        {"C", {"LANGUAGE=en", "LC_MESSAGES=C"}, false},
+    };
+    return parlate;
+}
+
+TEST_F(Batch, HelpAndAnErrorInEachLanguage) {
+    for (const Parlata& p : Parlate()) {
+        SCOPED_TRACE(p.nome);
+        const Lanciato aiuto = Lancia({"--help"}, p.ambiente, radice);
+        EXPECT_EQ(aiuto.stato, 0);
+        EXPECT_EQ(aiuto.uscita.rfind(
+                      p.inglese ? "Usage: rubricanto-batch SETTINGS [--set NAME=VALUE]... [--save KIND PATH]\n"
+                                : "Uso: rubricanto-batch IMPOSTAZIONI [--set NOME=VALORE]... [--save TIPO PERCORSO]\n",
+                      0),
+                  0u)
+            << aiuto.uscita;
+        EXPECT_NE(aiuto.uscita.find(p.inglese ? "\nExit status: 0 done; 1 nothing found (no file written);"
+                                              : "\nStato di uscita: 0 fatto; 1 nessun elemento trovato"),
+                  std::string::npos);
+        const Lanciato sbagliato = Lancia({"--nessuna"}, p.ambiente, radice);
+        EXPECT_EQ(sbagliato.stato, 2);
+        EXPECT_EQ(sbagliato.errori.rfind(
+                      p.inglese ? "unknown option: --nessuna\nUsage: " : "opzione sconosciuta: --nessuna\nUso: ", 0),
+                  0u)
+            << sbagliato.errori;
+        // A message of the platform's, the system's words in English too.
+        const Lanciato assente = Lancia({(radice / "assente.txt").string()}, p.ambiente, radice);
+        EXPECT_EQ(assente.stato, 2);
+        if (p.inglese) {
+            EXPECT_EQ(assente.errori, "Cannot read the settings file \"" + (radice / "assente.txt").string() +
+                                          "\": No such file or directory\n");
+        } else {
+            EXPECT_EQ(assente.errori.rfind("Impossibile leggere il file delle impostazioni \"", 0), 0u)
+                << assente.errori;
+        }
+    }
+}
+
+TEST_F(Batch, EveryKindOfListIsTheSameBytesWhateverLanguageTheMessagesAreIn) {
+    struct Tipo {
+        const char* nome;
+        std::vector<std::string> altri;
+    };
+    const std::vector<Tipo> tipi = {{"text", {}}, {"html", {}},     {"html-links", {"--link", "Titolo"}},
+                                    {"xml", {}},  {"catalogo", {}}, {"append", {}}};
+    std::map<std::string, std::string> attesi;
+    for (const Parlata& p : Parlate()) {
+        SCOPED_TRACE(p.nome);
+        const fs::path cartella = radice / p.nome;
+        fs::create_directories(cartella);
+        for (const Tipo& t : tipi) {
+            const std::string lista = (cartella / (std::string("lista.") + t.nome)).string();
+            if (std::string(t.nome) == "append") Scrivi(lista, "prima\r\n");
+            std::vector<std::string> argomenti{impostazioni.string(), "--save", t.nome, lista};
+            argomenti.insert(argomenti.end(), t.altri.begin(), t.altri.end());
+            const Lanciato l = Lancia(argomenti, p.ambiente, cartella);
+            EXPECT_EQ(l.stato, 0) << l.errori;
+            // The messages in the language asked for.
+            EXPECT_EQ(l.errori, p.inglese ? "List saved.\n" : "Salvataggio effettuato.\n") << t.nome;
+            const std::string byte = Leggi(lista);
+            EXPECT_FALSE(byte.empty());
+            const auto [posto, nuovo] = attesi.emplace(t.nome, byte);
+            if (!nuovo) {
+                EXPECT_EQ(byte, posto->second) << t.nome;
+            }
+        }
+        // Without --save, on standard output.
+        const Lanciato l = Lancia({impostazioni.string()}, p.ambiente, cartella);
+        const auto [posto, nuovo] = attesi.emplace("stdout", l.uscita);
+        if (!nuovo) {
+            EXPECT_EQ(l.uscita, posto->second);
+        }
+    }
+    EXPECT_EQ(attesi.size(), 7u);
 }
 
 // ---- The ID3v2 choice -----------------------------------------------------------

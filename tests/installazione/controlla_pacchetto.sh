@@ -31,6 +31,7 @@ for f in \
   ./usr/bin/rubricanto ./usr/bin/rubricanto-batch \
   ./usr/share/applications/org.example.rubricanto.desktop \
   ./usr/share/metainfo/org.example.rubricanto.metainfo.xml \
+  ./usr/share/rubricanto/translations/rubricanto_en.qm \
   ./usr/share/icons/hicolor/scalable/apps/rubricanto.svg \
   ./usr/share/icons/hicolor/16x16/apps/rubricanto.png ./usr/share/icons/hicolor/22x22/apps/rubricanto.png \
   ./usr/share/icons/hicolor/24x24/apps/rubricanto.png ./usr/share/icons/hicolor/32x32/apps/rubricanto.png \

@@ -1,8 +1,9 @@
 #!/bin/sh
-# What `cmake --install` puts under a prefix: both programs, the desktop entry
-# and the AppStream metadata (each accepted by its validator), the icon in
-# every size, the manual pages in English and Italian, the bash completion
-# and the package's notices.
+# What `cmake --install` puts under a prefix: both programs, their English
+# translation, the desktop entry and the AppStream metadata (each accepted by
+# its validator), the icon in every size, the manual pages in English and
+# Italian, the bash completion and the package's notices; the installed
+# programs find the translation.
 #   installazione.sh CARTELLA_DI_BUILD
 set -u
 build=$1
@@ -20,6 +21,7 @@ done
 for f in \
   share/applications/org.example.rubricanto.desktop \
   share/metainfo/org.example.rubricanto.metainfo.xml \
+  share/rubricanto/translations/rubricanto_en.qm \
   share/icons/hicolor/scalable/apps/rubricanto.svg \
   share/man/man1/rubricanto.1.gz share/man/man1/rubricanto-batch.1.gz \
   share/man/it/man1/rubricanto.1.gz share/man/it/man1/rubricanto-batch.1.gz \
@@ -53,6 +55,12 @@ appstreamcli validate --no-net --pedantic share/metainfo/org.example.rubricanto.
   fallito "appstreamcli validate"
 # The tree as a software centre reads it: metadata, desktop entry and icon together.
 appstreamcli validate-tree --no-net "$radice" || fallito "appstreamcli validate-tree"
+
+# Moved elsewhere with the whole tree, the programs still speak English.
+LC_ALL= LANGUAGE= LC_MESSAGES= LANG=en_US.UTF-8 bin/rubricanto-batch --help | head -n 1 |
+  grep -q '^Usage: rubricanto-batch SETTINGS' || fallito "rubricanto-batch installato non parla inglese"
+LC_ALL= LANGUAGE= LC_MESSAGES= LANG=it_IT.UTF-8 bin/rubricanto-batch --help | head -n 1 |
+  grep -q '^Uso: rubricanto-batch IMPOSTAZIONI' || fallito "rubricanto-batch installato non parla italiano"
 
 [ "$errori" -eq 0 ] && echo "Installazione completa e valida"
 exit "$errori"

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QMenuBar>
@@ -286,45 +287,62 @@ void TestAccessibilita::everyControlIsNamedAndReachedWithTab() {
 }
 
 void TestAccessibilita::mnemonicsReachTheirFields_data() {
+    QTest::addColumn<Lingua>("lingua");
     QTest::addColumn<QString>("finestra");
     // "CONTROL LETTER FIELD": a label and the field it names, or a check
-    // box or radio button (its own field).
+    // box or radio button (its own field); in Italian and in English, whose
+    // letters are chosen again for its words.
     QTest::addColumn<QStringList>("campi");
-    QTest::newRow("step 1") << "FrmPercorso"
-                            << QStringList{QStringLiteral("LblDirectory D EdtDirectory"),
-                                           QStringLiteral("LblVolume V EdtVolume"),
-                                           QStringLiteral("ChkBoxSottodir n ChkBoxSottodir")};
-    QTest::newRow("step 2") << "FrmTipoFile"
-                            << QStringList{QStringLiteral("LblDirectory E ComboBoxExt"),
-                                           QStringLiteral("RdAlfabetico O RdAlfabetico"),
-                                           QStringLiteral("RdDirectory d RdDirectory")};
-    QTest::newRow("step 3") << "FrmContenuti"
-                            << QStringList{QStringLiteral("LblContenuto c ChckLstBoxContenuto"),
-                                           QStringLiteral("ChkBoxID3v2 t ChkBoxID3v2")};
-    QTest::newRow("step 4") << "FrmTipoLista"
-                            << QStringList{QStringLiteral("LblTipo T CmbBoxTipo"),
-                                           QStringLiteral("ChckBoxCancella C ChckBoxCancella"),
-                                           QStringLiteral("ChckBoxIntestazione n ChckBoxIntestazione"),
-                                           QStringLiteral("LblSeparatore e EdtSeparatore")};
-    QTest::newRow("step 5") << QStringLiteral("FrmCreaLista")
-                            << QStringList{QStringLiteral("LblRiepilogo R MmRiepilogo")};
-    QTest::newRow("save") << QStringLiteral("FrmSalvaLista")
-                          << QStringList{QStringLiteral("LblTipoOutput T CmbBoxOutput"),
-                                         QStringLiteral("LblLink L CmbBxLink")};
-    QTest::newRow("chooser") << QStringLiteral("FrmSceltaDir")
-                             << QStringList{QStringLiteral("LblDrive D DriveComboBox")};
-    QTest::newRow("order") << QStringLiteral("DualListDlg")
-                           << QStringList{QStringLiteral("SrcLabel S SrcList"), QStringLiteral("DstLabel D DstList")};
-    QTest::newRow("preview") << QStringLiteral("FrmAnteprima")
-                             << QStringList{QStringLiteral("LblTrova T EdtTrova"),
-                                            QStringLiteral("LblPagina P EdtPagina")};
-    // Its labels name boxes that only show a value.
-    QTest::newRow("about") << "AboutBox" << QStringList{};
+    struct Riga {
+        const char* nome;
+        const char* finestra;
+        QStringList italiano;
+        QStringList inglese;
+    };
+    const auto L = [](std::initializer_list<const char*> voci) {
+        QStringList r;
+        for (const char* v : voci) r << QString::fromLatin1(v);
+        return r;
+    };
+    const Riga righe[] = {
+        // Its button and its menu.
+        {"start", "FrmMain", {}, {}},
+        {"step 1", "FrmPercorso",
+         L({"LblDirectory D EdtDirectory", "LblVolume V EdtVolume", "ChkBoxSottodir n ChkBoxSottodir"}),
+         L({"LblDirectory S EdtDirectory", "LblVolume V EdtVolume", "ChkBoxSottodir u ChkBoxSottodir"})},
+        {"step 2", "FrmTipoFile",
+         L({"LblDirectory E ComboBoxExt", "RdAlfabetico O RdAlfabetico", "RdDirectory d RdDirectory"}),
+         L({"LblDirectory e ComboBoxExt", "RdAlfabetico A RdAlfabetico", "RdDirectory f RdDirectory"})},
+        {"step 3", "FrmContenuti", L({"LblContenuto c ChckLstBoxContenuto", "ChkBoxID3v2 t ChkBoxID3v2"}),
+         L({"LblContenuto D ChckLstBoxContenuto", "ChkBoxID3v2 t ChkBoxID3v2"})},
+        {"step 4", "FrmTipoLista",
+         L({"LblTipo T CmbBoxTipo", "ChckBoxCancella C ChckBoxCancella", "ChckBoxIntestazione n ChckBoxIntestazione",
+            "LblSeparatore e EdtSeparatore"}),
+         L({"LblTipo t CmbBoxTipo", "ChckBoxCancella r ChckBoxCancella", "ChckBoxIntestazione f ChckBoxIntestazione",
+            "LblSeparatore S EdtSeparatore"})},
+        {"step 5", "FrmCreaLista", L({"LblRiepilogo R MmRiepilogo"}), L({"LblRiepilogo S MmRiepilogo"})},
+        {"save", "FrmSalvaLista", L({"LblTipoOutput T CmbBoxOutput", "LblLink L CmbBxLink"}),
+         L({"LblTipoOutput t CmbBoxOutput", "LblLink L CmbBxLink"})},
+        {"chooser", "FrmSceltaDir", L({"LblDrive D DriveComboBox"}), L({"LblDrive D DriveComboBox"})},
+        {"order", "DualListDlg", L({"SrcLabel S SrcList", "DstLabel D DstList"}),
+         L({"SrcLabel S SrcList", "DstLabel D DstList"})},
+        {"preview", "FrmAnteprima", L({"LblTrova T EdtTrova", "LblPagina P EdtPagina"}),
+         L({"LblTrova F EdtTrova", "LblPagina P EdtPagina"})},
+        // Its labels name boxes that only show a value.
+        {"about", "AboutBox", {}, {}},
+    };
+    for (const Riga& r : righe) {
+        QTest::addRow("%s, italiano", r.nome) << Lingua::Italiano << QString::fromLatin1(r.finestra) << r.italiano;
+        QTest::addRow("%s, inglese", r.nome) << Lingua::Inglese << QString::fromLatin1(r.finestra) << r.inglese;
+    }
 }
 
 void TestAccessibilita::mnemonicsReachTheirFields() {
+    QFETCH(Lingua, lingua);
     QFETCH(QString, finestra);
     QFETCH(QStringList, campi);
+    const LinguaProva parla(lingua);
+    QVERIFY(parla.installata);
     Mago m;
     for (int i = 0; i < 100; ++i) m.procedura->archivio().listaCreata.Aggiungi("riga " + std::to_string(i));
     QWidget* f = Finestra(*m.procedura, finestra);
@@ -361,6 +379,7 @@ void TestAccessibilita::mnemonicsReachTheirFields() {
     for (QLabel* l : f->findChildren<QLabel*>())
         if (l->buddy() != nullptr) registra(l->objectName(), l->text());
     for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) registra(b->objectName(), b->text());
+    for (QAction* a : f->findChildren<QAction*>()) registra(a->objectName(), a->text());
 
     // Alt and the letter move to the field.
     for (const QString& c : campi) {

@@ -1,11 +1,15 @@
 // The whole wizard over a small real tree, clicked through from the start
 // window to the save window, saving every output kind; each file must be
-// byte for byte what rubricanto-batch writes for the same settings.
+// byte for byte what rubricanto-batch writes for the same settings, whatever
+// language each of them speaks (the wizard in Italian or English, the
+// command line as LANGUAGE and LC_MESSAGES choose it, LC_NUMERIC, LC_TIME
+// and LC_COLLATE the same for both).
 
 #include "core/archivio.h"
 #include "platform/ambiente_utente.h"
 #include "platform/collazione_icu.h"
 #include "support/prova.h"
+#include "ui/Aspetto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +24,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <clocale>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -188,7 +193,7 @@ void Percorri(Percorso& p, const QString& radice, const Scelte& s) {
     p.In<QCheckBox>(w.FrmContenuti(), "ChkBoxID3v2")->setChecked(s.id3v2);
     auto* lista = p.In<QListWidget>(w.FrmContenuti(), "ChckLstBoxContenuto");
     for (int i = 0; i < lista->count(); ++i)
-        lista->item(i)->setCheckState(s.campi.contains(lista->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+        lista->item(i)->setCheckState(s.campi.contains(ui::NomeCampo(lista->item(i))) ? Qt::Checked : Qt::Unchecked);
     if (!s.larghezze.isEmpty()) {
         p.dialoghi().RispondiSi();
         for (const QString& l : s.larghezze) p.dialoghi().RispondiInput(l);
@@ -229,8 +234,18 @@ struct Esito {
     QString errori;
 };
 
-Esito Batch(const QStringList& argomenti) {
+// The command line with the locale of this process for numbers, dates and
+// ordering, and the language of its messages from `lingua` (LANGUAGE,
+// LC_MESSAGES).
+Esito Batch(const QStringList& argomenti, const QStringList& lingua) {
     QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    const QString locale = QString::fromLatin1(setlocale(LC_NUMERIC, nullptr));
+    for (const char* v : {"LC_ALL", "LANGUAGE", "LC_MESSAGES", "LANG"}) ambiente.remove(QLatin1String(v));
+    ambiente.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    for (const char* v : {"LC_NUMERIC", "LC_TIME", "LC_COLLATE"}) ambiente.insert(QLatin1String(v), locale);
+    for (const QString& v : lingua) ambiente.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+    processo.setProcessEnvironment(ambiente);
     processo.start(ProgrammaBatch(), argomenti);
     Esito e;
     if (!processo.waitForFinished(60000)) {
@@ -278,6 +293,18 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
     QTest::addColumn<QString>("campoLink");
     QTest::addColumn<bool>("id3v2");
     QTest::addColumn<QString>("maschera");
+    // The wizard's language; the command line's LANGUAGE and LC_MESSAGES,
+    // and whether they make it speak English.
+    QTest::addColumn<Lingua>("lingua");
+    QTest::addColumn<QStringList>("ambiente");
+    QTest::addColumn<bool>("batchInglese");
+    const Lingua it = Lingua::Italiano;
+    const Lingua en = Lingua::Inglese;
+    const auto A = [](const char* language, const char* messaggi) {
+        QStringList r{QStringLiteral("LC_MESSAGES=") + QLatin1String(messaggi)};
+        if (*language != 0) r << QStringLiteral("LANGUAGE=") + QLatin1String(language);
+        return r;
+    };
     const QStringList tutti = {QStringLiteral("Nome file"),      QStringLiteral("Dimensione"),
                                QStringLiteral("Data creazione"), QStringLiteral("Percorso"),
                                QStringLiteral("Volume"),         QStringLiteral("Titolo"),
@@ -288,39 +315,45 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites_data() {
         << false
         << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione"),
                        QStringLiteral("Percorso"),  QStringLiteral("Titolo"),     QStringLiteral("Artista")}
-        << QStringList{} << 2 << ";" << true << "Titolo" << false << "*.mp3";
+        << QStringList{} << 2 << ";" << true << "Titolo" << false << "*.mp3" << it << A("it", "it_IT.UTF-8") << false;
     QTest::newRow("alphabetical, tab separator, every field")
         << true
         << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Data creazione"),
                        QStringLiteral("Percorso"),  QStringLiteral("Volume"),     QStringLiteral("Titolo"),
                        QStringLiteral("Artista"),   QStringLiteral("Album"),      QStringLiteral("Anno"),
                        QStringLiteral("Commento")}
-        << QStringList{} << 0 << "" << false << "Commento" << false << "*.mp3";
+        << QStringList{} << 0 << "" << false << "Commento" << false << "*.mp3" << en << A("en_GB:it", "en_US.UTF-8")
+        << true;
     QTest::newRow("walk order, fixed widths, header and footer")
         << false << QStringList{QStringLiteral("Nome file"), QStringLiteral("Dimensione"), QStringLiteral("Titolo")}
         << QStringList{QStringLiteral("14"), QStringLiteral("6"), QStringLiteral("abc")} << 1 << QStringLiteral("")
-        << true << "Nome file" << false << "*.mp3";
+        << true << "Nome file" << false << "*.mp3" << en << A("de", "de_DE.UTF-8") << true;
     QTest::newRow("ID3v2 read: walk order, ';' separator, every field")
-        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "*.mp3";
+        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "*.mp3" << it << A("en", "C")
+        << false;
     QTest::newRow("ID3v2 read: alphabetical, fixed widths cutting the full texts")
         << true
         << QStringList{QStringLiteral("Nome file"), QStringLiteral("Titolo"), QStringLiteral("Artista"),
                        QStringLiteral("Commento")}
         << QStringList{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("9"), QStringLiteral("25")} << 1 << ""
-        << true << "Artista" << true << "*.mp3";
+        << true << "Artista" << true << "*.mp3" << en << A("it", "en_US.UTF-8") << false;
     QTest::newRow("FLAC, full tags: walk order, ';' separator, every field")
-        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "flac";
+        << false << tutti << QStringList{} << 2 << ";" << true << "Titolo" << true << "flac" << it
+        << A("", "de_DE.UTF-8") << true;
     QTest::newRow("Opus, full tags: alphabetical, tab separator, every field")
-        << true << tutti << QStringList{} << 0 << "" << false << "Album" << true << "opus";
+        << true << tutti << QStringList{} << 0 << "" << false << "Album" << true << "opus" << en << A("", "it_IT.UTF-8")
+        << false;
     QTest::newRow("M4A, full tags: walk order, fixed widths cutting the texts")
         << false
         << QStringList{QStringLiteral("Nome file"), QStringLiteral("Titolo"), QStringLiteral("Artista"),
                        QStringLiteral("Anno"), QStringLiteral("Commento")}
         << QStringList{QStringLiteral("12"), QStringLiteral("20"), QStringLiteral("9"), QStringLiteral("4"),
                        QStringLiteral("25")}
-        << 1 << QStringLiteral("") << true << QStringLiteral("Commento") << true << QStringLiteral("m4a");
+        << 1 << QStringLiteral("") << true << QStringLiteral("Commento") << true << QStringLiteral("m4a") << en
+        << A("", "C") << false;
     QTest::newRow("FLAC, choice off: the five file fields")
-        << false << tutti << QStringList{} << 2 << ";" << true << "Nome file" << false << "flac";
+        << false << tutti << QStringList{} << 2 << ";" << true << "Nome file" << false << "flac" << it
+        << A("en", "en_US.UTF-8") << true;
 }
 
 void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
@@ -333,7 +366,12 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     QFETCH(QString, campoLink);
     QFETCH(bool, id3v2);
     QFETCH(QString, maschera);
+    QFETCH(Lingua, lingua);
+    QFETCH(QStringList, ambiente);
+    QFETCH(bool, batchInglese);
     const bool mp3 = maschera == QStringLiteral("*.mp3");
+    const LinguaProva parla(lingua);
+    QVERIFY(parla.installata);
 
     QTemporaryDir dir;
     const QString radice = mp3 ? Albero(dir) : AlberoAudio(dir, maschera);
@@ -378,7 +416,7 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     const auto confronta = [&](const QString& nome, const QString& tipo, const QStringList& altro = {}) {
         const QString finestra = dir.path() + QStringLiteral("/finestra.") + nome;
         const QString batch = dir.path() + QStringLiteral("/batch.") + nome;
-        const Esito e = Batch(QStringList{impostazioni, QStringLiteral("--save"), tipo, batch} + altro);
+        const Esito e = Batch(QStringList{impostazioni, QStringLiteral("--save"), tipo, batch} + altro, ambiente);
         QVERIFY2(e.codice == 0, qPrintable(QStringLiteral("%1: exit %2: %3").arg(nome).arg(e.codice).arg(e.errori)));
         const QByteArray attesi = Contenuto(batch);
         QVERIFY(attesi.size() > 0);
@@ -402,7 +440,8 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     SalvaDallaFinestra(p, ui::TFrmSalvaLista::AggiungiTxt, dir.path() + QStringLiteral("/finestra.add"), true);
     {
         const Esito e = Batch({impostazioni, QStringLiteral("--save"), QStringLiteral("append"),
-                               dir.path() + QStringLiteral("/batch.add")});
+                               dir.path() + QStringLiteral("/batch.add")},
+                              ambiente);
         QCOMPARE(e.codice, 0);
         QCOMPARE(Contenuto(dir.path() + QStringLiteral("/finestra.add")),
                  Contenuto(dir.path() + QStringLiteral("/batch.add")));
@@ -416,9 +455,10 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     ui::TFrmSalvaLista& f = p.procedura->FrmSalvaLista();
     QVERIFY(Clicca(f, "SpeedBtnLink"));
     auto* link = p.In<QComboBox>(f, "CmbBxLink");
-    while (link->currentText() != campoLink && link->currentIndex() < link->count() - 1)
+    while (link->currentData().toString() != campoLink && link->currentIndex() < link->count() - 1)
         QTest::keyClick(link, Qt::Key_Down);
-    QCOMPARE(link->currentText(), campoLink);
+    QCOMPARE(link->currentData().toString(), campoLink);
+    QCOMPARE(link->currentText(), ui::QTradotto(ui::S(campoLink)));
     SalvaDallaFinestra(p, ui::TFrmSalvaLista::HtmlLink, dir.path() + QStringLiteral("/finestra.campo.htm"));
     confronta(QStringLiteral("campo.htm"), QStringLiteral("html-links"), {QStringLiteral("--link"), campoLink});
 
@@ -435,12 +475,14 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
         p.In<QComboBox>(f, "CmbBoxOutput")->setCurrentIndex(ui::TFrmSalvaLista::XmlAlbero);
         QVERIFY(Clicca(f, "BitBtnSalva"));
         QCOMPARE(static_cast<int>(p.dialoghi().mostrati.size()), mostrati + 1);
-        QCOMPARE(p.dialoghi().Messaggi().last(),
-                 QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!"));
+        const QString rifiuto = QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!");
+        const QString inglese = QStringLiteral("Error! Create the list in order BY FOLDER (step 2)!");
+        QCOMPARE(p.dialoghi().Messaggi().last(), lingua == Lingua::Inglese ? inglese : rifiuto);
         const Esito e = Batch(
-            {impostazioni, QStringLiteral("--save"), QStringLiteral("xml"), dir.path() + QStringLiteral("/batch.xml")});
+            {impostazioni, QStringLiteral("--save"), QStringLiteral("xml"), dir.path() + QStringLiteral("/batch.xml")},
+            ambiente);
         QCOMPARE(e.codice, 2);
-        QVERIFY(e.errori.contains(QStringLiteral("Errore! Creare la lista con ordinamento PER DIRECTORY (fase 2)!")));
+        QCOMPARE(e.errori, (batchInglese ? inglese : rifiuto) + u'\n');
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/batch.xml")));
     }
     QVERIFY(p.dialoghi().Errori().isEmpty());

@@ -1,6 +1,7 @@
 // Every caption whole: in every window, at the design's size with the
-// shipped font, no text is wider or taller than the room its control gives
-// it. CTest runs this program at the scales 1, 1.5 and 2 (QT_SCALE_FACTOR).
+// shipped font, in Italian and in English, no text is wider or taller than
+// the room its control gives it. CTest runs this program at the scales 1,
+// 1.5 and 2 (QT_SCALE_FACTOR).
 
 #include "support/prova.h"
 #include "core/elenco_file.h"
@@ -181,6 +182,7 @@ class TestTestiInteri : public QObject {
 
 private slots:
     void initTestCase();
+    void nothingIsCut_data();
     void nothingIsCut();
 };
 
@@ -189,13 +191,22 @@ void TestTestiInteri::initTestCase() {
     ui::PreparaApplicazione(*qApp);
 }
 
+void TestTestiInteri::nothingIsCut_data() { RigheLingue(); }
+
 void TestTestiInteri::nothingIsCut() {
+    QFETCH(Lingua, lingua);
+    const LinguaProva parla(lingua);
+    QVERIFY(parla.installata);
     Mago m;
     ui::ProceduraGuidata& p = *m.procedura;
     // Every field offered (the list of step 3 holds all ten before its
     // first showing), every field a link can be put on, both order lists full.
     QStringList campi;
-    for (const auto nome : NOMI_CAMPI) campi << ui::Q(nome);
+    QStringList etichette;
+    for (const auto nome : NOMI_CAMPI) {
+        campi << ui::Q(nome);
+        etichette << ui::QTradotto(nome);
+    }
     p.DualListDlg().Riempi(campi, {});
     const qreal scala = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
 
@@ -211,7 +222,7 @@ void TestTestiInteri::nothingIsCut() {
         for (QWidget* w : f->findChildren<QWidget*>())
             if (w->isHidden() && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
                 w->show();
-        if (auto* link = Trova<QComboBox>(*f, "CmbBxLink")) link->addItems(campi);
+        if (auto* link = Trova<QComboBox>(*f, "CmbBxLink")) link->addItems(etichette);
         Controllo c;
         Verifica(c, *f);
         for (const QString& t : c.tagliati) tagliati << f->objectName() + QStringLiteral(": ") + t;

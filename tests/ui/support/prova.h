@@ -5,6 +5,7 @@
 
 #include "core/archivio.h"
 #include "support/finti_ui.h"
+#include "ui/Lingue.h"
 #include "ui/ProceduraGuidata.h"
 #include "ui/UAbout.h"
 #include "ui/UAnteprima.h"
@@ -27,11 +28,15 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+// Languages as a column of a test's table.
+Q_DECLARE_METATYPE(rubricanto::Lingua)
 
 namespace rubricanto::test {
 
@@ -56,6 +61,27 @@ inline bool FineEAttendi(ui::TFrmCreaLista& passo5, int ms = 30000) {
     QSignalSpy finita(&passo5, &ui::TFrmCreaLista::CreazioneFinita);
     if (!Clicca(passo5, "BitBtnFine")) return false;
     return finita.count() == 1 || finita.wait(ms);
+}
+
+// The windows made while it lives speak `lingua` (English from the build
+// tree's translation); the design's Italian again after it.
+class LinguaProva {
+public:
+    explicit LinguaProva(rubricanto::Lingua lingua) { installata = ui::ImpostaLingua(lingua, Cartella()); }
+    ~LinguaProva() { ui::ImpostaLingua(rubricanto::Lingua::Italiano); }
+    LinguaProva(const LinguaProva&) = delete;
+    LinguaProva& operator=(const LinguaProva&) = delete;
+
+    static QString Cartella() { return QStringLiteral(RUBRICANTO_TRADUZIONI); }
+    // False when the translation was not there.
+    bool installata = false;
+};
+
+// Each language the programs speak, by name, for a test's table.
+inline void RigheLingue() {
+    QTest::addColumn<rubricanto::Lingua>("lingua");
+    QTest::newRow("italiano") << rubricanto::Lingua::Italiano;
+    QTest::newRow("inglese") << rubricanto::Lingua::Inglese;
 }
 
 // Runs `azione` once the modal dialog about to be opened is running.
