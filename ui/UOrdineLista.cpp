@@ -1,4 +1,5 @@
 #include "ui/UOrdineLista.h"
+#include "ui_UOrdineLista.h"
 
 #include "core/ordinamento.h"
 #include "core/passi.h"
@@ -19,106 +20,70 @@ namespace rubricanto::ui {
 TDualListDlg::TDualListDlg(Procedura& procedura)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
-      m_procedura(procedura) {
-    setObjectName(QStringLiteral("DualListDlg"));
-    setWindowTitle(tr("Scegli l'ordine degli elementi in lista"));
+      m_procedura(procedura),
+      m_ui(std::make_unique<::Ui::TDualListDlg>()) {
+    m_ui->setupUi(this);
     setFont(FontProgramma());
-    setModal(true);
-    setFixedSize(352, 234);
-
-    SrcLabel = NuovaEtichetta(this, "SrcLabel", tr("Lista &Sorgente:"), QPoint(8, 8));
-    SrcList = new QListWidget(this);
-    SrcList->setObjectName(QStringLiteral("SrcList"));
-    SrcList->setGeometry(8, 24, 144, 165);
-    SrcList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DstLabel = NuovaEtichetta(this, "DstLabel", tr("Lista &Destinazione:"), QPoint(200, 8));
-    DstList = new QListWidget(this);
-    DstList->setObjectName(QStringLiteral("DstList"));
-    DstList->setGeometry(200, 24, 144, 165);
-    DstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    SrcLabel->setBuddy(SrcList);
-    DstLabel->setBuddy(DstList);
-
-    IncludeBtn = NuovoPulsante(this, "IncludeBtn", QStringLiteral(">"), QString(), QRect(161, 36, 30, 26));
-    IncAllBtn = NuovoPulsante(this, "IncAllBtn", QStringLiteral(">>"), QString(), QRect(161, 68, 30, 26));
-    ExcludeBtn = NuovoPulsante(this, "ExcludeBtn", QStringLiteral("<"), QString(), QRect(161, 112, 30, 26));
-    ExAllBtn = NuovoPulsante(this, "ExAllBtn", QStringLiteral("<<"), QString(), QRect(161, 144, 30, 26));
-    ExcludeBtn->setEnabled(false);
-    ExAllBtn->setEnabled(false);
-    for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) b->setAutoDefault(false);
-    // What the arrows do, for a screen reader.
-    IncludeBtn->setAccessibleName(tr("Sposta i selezionati nella destinazione"));
-    IncAllBtn->setAccessibleName(tr("Sposta tutti nella destinazione"));
-    ExcludeBtn->setAccessibleName(tr("Riporta i selezionati nella sorgente"));
-    ExAllBtn->setAccessibleName(tr("Riporta tutti nella sorgente"));
-
-    BitBtnOk = NuovoPulsante(this, "BitBtnOk", tr("&OK"), QString(), QRect(107, 201, 75, 25), QStringLiteral("ok"));
-    BitBtnOk->setDefault(true);
-    BitBtnAnnulla = NuovoPulsante(this, "BitBtnAnnulla", tr("&Annulla"), QString(), QRect(188, 201, 75, 25),
-                                  QStringLiteral("annulla"));
-    BitBtnHelp =
-        NuovoPulsante(this, "BitBtnHelp", tr("&Help"), QString(), QRect(269, 201, 75, 25), QStringLiteral("aiuto"));
-    BitBtnAnnulla->setAutoDefault(false);
-    BitBtnHelp->setAutoDefault(false);
-
-    setTabOrder(SrcList, IncludeBtn);
-    setTabOrder(IncludeBtn, IncAllBtn);
-    setTabOrder(IncAllBtn, ExcludeBtn);
-    setTabOrder(ExcludeBtn, ExAllBtn);
-    setTabOrder(ExAllBtn, DstList);
-    setTabOrder(DstList, BitBtnOk);
-    setTabOrder(BitBtnOk, BitBtnAnnulla);
-    setTabOrder(BitBtnAnnulla, BitBtnHelp);
+    // Each label as wide as its text, in whichever language.
+    for (QLabel* etichetta : {m_ui->SrcLabel, m_ui->DstLabel}) etichetta->adjustSize();
+    const std::pair<QPushButton*, const char*> icone[] = {
+        {m_ui->BitBtnOk, "ok"}, {m_ui->BitBtnAnnulla, "annulla"}, {m_ui->BitBtnHelp, "aiuto"}};
+    for (const auto& [pulsante, icona] : icone) {
+        pulsante->setIcon(Icona(QLatin1String(icona)));
+        pulsante->setIconSize(QSize(16, 16));
+    }
 
     Dialoghi& d = m_procedura.contesto().dialoghi;
-    Collega(d, this, IncludeBtn, &QPushButton::clicked, [this] { IncludeBtnClick(); });
-    Collega(d, this, IncAllBtn, &QPushButton::clicked, [this] { IncAllBtnClick(); });
-    Collega(d, this, ExcludeBtn, &QPushButton::clicked, [this] { ExcludeBtnClick(); });
-    Collega(d, this, ExAllBtn, &QPushButton::clicked, [this] { ExcAllBtnClick(); });
+    Collega(d, this, m_ui->IncludeBtn, &QPushButton::clicked, [this] { IncludeBtnClick(); });
+    Collega(d, this, m_ui->IncAllBtn, &QPushButton::clicked, [this] { IncAllBtnClick(); });
+    Collega(d, this, m_ui->ExcludeBtn, &QPushButton::clicked, [this] { ExcludeBtnClick(); });
+    Collega(d, this, m_ui->ExAllBtn, &QPushButton::clicked, [this] { ExcAllBtnClick(); });
     // Anywhere in a list, also below its last item.
-    Collega(d, this, new DoppioClic(SrcList), &DoppioClic::Avvenuto, [this] { SrcListDblClick(); });
-    Collega(d, this, new DoppioClic(DstList), &DoppioClic::Avvenuto, [this] { DstListDblClick(); });
-    Collega(d, this, BitBtnOk, &QPushButton::clicked, [this] { accept(); });
-    Collega(d, this, BitBtnAnnulla, &QPushButton::clicked, [this] { reject(); });
-    Collega(d, this, BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
+    Collega(d, this, new DoppioClic(m_ui->SrcList), &DoppioClic::Avvenuto, [this] { SrcListDblClick(); });
+    Collega(d, this, new DoppioClic(m_ui->DstList), &DoppioClic::Avvenuto, [this] { DstListDblClick(); });
+    Collega(d, this, m_ui->BitBtnOk, &QPushButton::clicked, [this] { accept(); });
+    Collega(d, this, m_ui->BitBtnAnnulla, &QPushButton::clicked, [this] { reject(); });
+    Collega(d, this, m_ui->BitBtnHelp, &QPushButton::clicked, [this] { BitBtnHelpClick(); });
 }
+
+TDualListDlg::~TDualListDlg() = default;
 
 void TDualListDlg::Aggiungi(QListWidget* lista, const QString& nome) {
     auto* voce = new QListWidgetItem(QTradotto(S(nome)));
     voce->setData(RuoloNomeCampo, nome);
-    if (lista == DstList) {
-        DstList->addItem(voce);
+    if (lista == m_ui->DstList) {
+        m_ui->DstList->addItem(voce);
         return;
     }
     // In the order of the labels the user reads.
     const Collazione& collazione = m_procedura.contesto().collazione;
     const std::string nuovo = S(voce->text());
-    int posto = SrcList->count();
-    for (int i = 0; i < SrcList->count(); ++i) {
-        if (ConfrontaTesti(nuovo, S(SrcList->item(i)->text()), collazione) < 0) {
+    int posto = m_ui->SrcList->count();
+    for (int i = 0; i < m_ui->SrcList->count(); ++i) {
+        if (ConfrontaTesti(nuovo, S(m_ui->SrcList->item(i)->text()), collazione) < 0) {
             posto = i;
             break;
         }
     }
-    SrcList->insertItem(posto, voce);
+    m_ui->SrcList->insertItem(posto, voce);
 }
 
 void TDualListDlg::Riempi(const QStringList& destinazione, const QStringList& sorgente) {
-    SrcList->clear();
-    DstList->clear();
-    for (const QString& n : destinazione) Aggiungi(DstList, n);
-    for (const QString& n : sorgente) Aggiungi(SrcList, n);
+    m_ui->SrcList->clear();
+    m_ui->DstList->clear();
+    for (const QString& n : destinazione) Aggiungi(m_ui->DstList, n);
+    for (const QString& n : sorgente) Aggiungi(m_ui->SrcList, n);
 }
 
 QStringList TDualListDlg::Destinazione() const {
     QStringList r;
-    for (int i = 0; i < DstList->count(); ++i) r << NomeCampo(DstList->item(i));
+    for (int i = 0; i < m_ui->DstList->count(); ++i) r << NomeCampo(m_ui->DstList->item(i));
     return r;
 }
 
 QStringList TDualListDlg::Sorgente() const {
     QStringList r;
-    for (int i = 0; i < SrcList->count(); ++i) r << NomeCampo(SrcList->item(i));
+    for (int i = 0; i < m_ui->SrcList->count(); ++i) r << NomeCampo(m_ui->SrcList->item(i));
     return r;
 }
 
@@ -152,50 +117,50 @@ void TDualListDlg::SetItem(QListWidget* lista, int indice) {
 }
 
 void TDualListDlg::SetButtons() {
-    const bool sorgentePiena = SrcList->count() > 0;
-    const bool destinazionePiena = DstList->count() > 0;
-    IncludeBtn->setEnabled(sorgentePiena);
-    IncAllBtn->setEnabled(sorgentePiena);
-    ExcludeBtn->setEnabled(destinazionePiena);
-    ExAllBtn->setEnabled(destinazionePiena);
+    const bool sorgentePiena = m_ui->SrcList->count() > 0;
+    const bool destinazionePiena = m_ui->DstList->count() > 0;
+    m_ui->IncludeBtn->setEnabled(sorgentePiena);
+    m_ui->IncAllBtn->setEnabled(sorgentePiena);
+    m_ui->ExcludeBtn->setEnabled(destinazionePiena);
+    m_ui->ExAllBtn->setEnabled(destinazionePiena);
 }
 
 void TDualListDlg::IncludeBtnClick() {
-    const int indice = GetFirstSelection(SrcList);
-    MoveSelected(SrcList, DstList);
-    SetItem(SrcList, indice);
+    const int indice = GetFirstSelection(m_ui->SrcList);
+    MoveSelected(m_ui->SrcList, m_ui->DstList);
+    SetItem(m_ui->SrcList, indice);
 }
 
 void TDualListDlg::ExcludeBtnClick() {
-    const int indice = GetFirstSelection(DstList);
-    MoveSelected(DstList, SrcList);
-    SetItem(DstList, indice);
+    const int indice = GetFirstSelection(m_ui->DstList);
+    MoveSelected(m_ui->DstList, m_ui->SrcList);
+    SetItem(m_ui->DstList, indice);
 }
 
 void TDualListDlg::IncAllBtnClick() {
-    for (int i = 0; i < SrcList->count(); ++i) Aggiungi(DstList, NomeCampo(SrcList->item(i)));
-    SrcList->clear();
-    SetItem(SrcList, 0);
+    for (int i = 0; i < m_ui->SrcList->count(); ++i) Aggiungi(m_ui->DstList, NomeCampo(m_ui->SrcList->item(i)));
+    m_ui->SrcList->clear();
+    SetItem(m_ui->SrcList, 0);
 }
 
 void TDualListDlg::ExcAllBtnClick() {
-    for (int i = 0; i < DstList->count(); ++i) Aggiungi(SrcList, NomeCampo(DstList->item(i)));
-    DstList->clear();
-    SetItem(DstList, 0);
+    for (int i = 0; i < m_ui->DstList->count(); ++i) Aggiungi(m_ui->SrcList, NomeCampo(m_ui->DstList->item(i)));
+    m_ui->DstList->clear();
+    SetItem(m_ui->DstList, 0);
 }
 
 void TDualListDlg::SrcListDblClick() {
-    if (SrcList->count() > 0) IncludeBtnClick();
+    if (m_ui->SrcList->count() > 0) IncludeBtnClick();
 }
 
 void TDualListDlg::DstListDblClick() {
-    if (DstList->count() > 0) ExcludeBtnClick();
+    if (m_ui->DstList->count() > 0) ExcludeBtnClick();
 }
 
 void TDualListDlg::FormShow() {
     SetButtons();
-    SrcList->clearSelection();
-    DstList->clearSelection();
+    m_ui->SrcList->clearSelection();
+    m_ui->DstList->clearSelection();
 }
 
 void TDualListDlg::showEvent(QShowEvent* evento) {

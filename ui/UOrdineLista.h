@@ -6,9 +6,13 @@
 #include <QDialog>
 #include <QStringList>
 
-class QLabel;
+#include <memory>
+
 class QListWidget;
-class QPushButton;
+
+namespace Ui {
+class TDualListDlg;
+}  // namespace Ui
 
 namespace rubricanto::ui {
 
@@ -19,6 +23,7 @@ class TDualListDlg : public QDialog {
 
 public:
     explicit TDualListDlg(Procedura& procedura);
+    ~TDualListDlg() override;
 
     // Empties both lists, then adds the fields named in `destinazione` in
     // order and those in `sorgente` in the alphabetical order of their
@@ -55,17 +60,8 @@ private:
     void Aggiungi(QListWidget* lista, const QString& nome);
 
     Procedura& m_procedura;
-    QLabel* SrcLabel = nullptr;
-    QLabel* DstLabel = nullptr;
-    QListWidget* SrcList = nullptr;
-    QListWidget* DstList = nullptr;
-    QPushButton* IncludeBtn = nullptr;
-    QPushButton* IncAllBtn = nullptr;
-    QPushButton* ExcludeBtn = nullptr;
-    QPushButton* ExAllBtn = nullptr;
-    QPushButton* BitBtnOk = nullptr;
-    QPushButton* BitBtnAnnulla = nullptr;
-    QPushButton* BitBtnHelp = nullptr;
+    // The controls, as UOrdineLista.ui places them.
+    const std::unique_ptr<::Ui::TDualListDlg> m_ui;
 };
 
 }  // namespace rubricanto::ui

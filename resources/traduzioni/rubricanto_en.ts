@@ -629,6 +629,49 @@ their order.</translation>
     </message>
 </context>
 <context>
+    <name>TDualListDlg</name>
+    <message>
+        <source>Scegli l&apos;ordine degli elementi in lista</source>
+        <translation>Choose the order of the items</translation>
+    </message>
+    <message>
+        <source>Lista &amp;Sorgente:</source>
+        <translation>&amp;Source list:</translation>
+    </message>
+    <message>
+        <source>Lista &amp;Destinazione:</source>
+        <translation>&amp;Destination list:</translation>
+    </message>
+    <message>
+        <source>Sposta i selezionati nella destinazione</source>
+        <translation>Move the selected ones to the destination</translation>
+    </message>
+    <message>
+        <source>Sposta tutti nella destinazione</source>
+        <translation>Move all to the destination</translation>
+    </message>
+    <message>
+        <source>Riporta i selezionati nella sorgente</source>
+        <translation>Move the selected ones back to the source</translation>
+    </message>
+    <message>
+        <source>Riporta tutti nella sorgente</source>
+        <translation>Move all back to the source</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Annulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
     <name>rubricanto::ui::Dialoghi</name>
     <message>
         <source>&amp;Apri</source>
@@ -750,49 +793,6 @@ their order.</translation>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
-    </message>
-</context>
-<context>
-    <name>rubricanto::ui::TDualListDlg</name>
-    <message>
-        <source>Scegli l&apos;ordine degli elementi in lista</source>
-        <translation>Choose the order of the items</translation>
-    </message>
-    <message>
-        <source>Lista &amp;Sorgente:</source>
-        <translation>&amp;Source list:</translation>
-    </message>
-    <message>
-        <source>Lista &amp;Destinazione:</source>
-        <translation>&amp;Destination list:</translation>
-    </message>
-    <message>
-        <source>Sposta i selezionati nella destinazione</source>
-        <translation>Move the selected ones to the destination</translation>
-    </message>
-    <message>
-        <source>Sposta tutti nella destinazione</source>
-        <translation>Move all to the destination</translation>
-    </message>
-    <message>
-        <source>Riporta i selezionati nella sorgente</source>
-        <translation>Move the selected ones back to the source</translation>
-    </message>
-    <message>
-        <source>Riporta tutti nella sorgente</source>
-        <translation>Move all back to the source</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Annulla</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Help</translation>
     </message>
 </context>
 <context>
