@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -75,6 +76,17 @@ const QString kTitoloCompleto = QStringLiteral("Titolo A completo, più lungo de
 // of their bracketed names. Two files also carry an ID3v2 tag written by
 // mid3v2: one before its ID3v1 block, one alone, with two artists and a
 // line break in its comment.
+// A temporary folder removed whole at the end: QTemporaryDir cannot remove
+// a name that is not valid in the locale's encoding (x\xFF.mp3 under
+// C.UTF-8), so the tree goes by its bytes first.
+struct CartellaProva {
+    ~CartellaProva() {
+        std::error_code errore;
+        std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), errore);
+    }
+    QTemporaryDir dir;
+};
+
 QString Albero(const QTemporaryDir& dir) {
     const QByteArray radice = QFile::encodeName(dir.path()) + "/Musica/";
     for (const char* d : {"", "Rock", "Rock/Live", "Jazz", ".nascosta", "Rock 2", "Rock_old", "Rock-Live", "Rock.x"})
@@ -373,7 +385,8 @@ void TestPercorsoCompleto::everyKindIsWhatTheBatchWrites() {
     const LinguaProva parla(lingua);
     QVERIFY(parla.installata);
 
-    QTemporaryDir dir;
+    const CartellaProva cartella;
+    const QTemporaryDir& dir = cartella.dir;
     const QString radice = mp3 ? Albero(dir) : AlberoAudio(dir, maschera);
     Percorso p;
     p.procedura->Avvia();
