@@ -198,14 +198,17 @@ void TFrmSalvaLista::BitBtnSalvaClick() {
         kTipiOutput[static_cast<std::size_t>(scelto)].salva(*this);
 }
 
-bool TFrmSalvaLista::ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,
-                                     std::string& percorso) {
+std::optional<TFrmSalvaLista::Destinazione> TFrmSalvaLista::ChiediDestinazione(const QString& titolo,
+                                                                               const QString& filtro,
+                                                                               const QString& estensione) {
     SvDlgLista.titolo = titolo;
     SvDlgLista.filtro = filtro;
     SvDlgLista.estensionePredefinita = estensione;
-    if (!dialoghi().SalvaFile(this, SvDlgLista)) return false;
-    percorso = Percorso(SvDlgLista.nomeFile);
-    return true;
+    if (!dialoghi().SalvaFile(this, SvDlgLista)) return std::nullopt;
+    const std::string percorso = Percorso(SvDlgLista.nomeFile);
+    const auto sostituibile = ConfermaSovrascrittura(percorso);
+    if (!sostituibile) return std::nullopt;
+    return Destinazione{percorso, *sostituibile};
 }
 
 ServiziFile& TFrmSalvaLista::File() {
@@ -258,15 +261,13 @@ void TFrmSalvaLista::Salvato(const std::string& percorso) {
 }
 
 void TFrmSalvaLista::SalvaTesto() {
-    std::string percorso;
-    if (!ChiediFileNuovo(tr("Salva nel file di testo"), Filtro(tr("File di Testo (*.txt)"), QStringLiteral("*.txt")),
-                         QStringLiteral("txt"), percorso))
-        return;
-    const auto sostituibile = ConfermaSovrascrittura(percorso);
-    if (!sostituibile) return;
+    const auto destinazione =
+        ChiediDestinazione(tr("Salva nel file di testo"), Filtro(tr("File di Testo (*.txt)"), QStringLiteral("*.txt")),
+                           QStringLiteral("txt"));
+    if (!destinazione) return;
     // Neither a file that cannot be created nor a failed write is caught
     // here: both reach the general error report with their own text.
-    Salva(TipoLista::Testo, percorso, *sostituibile);
+    Salva(TipoLista::Testo, destinazione->percorso, destinazione->sostituibile);
 }
 
 void TFrmSalvaLista::AggiungiTesto() {
@@ -285,16 +286,13 @@ void TFrmSalvaLista::AggiungiTesto() {
 }
 
 void TFrmSalvaLista::SalvaHtml(bool ConLink) {
-    std::string percorso;
-    if (!ChiediFileNuovo(tr("Salva nel file html"), Filtro(tr("File Html (*.htm)"), QStringLiteral("*.htm")),
-                         QStringLiteral("htm"), percorso))
-        return;
-    const auto sostituibile = ConfermaSovrascrittura(percorso);
-    if (!sostituibile) return;
+    const auto destinazione = ChiediDestinazione(
+        tr("Salva nel file html"), Filtro(tr("File Html (*.htm)"), QStringLiteral("*.htm")), QStringLiteral("htm"));
+    if (!destinazione) return;
     OpzioniHtml opzioni;
     opzioni.campoLink = m_campoLink;
     opzioni.linkApri = CmbBxLink->currentData().toString() == Q(LINK_APRI);
-    Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, percorso, *sostituibile, opzioni);
+    Salva(ConLink ? TipoLista::HtmlLink : TipoLista::Html, destinazione->percorso, destinazione->sostituibile, opzioni);
 }
 
 void TFrmSalvaLista::SalvaXml() {
@@ -302,24 +300,19 @@ void TFrmSalvaLista::SalvaXml() {
         MessaggioMotore(TESTO_XML_ALFABETICO);
         return;
     }
-    std::string percorso;
-    if (!ChiediFileNuovo(tr("Salva nel file xml"), Filtro(tr("File Xml (*.xml)"), QStringLiteral("*.xml")),
-                         QStringLiteral("xml"), percorso))
-        return;
-    const auto sostituibile = ConfermaSovrascrittura(percorso);
-    if (!sostituibile) return;
-    Salva(TipoLista::Xml, percorso, *sostituibile);
+    const auto destinazione = ChiediDestinazione(
+        tr("Salva nel file xml"), Filtro(tr("File Xml (*.xml)"), QStringLiteral("*.xml")), QStringLiteral("xml"));
+    if (!destinazione) return;
+    Salva(TipoLista::Xml, destinazione->percorso, destinazione->sostituibile);
 }
 
 // The searchable page: from the records, like the XML tree, in any order.
 void TFrmSalvaLista::SalvaCatalogo() {
-    std::string percorso;
-    if (!ChiediFileNuovo(tr("Salva il catalogo html"), Filtro(tr("File Html (*.html)"), QStringLiteral("*.html")),
-                         QStringLiteral("html"), percorso))
-        return;
-    const auto sostituibile = ConfermaSovrascrittura(percorso);
-    if (!sostituibile) return;
-    Salva(TipoLista::Catalogo, percorso, *sostituibile);
+    const auto destinazione =
+        ChiediDestinazione(tr("Salva il catalogo html"), Filtro(tr("File Html (*.html)"), QStringLiteral("*.html")),
+                           QStringLiteral("html"));
+    if (!destinazione) return;
+    Salva(TipoLista::Catalogo, destinazione->percorso, destinazione->sostituibile);
 }
 
 void TFrmSalvaLista::BitBtnAnteprimaClick() {

@@ -96,10 +96,17 @@ protected:
 private:
     // The link button's tooltip while the link options are hidden.
     static QString MostraLink();
-    // Sets up the shared save dialog for one writer and shows it; the
-    // chosen name as the file system spells it, or nothing when cancelled.
-    bool ChiediFileNuovo(const QString& titolo, const QString& filtro, const QString& estensione,
-                         std::string& percorso);
+    // A new list's target: its path as the file system spells it, and
+    // whether a file of that name may be replaced.
+    struct Destinazione {
+        std::string percorso;
+        bool sostituibile = false;
+    };
+    // Sets up the shared save dialog for one writer and shows it, then asks
+    // the overwrite question for an existing file; nothing when cancelled
+    // or answered No.
+    std::optional<Destinazione> ChiediDestinazione(const QString& titolo, const QString& filtro,
+                                                   const QString& estensione);
     // The overwrite question for an existing file: nothing when answered
     // No; otherwise whether a file of that name may be replaced (false: there
     // was none, so the user was not asked).
