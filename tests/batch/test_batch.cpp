@@ -491,8 +491,19 @@ std::string ErroriSuTerminale(const std::vector<std::string>& argomenti, int& st
 
 TEST_F(Batch, TheLineOfProgressOnlyOnATerminalAndNotWithNoProgress) {
     const std::string lista = (radice / "lista.txt").string();
+    // Standard error a file: no line.
+    const std::string errori = (radice / "errori.txt").string();
+    const std::string comando = std::string(RUBRICANTO_BATCH) + " '" + impostazioni.string() + "' --save text '" +
+                                lista + "' 2>'" + errori + "' >/dev/null";
+    ASSERT_EQ(std::system(comando.c_str()), 0);
+    EXPECT_EQ(Leggi(errori), "Salvataggio effettuato.\n");
+    fs::remove(lista);
+
+    // A terminal of the test's own, where the machine gives one (a chroot
+    // without /dev/pts does not).
     int stato = -1;
     const std::string terminale = ErroriSuTerminale({impostazioni.string(), "--save", "text", lista}, stato);
+    if (terminale.rfind("<forkpty: ", 0) == 0) GTEST_SKIP() << "no pseudo-terminal here " << terminale;
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << terminale;
     // Rewritten in place: the facts of step 5 on one line, cleared at the end
     // before the outcome.
@@ -506,14 +517,6 @@ TEST_F(Batch, TheLineOfProgressOnlyOnATerminalAndNotWithNoProgress) {
         ErroriSuTerminale({impostazioni.string(), "--save", "text", lista, "--no-progress"}, stato);
     EXPECT_EQ(senza.find("\x1b"), std::string::npos) << senza;
     EXPECT_NE(senza.find("Salvataggio effettuato."), std::string::npos) << senza;
-
-    // Standard error a file: no line either.
-    fs::remove(lista);
-    const std::string errori = (radice / "errori.txt").string();
-    const std::string comando = std::string(RUBRICANTO_BATCH) + " '" + impostazioni.string() + "' --save text '" +
-                                lista + "' 2>'" + errori + "' >/dev/null";
-    ASSERT_EQ(std::system(comando.c_str()), 0);
-    EXPECT_EQ(Leggi(errori), "Salvataggio effettuato.\n");
 }
 
 // ---- The language of the messages --------------------------------------------
