@@ -7,21 +7,29 @@
 
   // ---- The page's texts --------------------------------------------------------
 
-  const numero = new Intl.NumberFormat('it-IT');
-  const decimale = new Intl.NumberFormat('it-IT', { maximumFractionDigits: 1 });
-  const TESTI = {
+  // The page is the same bytes whoever saved it and in whatever language;
+  // it speaks its reader's, chosen as the programs choose theirs: the first
+  // of the browser's languages that it has texts for, English for any other.
+  const lingue = navigator.languages?.length ? navigator.languages : [navigator.language || ''];
+  const linguaPagina = lingue.map(l => String(l).toLowerCase()).find(l => /^(it|en)(-|$)/.test(l)) || 'en';
+  const italiano = linguaPagina.startsWith('it');
+  document.documentElement.lang = italiano ? 'it' : 'en';
+  const numero = new Intl.NumberFormat(italiano ? 'it-IT' : linguaPagina);
+  const decimale = new Intl.NumberFormat(italiano ? 'it-IT' : linguaPagina, { maximumFractionDigits: 1 });
+  function grandezza(b, byte) {
+    const unita = [byte, 'kB', 'MB', 'GB', 'TB', 'PB'];
+    let i = 0;
+    while (b >= 1000 && i < unita.length - 1) {
+      b /= 1000;
+      i++;
+    }
+    return (i === 0 ? numero.format(b) : decimale.format(b)) + ' ' + unita[i];
+  }
+  const TESTI_ITALIANI = {
     titolo: radice => 'Catalogo di ' + radice,
     file: n => numero.format(n) + ' file',
     cartelle: n => numero.format(n) + (n === 1 ? ' cartella' : ' cartelle'),
-    byte(b) {
-      const unita = ['byte', 'kB', 'MB', 'GB', 'TB', 'PB'];
-      let i = 0;
-      while (b >= 1000 && i < unita.length - 1) {
-        b /= 1000;
-        i++;
-      }
-      return (i === 0 ? numero.format(b) : decimale.format(b)) + ' ' + unita[i];
-    },
+    byte: b => grandezza(b, 'byte'),
     cerca: 'Cerca',
     campoRicerca: 'in',
     tuttiICampi: 'tutti i campi',
@@ -38,12 +46,47 @@
     nessunFile: 'Nessun file in questa cartella',
     nessunRisultato: 'Nessun file trovato',
     trovati: n => (n === 1 ? '1 file trovato' : numero.format(n) + ' file trovati'),
-    mostrati: n => TESTI.file(n),
     ricercaInCorso: 'Ricerca in corso…',
     ordinamentoInCorso: 'Ordinamento in corso…',
     ordina: nome => 'Ordina per ' + nome,
     fileEsportato: 'catalogo',
+    campo: nome => nome,
   };
+  // The list's field names are its own bytes; an English reader sees them
+  // as the wizard's English windows name them.
+  const CAMPI_INGLESI = {
+    'Nome file': 'File name', Dimensione: 'Size', 'Data creazione': 'Creation date', Percorso: 'Path',
+    Volume: 'Volume', Titolo: 'Title', Artista: 'Artist', Album: 'Album', Anno: 'Year', Commento: 'Comment',
+  };
+  const TESTI_INGLESI = {
+    titolo: radice => 'Catalogue of ' + radice,
+    file: n => numero.format(n) + (n === 1 ? ' file' : ' files'),
+    cartelle: n => numero.format(n) + (n === 1 ? ' folder' : ' folders'),
+    byte: b => grandezza(b, b === 1 ? 'byte' : 'bytes'),
+    cerca: 'Search',
+    campoRicerca: 'in',
+    tuttiICampi: 'all fields',
+    titoloAlbero: 'Folders',
+    sottocartelle: 'with subfolders',
+    esportaCsv: 'Export CSV',
+    esportaTesto: 'Export text',
+    aiutoEsporta: 'Save the files shown (the folder or the search results), in the order shown',
+    aiutoCerca: 'Search the whole catalogue, ignoring case and accents',
+    apri: '[OPEN]',
+    colonnaApri: 'Open',
+    vistaCartella: (percorso, sotto) => 'Files in ' + percorso + (sotto ? ' and its subfolders' : ''),
+    vistaRicerca: testo => 'Results of the search for “' + testo + '”',
+    nessunFile: 'No files in this folder',
+    nessunRisultato: 'No files found',
+    trovati: n => (n === 1 ? '1 file found' : numero.format(n) + ' files found'),
+    ricercaInCorso: 'Searching…',
+    ordinamentoInCorso: 'Sorting…',
+    ordina: nome => 'Sort by ' + nome,
+    fileEsportato: 'catalogue',
+    campo: nome => CAMPI_INGLESI[nome] || nome,
+  };
+  const TESTI = italiano ? TESTI_ITALIANI : TESTI_INGLESI;
+  TESTI.mostrati = n => TESTI.file(n);
 
   // ---- The data ------------------------------------------------------------------
 
@@ -52,7 +95,7 @@
   // Parsed once: the document need not keep the text too.
   elementoDati.textContent = '';
   document.getElementById('app').hidden = false;
-  const campi = D.campi.map(([nome, k]) => ({ nome, k }));
+  const campi = D.campi.map(([nome, k]) => ({ nome: TESTI.campo(nome), k }));
   const madri = D.cartelle.madri;
   const nc = madri.length;
   const nomiCartelle = D.cartelle.nomi.split('\t');

@@ -112,13 +112,16 @@ assert.equal(spawnSync(opzioni.grande, [grande, '600000']).status, 0);
 
 // ---- The browser -------------------------------------------------------------------------
 
+// The browser is set to Italian, as an Italian reader's is: the page speaks
+// the browser's language.
 async function avvia(preferenze = {}) {
   const profilo = fs.mkdtempSync(path.join(radice, 'profilo-'));
   if (opzioni.browser === 'firefox')
     return puppeteer.launch({ browser: 'firefox', executablePath: eseguibile, headless: true, userDataDir: profilo,
-      extraPrefsFirefox: preferenze });
+      extraPrefsFirefox: { 'intl.accept_languages': 'it-IT, it', ...preferenze } });
   const argomenti = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + profilo];
+    '--disable-component-update', '--disable-sync', '--lang=it-IT', '--accept-lang=it-IT,it',
+    '--user-data-dir=' + profilo];
   // Chromium will not start as root with its sandbox.
   if (process.getuid?.() === 0) argomenti.push('--no-sandbox');
   return puppeteer.launch({ executablePath: eseguibile, headless: true, args: argomenti });
@@ -126,8 +129,14 @@ async function avvia(preferenze = {}) {
 
 // A page that asks for nothing but its own file: any other request is
 // noted and refused.
-async function apri(browser, url) {
+async function apri(browser, url, lingue) {
   const p = await browser.newPage();
+  // Another reader's languages, for the page to choose from.
+  if (lingue)
+    await p.evaluateOnNewDocument(l => {
+      Object.defineProperty(navigator, 'languages', { get: () => l });
+      Object.defineProperty(navigator, 'language', { get: () => l[0] });
+    }, lingue);
   await p.setViewport({ width: 1200, height: 800 });
   const fuori = [];
   const errori = [];
@@ -220,6 +229,7 @@ try {
     const s = await stato(p);
     assert.equal(s.rowcount, String(righeTesto.length + 1));
     assert.equal(s.conteggio, righeTesto.length + ' file');
+    assert.equal(await p.evaluate(() => document.documentElement.lang), 'it');
     const indici = await p.$$eval('#corpo [role=row]', r => r.filter(x => x.getClientRects().length)
       .map(x => +x.getAttribute('aria-rowindex')));
     assert.deepEqual(indici.sort((a, b) => a - b), righeTesto.map((_, i) => i + 2));
@@ -399,7 +409,24 @@ try {
 
   await p.close();
 
-  await prova('senza JavaScript la pagina lo dice in italiano', async () => {
+  await prova('la lingua del lettore: la prima che la pagina sa parlare, inglese per le altre', async () => {
+    for (const [lingue, attesa] of [[['en-GB', 'it'], 'en'], [['de-DE', 'it-CH'], 'it'], [['fr-FR'], 'en'], [['it'], 'it']]) {
+      const { p: q, errori: e } = await apri(browser, url, lingue);
+      assert.equal(await q.evaluate(() => document.documentElement.lang), attesa, lingue.join());
+      assert.deepEqual(e, []);
+      if (lingue[0] === 'en-GB') {
+        assert.equal((await stato(q)).conteggio, righeTesto.length + ' files');
+        assert.deepEqual(await q.$$eval('#testata button', b => b.map(x => x.textContent)),
+          ['File name', 'Size', 'Creation date', 'Path', 'Title']);
+        assert.equal(await q.$eval('#albero [role=treeitem]', r => r.children[2].textContent), '8 files · 12.4 MB');
+        await cerca(q, 'citta');
+        assert.equal((await stato(q)).conteggio, '2 files found');
+      }
+      await q.close();
+    }
+  });
+
+  await prova('senza JavaScript la pagina lo dice in italiano e in inglese', async () => {
     // Firefox's remote protocol cannot turn scripts off in a page: a
     // browser of its own with them off.
     const senza = opzioni.browser === 'firefox' ? await avvia({ 'javascript.enabled': false }) : browser;
@@ -409,6 +436,7 @@ try {
       await q.goto(url);
       const testo = await q.$eval('body', e => e.innerText);
       assert.match(testo, /Questo catalogo di Rubricanto ha bisogno di JavaScript/);
+      assert.match(testo, /This Rubricanto catalogue needs JavaScript/);
       assert.doesNotMatch(testo, /Cerca/);
       await q.close();
     } finally {
