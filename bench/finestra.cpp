@@ -102,7 +102,7 @@ private:
 class DesktopMuto : public ui::Desktop {
 public:
     bool Apri(const QUrl&) override { return false; }
-    bool MostraNellaCartella(const QUrl&) override { return false; }
+    void MostraNellaCartella(const QUrl&, Esito esito) override { esito(false); }
 };
 
 int Errore(const std::string& testo) {

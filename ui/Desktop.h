@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <string>
 
 namespace rubricanto::ui {
@@ -14,20 +15,29 @@ public:
     virtual ~Desktop() = default;
     // Hands the address to the desktop's default handler; true on success.
     virtual bool Apri(const QUrl& indirizzo) = 0;
+    // What becomes of a request to the file manager: true once it answered,
+    // false when none did. Called on the window's thread, maybe later.
+    using Esito = std::function<void(bool)>;
     // Asks the file manager to show `file` (a file URL) selected in its
-    // folder; false when no file manager answered.
-    virtual bool MostraNellaCartella(const QUrl& file) = 0;
+    // folder, without waiting for it: the window keeps answering while a
+    // file manager starts or hangs.
+    virtual void MostraNellaCartella(const QUrl& file, Esito esito) = 0;
 };
 
 // The session's desktop: QDesktopServices, and the file manager over D-Bus
 // (org.freedesktop.FileManager1.ShowItems on the session bus).
 class DesktopQt : public Desktop {
 public:
-    // How long the file manager may take to answer.
+    // How long the file manager may take to answer (it may have to start).
     static constexpr int AttesaGestoreFile = 5000;  // ms
 
+    explicit DesktopQt(int attesaGestoreFile = AttesaGestoreFile) : m_attesa(attesaGestoreFile) {}
+
     bool Apri(const QUrl& indirizzo) override;
-    bool MostraNellaCartella(const QUrl& file) override;
+    void MostraNellaCartella(const QUrl& file, Esito esito) override;
+
+private:
+    int m_attesa;  // ms
 };
 
 // A file path (bytes, as the file system gives them) as a file URL that
@@ -35,8 +45,9 @@ public:
 QUrl UrlFile(const std::string& percorso);
 
 // Shows `file` in its folder: the file manager when one answers, otherwise
-// the folder opened with the desktop's default action; false when neither
-// could be done.
-bool MostraFileNellaCartella(Desktop& desktop, const std::string& file);
+// the folder opened with the desktop's default action; `esito` hears false
+// when neither could be done. `desktop` must outlive the file manager's
+// answer.
+void MostraFileNellaCartella(Desktop& desktop, const std::string& file, Desktop::Esito esito);
 
 }  // namespace rubricanto::ui

@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -254,8 +255,10 @@ void TFrmSalvaLista::Salvato(const std::string& percorso) {
                 dialoghi().Messaggio(this, tr("Impossibile eseguire l'applicazione associata."));
             break;
         case SceltaSalvato::MostraNellaCartella:
-            if (!MostraFileNellaCartella(desktop, percorso))
-                dialoghi().Messaggio(this, tr("Impossibile mostrare la cartella del file."));
+            MostraFileNellaCartella(desktop, percorso, [finestra = QPointer<TFrmSalvaLista>(this)](bool riuscito) {
+                if (!riuscito && finestra)
+                    finestra->dialoghi().Messaggio(finestra, tr("Impossibile mostrare la cartella del file."));
+            });
             break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,13 +14,17 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 using rubricanto::ui::DesktopQt;
 
 namespace {
 
-// The file manager's stand-in: it records what it is asked to show.
-class GestoreFileFinto : public QObject {
+// The file manager's stand-in: it records what it is asked to show, and
+// never answers for a file whose name holds "tace", as a file manager that
+// hangs.
+class GestoreFileFinto : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
@@ -33,12 +38,24 @@ public slots:
     void ShowItems(const QStringList& uri, const QString& avvio) {
         const QMutexLocker blocco(&m_mutex);
         m_chiesti << uri.join(QLatin1Char(' ')) + QStringLiteral(" [") + avvio + QLatin1Char(']');
+        if (uri.join(QString()).contains(QStringLiteral("tace"))) setDelayedReply(true);
     }
 
 private:
     QMutex m_mutex;
     QStringList m_chiesti;
 };
+
+// Asks, and turns the event loop as the window does until the answer comes
+// or `entro` milliseconds pass.
+std::optional<bool> Chiedi(DesktopQt& desktop, const QUrl& file, int entro) {
+    auto esito = std::make_shared<std::optional<bool>>();
+    desktop.MostraNellaCartella(file, [esito](bool e) { *esito = e; });
+    // Nothing is known before the event loop turns: the call did not wait.
+    if (esito->has_value()) return std::nullopt;
+    static_cast<void>(QTest::qWaitFor([&] { return esito->has_value(); }, entro));
+    return *esito;
+}
 
 }  // namespace
 
@@ -72,13 +89,13 @@ void TestDesktop::cleanupTestCase() {
 }
 
 void TestDesktop::theFileManagerIsAskedToShowTheFile() {
-    DesktopQt desktop;
+    DesktopQt desktop(2000);
     const QUrl file = QUrl::fromEncoded("file:///dati/la%20lista%20%FF.txt");
     // No file manager on the bus: false, soon.
     QElapsedTimer orologio;
     orologio.start();
-    QVERIFY(!desktop.MostraNellaCartella(file));
-    QVERIFY(orologio.elapsed() < DesktopQt::AttesaGestoreFile);
+    QCOMPARE(Chiedi(desktop, file, 5000), std::optional<bool>(false));
+    QVERIFY(orologio.elapsed() < 2000);
 
     // The stand-in answers on a connection and a thread of its own, so the
     // call waits for it as for another program.
@@ -92,9 +109,17 @@ void TestDesktop::theFileManagerIsAskedToShowTheFile() {
                                        QDBusConnection::ExportAllSlots));
     QVERIFY(connessione.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
-    QVERIFY(desktop.MostraNellaCartella(file));
+    QCOMPARE(Chiedi(desktop, file, 5000), std::optional<bool>(true));
     // The URI keeps every byte of the name; no startup notification id.
     QCOMPARE(gestore.Chiesti(), QStringList{QStringLiteral("file:///dati/la%20lista%20%FF.txt []")});
+
+    // A file manager that never answers: false once the wait is over, and
+    // the window's thread was free all along.
+    const QUrl taciuto = QUrl::fromEncoded("file:///dati/tace.txt");
+    orologio.restart();
+    QCOMPARE(Chiedi(desktop, taciuto, 10000), std::optional<bool>(false));
+    QVERIFY(orologio.elapsed() >= 1500);
+    QCOMPARE(gestore.Chiesti().size(), 2);
 
     connessione.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
     QDBusConnection::disconnectFromBus(QStringLiteral("gestore"));

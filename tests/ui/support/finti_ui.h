@@ -110,9 +110,9 @@ public:
         aperti.push_back(indirizzo);
         return riesce;
     }
-    bool MostraNellaCartella(const QUrl& file) override {
+    void MostraNellaCartella(const QUrl& file, Esito esito) override {
         mostrati.push_back(file);
-        return gestoreFile;
+        esito(gestoreFile);
     }
     QList<QUrl> aperti;
     bool riesce = true;
