@@ -6,7 +6,8 @@
 // tree, a tree of mixed names and depths, a chain 2,000 folders deep, a
 // folder of thousands of empty folders, a folder of thousands of files;
 // windows small enough that they fill; the stop pressed at every point;
-// files that vanish after the listing; folders that cannot be opened.
+// files that vanish after the listing; folders that cannot be opened, that
+// vanish during the walk or whose path is past PATH_MAX.
 
 #include "albero_ostile.h"
 #include "batch_prova.h"
@@ -16,6 +17,7 @@
 #include "core/piano_giro.h"
 #include "core/scansione.h"
 #include "platform/lettura_parallela.h"
+#include "platform/descrittore.h"
 #include "platform/file_system_posix.h"
 #include "platform/collazione_icu.h"
 #include "platform/squadra.h"
@@ -24,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -764,6 +769,127 @@ TEST_F(LetturaParallela, AFolderThatCannotBeOpenedIsLeftOutByBothWalksAlike) {
     EXPECT_EQ(serializzati[0].find("dentro"), std::string::npos) << serializzati[0];
     EXPECT_EQ(serializzati[1], serializzati[0]);
     EXPECT_EQ(serializzati[2], serializzati[0]);
+}
+
+// Removes a folder as soon as the walk has listed its parent, before the
+// walk (or any thread reading ahead) can enter it: a folder that vanishes
+// during the walk, at the same point for both walks.
+struct Rimozione {
+    std::string genitore;  // the folder whose listing is the moment
+    std::string vittima;   // the folder removed then
+    void Dopo(const std::string& elencata) const {
+        if (elencata == genitore) fsys::remove_all(vittima);
+    }
+};
+
+class AccessoCheRimuove : public AccessoCartelle {
+public:
+    explicit AccessoCheRimuove(Rimozione r) : m_r(std::move(r)) {}
+    int Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
+               std::vector<char>& buffer, const std::function<bool()>& fermo) const override {
+        const int fd = AccessoCartelle::Elenca(directory, file, sottodirectory, buffer, fermo);
+        m_r.Dopo(directory);
+        return fd;
+    }
+
+private:
+    Rimozione m_r;
+};
+
+class PosixCheRimuove : public PosixFileSystem {
+public:
+    explicit PosixCheRimuove(Rimozione r) : m_r(r), m_accesso(std::move(r)) {}
+    void Elenca(const std::string& directory, std::vector<std::string>& file,
+                std::vector<std::string>& sottodirectory) override {
+        PosixFileSystem::Elenca(directory, file, sottodirectory);
+        m_r.Dopo(directory);
+    }
+    void Elenca(const std::string& directory, std::vector<std::string>& file, std::vector<std::string>& sottodirectory,
+                const std::function<bool()>& abbandonato) override {
+        PosixFileSystem::Elenca(directory, file, sottodirectory, abbandonato);
+        m_r.Dopo(directory);
+    }
+    std::unique_ptr<LetturaCammino> Anticipa(const PianoLettura& piano) override {
+        if (piano.lavori == 1) return nullptr;
+        return AvviaLetturaParallela(piano, piano.lavori - 1, m_accesso);
+    }
+
+private:
+    Rimozione m_r;
+    AccessoCheRimuove m_accesso;
+};
+
+TEST_F(LetturaParallela, AFolderRemovedDuringTheWalkIsLeftOutAndTheWalkGoesOn) {
+    test::CartellaTemporanea c;
+    const std::string r = c.Percorso();
+    std::vector<Giro> giri;
+    for (const unsigned lavori : {1u, 2u, 4u}) {
+        // The tree made again each time: the walk before removed b/.
+        for (const std::string sotto : {"a/", "b/", "b/dentro/", "c/"}) {
+            fsys::create_directories(r + sotto);
+            Scrivi(r + sotto + "f.mp3", "x");
+        }
+        PosixCheRimuove posix({r, r + "b"});
+        Richiesta q;
+        q.radice = r;
+        q.lavori = lavori;
+        giri.push_back(Cammina(posix, q));
+        const Giro& g = giri.back();
+        EXPECT_FALSE(g.fermata) << g.errore;
+        EXPECT_EQ(g.voci.size(), 2u) << lavori << " threads";  // a/f.mp3 and c/f.mp3
+        ASSERT_EQ(g.omesse.size(), 1u) << lavori << " threads";
+        EXPECT_EQ(g.omesse[0], "Impossibile aprire la directory \"" + r + "b\": " + TestoErrore(ENOENT) +
+                                   " (lasciata fuori dalla lista)");
+    }
+    // The same records, in the same order, whatever reads them.
+    for (const Giro& g : giri) EXPECT_EQ(g.voci, giri[0].voci);
+}
+
+// A chain of folders whose names take 254 bytes a level: the levels whose
+// path the system can still name are listed; the first it cannot is left
+// out, named, and the walk ends well.
+TEST_F(LetturaParallela, AFolderPastPathMaxIsLeftOutAndTheLevelsAboveItStay) {
+    test::CartellaTemporanea c;
+    std::string p = c.Percorso();
+    std::size_t nominabili = 0;
+    std::string primaTroppoLunga;
+    int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int livello = 0; livello < 20 && fd >= 0; ++livello) {
+        std::string nome = "d" + std::to_string(100 + livello);
+        nome.resize(253, 'x');
+        ASSERT_EQ(mkdirat(fd, nome.c_str(), 0755), 0) << std::strerror(errno);
+        const int giu = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = giu;
+        ASSERT_GE(fd, 0);
+        const int f = openat(fd, "f.mp3", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(f, 0);
+        close(f);
+        p += nome + "/";
+        if (p.size() < PATH_MAX)
+            ++nominabili;
+        else if (primaTroppoLunga.empty())
+            primaTroppoLunga = p.substr(0, p.size() - 1);
+    }
+    close(fd);
+    ASSERT_FALSE(primaTroppoLunga.empty());
+    ASSERT_GT(nominabili, 10u);
+
+    std::vector<Giro> giri;
+    for (const unsigned lavori : {1u, 4u}) {
+        PosixFileSystem posix;
+        Richiesta q;
+        q.radice = c.Percorso();
+        q.lavori = lavori;
+        giri.push_back(Cammina(posix, q));
+        const Giro& g = giri.back();
+        EXPECT_FALSE(g.fermata) << g.errore;
+        EXPECT_EQ(g.voci.size(), nominabili) << lavori << " threads";
+        ASSERT_EQ(g.omesse.size(), 1u) << lavori << " threads";
+        EXPECT_EQ(g.omesse[0], "Impossibile aprire la directory \"" + primaTroppoLunga + "\": " +
+                                   TestoErrore(ENAMETOOLONG) + " (lasciata fuori dalla lista)");
+    }
+    EXPECT_EQ(giri[1].voci, giri[0].voci);
 }
 
 TEST_F(LetturaParallela, TheHostileTreeWithoutPermissionsGivesTheSameWalk) {
