@@ -97,8 +97,8 @@ void TestDesktop::theFileManagerIsAskedToShowTheFile() {
     QCOMPARE(Chiedi(desktop, file, 5000), std::optional<bool>(false));
     QVERIFY(orologio.elapsed() < 2000);
 
-    // The stand-in answers on a connection and a thread of its own, so the
-    // call waits for it as for another program.
+    // The stand-in answers on a connection and a thread of its own, as
+    // another program would.
     QThread filo;
     filo.start();
     GestoreFileFinto gestore;
