@@ -822,10 +822,14 @@ private:
 TEST_F(LetturaParallela, AFolderRemovedDuringTheWalkIsLeftOutAndTheWalkGoesOn) {
     test::CartellaTemporanea c;
     const std::string r = c.Percorso();
+    for (const std::string sotto : {"a/", "c/"}) {
+        fsys::create_directories(r + sotto);
+        Scrivi(r + sotto + "f.mp3", "x");
+    }
     std::vector<Giro> giri;
     for (const unsigned lavori : {1u, 2u, 4u}) {
-        // The tree made again each time: the walk before removed b/.
-        for (const std::string sotto : {"a/", "b/", "b/dentro/", "c/"}) {
+        // b/ made again each time: the walk before removed it.
+        for (const std::string sotto : {"b/", "b/dentro/"}) {
             fsys::create_directories(r + sotto);
             Scrivi(r + sotto + "f.mp3", "x");
         }
