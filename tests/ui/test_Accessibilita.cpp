@@ -114,21 +114,6 @@ QWidget* Finestra(ui::ProceduraGuidata& p, const QString& nome) {
     return nullptr;
 }
 
-// GTK's Adwaita dark as a Qt palette.
-QPalette Scura() {
-    QPalette p(QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-    p.setColor(QPalette::ButtonText, Qt::white);
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
-
 // The greatest contrast against `sfondo` of the pixels of `immagine` in
 // `zona`, within `bordo` pixels of its edge (0: everywhere in it).
 double ContrastoMassimo(const QImage& immagine, const QRect& zona, const QColor& sfondo, int bordo = 0) {
@@ -498,7 +483,7 @@ void TestAccessibilita::theSummaryShowsTheFocusFrame() {
 void TestAccessibilita::indicatorsAreReadableOnEveryPalette_data() {
     QTest::addColumn<QPalette>("colori");
     QTest::newRow("light") << QApplication::style()->standardPalette();
-    QTest::newRow("dark (Adwaita)") << Scura();
+    QTest::newRow("dark (Adwaita)") << TavolozzaScura();
 }
 
 // Every check box and radio button of steps 1 to 4 and the check marks of

@@ -28,15 +28,9 @@ double Contrasto(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// GTK's Adwaita dark as a Qt palette, with the link colour `link`.
+// The dark palette with the link colour `link`.
 QPalette Scura(const QColor& link) {
-    QPalette p(QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::WindowText, Qt::white);
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::Text, Qt::white);
-    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-    p.setColor(QPalette::ButtonText, Qt::white);
+    QPalette p = TavolozzaScura();
     p.setColor(QPalette::Link, link);
     return p;
 }

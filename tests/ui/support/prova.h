@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QApplication>
 #include <QSignalSpy>
@@ -82,6 +83,22 @@ inline void RigheLingue() {
     QTest::addColumn<rubricanto::Lingua>("lingua");
     QTest::newRow("italiano") << rubricanto::Lingua::Italiano;
     QTest::newRow("inglese") << rubricanto::Lingua::Inglese;
+}
+
+// GTK's Adwaita dark as a Qt palette, as a desktop with a dark theme
+// hands it to the program.
+inline QPalette TavolozzaScura() {
+    QPalette p(QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
 }
 
 // Runs `azione` once the modal dialog about to be opened is running.
