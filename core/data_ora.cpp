@@ -39,6 +39,13 @@ int Cifre(std::uint64_t n, char* cifre) {
     return k;
 }
 
+void AccodaCifre(std::string& out, const char* cifre, int n, const std::string& separatoreMigliaia) {
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += separatoreMigliaia;
+        out += cifre[i];
+    }
+}
+
 }  // namespace
 
 void AccodaDimensione(std::string& out, std::uint64_t byte, const std::string& separatoreMigliaia) {
@@ -47,10 +54,14 @@ void AccodaDimensione(std::string& out, std::uint64_t byte, const std::string& s
     const auto gruppi = static_cast<std::size_t>((n - 1) / 3);
     const std::size_t caratteri = static_cast<std::size_t>(n) + gruppi * LunghezzaCaratteri(separatoreMigliaia);
     if (caratteri < 8) out.append(8 - caratteri, ' ');
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separatoreMigliaia;
-        out += cifre[i];
-    }
+    AccodaCifre(out, cifre, n, separatoreMigliaia);
+}
+
+std::string NumeroConMigliaia(std::uint64_t n, const std::string& separatoreMigliaia) {
+    char cifre[24];
+    std::string testo;
+    AccodaCifre(testo, cifre, Cifre(n, cifre), separatoreMigliaia);
+    return testo;
 }
 
 std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia) {

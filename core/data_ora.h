@@ -9,6 +9,9 @@
 
 namespace rubricanto {
 
+// `n` with the thousands separator between groups of three digits.
+std::string NumeroConMigliaia(std::uint64_t n, const std::string& separatoreMigliaia);
+
 // Size in bytes with the thousands separator between groups of three
 // digits, right-aligned in a field of at least 8 characters.
 std::string FormattaDimensione(std::uint64_t byte, const std::string& separatoreMigliaia);

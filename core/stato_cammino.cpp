@@ -1,5 +1,6 @@
 #include "core/stato_cammino.h"
 
+#include "core/data_ora.h"
 #include "core/testo.h"
 #include "core/traduzione.h"
 
@@ -31,14 +32,7 @@ StatoCammino ContatoreCammino::Stato() const {
 }
 
 std::string NumeroConMigliaia(std::uint64_t n, const Locale& locale) {
-    const std::string cifre = std::to_string(n);
-    const std::string separatore = locale.SeparatoreMigliaia();
-    std::string r;
-    for (std::size_t i = 0; i < cifre.size(); ++i) {
-        if (i > 0 && (cifre.size() - i) % 3 == 0) r += separatore;
-        r += cifre[i];
-    }
-    return r;
+    return NumeroConMigliaia(n, locale.SeparatoreMigliaia());
 }
 
 std::string Durata(std::chrono::milliseconds trascorso) {
