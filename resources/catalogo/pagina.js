@@ -86,7 +86,6 @@
     campo: nome => CAMPI_INGLESI[nome] || nome,
   };
   const TESTI = italiano ? TESTI_ITALIANI : TESTI_INGLESI;
-  TESTI.mostrati = n => TESTI.file(n);
 
   // ---- The data ------------------------------------------------------------------
 
@@ -594,7 +593,7 @@
       : TESTI.vistaCartella(percorso(stato.cartella), stato.sotto);
     $('conteggio').textContent = stato.occupato ||
       (stato.ricerca ? (stato.righe.length ? TESTI.trovati(stato.righe.length) : TESTI.nessunRisultato)
-        : TESTI.mostrati(stato.righe.length));
+        : TESTI.file(stato.righe.length));
   }
 
   let versione = 0;
